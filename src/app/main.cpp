@@ -1,0 +1,24 @@
+#include "platform/print/surface.h"
+#include "platform/ui/dialogs.h"
+#include "shell/frmpadre.h"
+#include "shell/inicio.h"
+#include "shell/instalacion.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mostrador"));
+    print::installFontSubstitutions();
+
+    // A new program folder gets its installation data.
+    QString error;
+    if (!Instalacion::Preparar(&error))
+        ui::msgBox(QStringLiteral("No se han podido preparar los datos de instalacion: %1").arg(error), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+
+    FrmPadre padre;
+    Iniciar_Programa(padre);
+    return app.exec();
+}

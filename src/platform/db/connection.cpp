@@ -1,0 +1,216 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/dialect.h"
+#include "platform/db/spanishcollation.h"
+#include "platform/os/programfolder.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text.trimmed();
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &database)
+{
+    const QVariant v = database.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+bool bindAll(QSqlQuery &query, const QVariantList &params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query.bindValue(int(i), params.at(i));
+    return true;
+}
+
+}  // namespace
+
+struct Connection::Impl {
+    QString name;
+    Engine engine = Engine::SQLite;
+    QString lastError;
+    bool open = false;
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+
+Connection::Connection(const DataLink &link, Mode mode) : Connection()
+{
+    d->engine = link.engine;
+    d->name = QStringLiteral("mostrador-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+
+    const QString path = os::pathOf(link.dataSource);
+    if (mode == Mode::Existing && !QFileInfo(path).isFile()) {
+        d->lastError = QStringLiteral("No se encuentra la base de datos %1").arg(link.dataSource);
+        return;
+    }
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->name);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!database.open()) {
+        d->lastError = errorText(database.lastError());
+        return;
+    }
+    if (!registerSpanishText(sqliteHandle(database))) {
+        d->lastError = QStringLiteral("No se puede preparar la base de datos %1").arg(link.dataSource);
+        database.close();
+        return;
+    }
+    // A file that is not a data base opens fine; the first read tells.
+    QSqlQuery probe(database);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        d->lastError = QStringLiteral("%1 no es una base de datos valida: %2")
+                           .arg(link.dataSource, errorText(probe.lastError()));
+        probe.finish();
+        database.close();
+        return;
+    }
+    d->open = true;
+}
+
+Connection Connection::fromDataLinkFile(const QString &fileName)
+{
+    QString error;
+    const auto link = readDataLink(fileName, &error);
+    if (!link) {
+        Connection failed;
+        failed.d->lastError = error;
+        return failed;
+    }
+    return Connection(*link);
+}
+
+Connection Connection::sqliteFile(const QString &fileName, Mode mode) { return Connection(sqliteLink(fileName), mode); }
+
+static void release(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(name, false);
+        if (database.isOpen())
+            database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+Connection::Connection(Connection &&) noexcept = default;
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this != &other) {
+        if (d)
+            release(d->name);
+        d = std::move(other.d);
+    }
+    return *this;
+}
+
+Connection::~Connection()
+{
+    if (d)
+        release(d->name);
+}
+
+bool Connection::isOpen() const { return d->open; }
+Engine Connection::engine() const { return d->engine; }
+QString Connection::lastError() const { return d->lastError; }
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(d->name, false); }
+
+std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantList &params)
+{
+    if (!d->open) {
+        if (d->lastError.isEmpty())
+            d->lastError = QStringLiteral("No hay conexion con la base de datos");
+        return std::nullopt;
+    }
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql) || !bindAll(query, params) || !query.exec()) {
+        d->lastError = errorText(query.lastError());
+        return std::nullopt;
+    }
+    return query;
+}
+
+std::optional<int> Connection::execCount(const QString &sql, const QVariantList &params)
+{
+    auto query = select(sql, params);
+    if (!query)
+        return std::nullopt;
+    const int count = query->numRowsAffected();
+    query->finish();
+    return count;
+}
+
+bool Connection::exec(const QString &sql, const QVariantList &params) { return execCount(sql, params).has_value(); }
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    auto query = select(sql, params);
+    if (!query || !query->next())
+        return {};
+    return query->value(0);
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    if (!d->open)
+        return false;
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+bool Connection::createTable(const QString &ddl) { return exec(translateDdl(d->engine, ddl)); }
+
+Transaction::Transaction(Connection &connection) : connection_(connection)
+{
+    // Take the write lock at once, so two stations never both start writing
+    // and then have one of them fail half-way.
+    active_ = connection_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction()
+{
+    if (active_)
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!active_)
+        return false;
+    if (connection_.exec(QStringLiteral("COMMIT"))) {
+        active_ = false;
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+void Transaction::rollback()
+{
+    if (!active_)
+        return;
+    connection_.exec(QStringLiteral("ROLLBACK"));
+    active_ = false;
+}
+
+}  // namespace db

@@ -1,0 +1,92 @@
+#pragma once
+// A connection to one data base, opened from a data link and closed when the
+// object goes away. Every statement runs with its values bound as parameters.
+//
+// On every connection the engine is set up the way the program's queries
+// expect it: text compared with `=` and `LIKE` ignores letter case for every
+// Spanish letter (see spanishcollation.h), and a busy data base is waited on
+// for a while instead of failing at once.
+
+#include "platform/db/datalink.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+namespace db {
+
+class Connection {
+public:
+    enum class Mode {
+        Existing,  // the data base must exist already
+        Create,    // an SQLite file is created when missing
+    };
+
+    // Opens the data base a data link names. Check isOpen().
+    explicit Connection(const DataLink &link, Mode mode = Mode::Existing);
+    // Opens the data base named by the data-link file `fileName` of the program folder.
+    static Connection fromDataLinkFile(const QString &fileName);
+    // Opens an SQLite file of the program folder.
+    static Connection sqliteFile(const QString &fileName, Mode mode = Mode::Existing);
+
+    Connection(Connection &&) noexcept;
+    Connection &operator=(Connection &&) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection();
+
+    bool isOpen() const;
+    Engine engine() const;
+    // The text of the last failure (opening or a statement).
+    QString lastError() const;
+
+    // Runs one statement with `params` bound in order to its '?' placeholders.
+    // False (with lastError()) when it fails.
+    bool exec(const QString &sql, const QVariantList &params = {});
+    // Like exec, and gives the number of rows the statement changed.
+    std::optional<int> execCount(const QString &sql, const QVariantList &params = {});
+    // Runs a query and gives it positioned before its first row, or nullopt on failure.
+    std::optional<QSqlQuery> select(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when there is no row or it fails.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // Whether a table of that name exists (letter case ignored).
+    bool tableExists(const QString &table);
+
+    // Runs a table-creating statement written in the program's data definition
+    // dialect (see dialect.h), translated for this engine.
+    bool createTable(const QString &ddl);
+
+    // The Qt handle, for models bound to grids.
+    QSqlDatabase database() const;
+
+private:
+    Connection();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A transaction on a connection that rolls back unless commit() is called.
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return active_; }
+    // False (with the connection's lastError()) when the commit fails; the
+    // transaction is then rolled back.
+    bool commit();
+    void rollback();
+
+private:
+    Connection &connection_;
+    bool active_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+// Data-link files: small text files that name where a data base lives.
+//
+// Format (our own): lines of `key=value` pairs separated by ';', keys in any
+// letter case; blank lines and lines starting with ';' or '#' are comments.
+//   Provider=SQLite;Data Source=EMP1.mdb
+// "Data Source" of an SQLite link is a file name, relative to the program
+// folder unless absolute.
+
+#include <QString>
+#include <optional>
+
+namespace db {
+
+enum class Engine { SQLite };
+
+struct DataLink {
+    Engine engine = Engine::SQLite;
+    QString dataSource;
+};
+
+// Parses the text of a data-link file. nullopt (and `error`) when the provider
+// is unknown or no data source is named.
+std::optional<DataLink> parseDataLink(const QString &text, QString *error = nullptr);
+
+// The text written for a data link.
+QString dataLinkText(const DataLink &link);
+
+// Reads the data-link file `fileName` from the program folder.
+std::optional<DataLink> readDataLink(const QString &fileName, QString *error = nullptr);
+
+// Writes the data-link file `fileName` into the program folder.
+bool writeDataLink(const QString &fileName, const DataLink &link, QString *error = nullptr);
+
+// An SQLite link to a file of the program folder.
+DataLink sqliteLink(const QString &fileName);
+
+}  // namespace db

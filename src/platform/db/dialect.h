@@ -1,0 +1,37 @@
+#pragma once
+// Everything that differs between data-base engines lives here.
+//
+// Tables are described in one data definition dialect, close to the classic
+// desktop data-base one the firms' files come from:
+//
+//   CREATE TABLE T_X (ID int identity not null primary key, NAME varchar(50),
+//                     AMOUNT currency, DAY date, FLAG bit, NOTES memo, ...)
+//
+// Column types: int/integer/long, smallint/short/byte, varchar(n)/text(n)/
+// char(n), text/memo, currency, double/float/single/real, date/datetime, time,
+// bit/yesno/boolean; "int identity" (or counter/autoincrement) is a column
+// the data base numbers. Other words (not null, primary key, unique,
+// default ...) and table constraints pass through unchanged.
+
+#include "platform/db/datalink.h"
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+
+// Translates one CREATE TABLE statement of the dialect above for `engine`.
+QString translateDdl(Engine engine, const QString &ddl);
+
+// The engine's literal for a date, to be written into a statement: '2017-03-05'.
+QString dateLiteral(Engine engine, const QDate &date);
+
+// A statement expression giving the stored date of `column` as "dd/mm/yyyy"
+// text, for searches by date text.
+QString dateAsText(Engine engine, const QString &column);
+
+// A condition comparing a text column with one bound parameter letter for
+// letter, case included: "ESTADO COLLATE BINARY = ?".
+QString exactTextEquals(Engine engine, const QString &column);
+
+}  // namespace db

@@ -1,0 +1,154 @@
+#include "platform/print/surface.h"
+
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QtEndian>
+#include <algorithm>
+#include <mutex>
+
+namespace print {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// A small image whose only use is its resolution: every measurement is made
+// against it, so the numbers do not depend on the screen or the printer.
+const QImage &measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(kMeasureDpi / (kMmPerInch / 1000.0));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+// Fonts come in whole pixel sizes, so text is measured at the whole pixel
+// size nearest to its point size on the measuring device, and scaled by the
+// remaining fraction: the results are then exactly proportional to the points.
+struct Measurer {
+    QFont font;
+    double mmPerPixel;
+    QFontMetricsF metrics;
+};
+
+Measurer measurerFor(const FontState &state)
+{
+    const double pixels = state.size * kMeasureDpi / 72.0;
+    const int whole = std::max(1, qRound(pixels));
+    QFont font = toQFont(state);
+    font.setPixelSize(whole);
+    const double mmPerPixel = pixels / whole * kMmPerInch / kMeasureDpi;
+    return {font, mmPerPixel, QFontMetricsF(font, &measureDevice())};
+}
+
+// The gap between lines, counted as page printers count it: the line gap of
+// the font's horizontal header, less whatever its ascent and descent already
+// reach beyond the header's own. Fonts that give room to accents in their
+// ascent (Carlito, as the font it stands in for) thus keep their usual line
+// height, where the plain line gap would add that room a second time.
+double externalLeading(const Measurer &m)
+{
+    const QRawFont raw = QRawFont::fromFont(m.font);
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() < 10 || raw.unitsPerEm() <= 0)
+        return m.metrics.leading();
+    const auto field = [&hhea](int offset) { return qFromBigEndian<qint16>(hhea.constData() + offset); };
+    const double pixelsPerUnit = m.font.pixelSize() / raw.unitsPerEm();
+    const double headerHeight = (field(4) - field(6)) * pixelsPerUnit;
+    const double lineGap = field(8) * pixelsPerUnit;
+    return std::max(0.0, lineGap - (m.metrics.height() - headerHeight));
+}
+
+}  // namespace
+
+void installFontSubstitutions()
+{
+    static const struct {
+        const char *office;
+        const char *standIn;
+    } table[] = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Calibri", "Carlito"},
+        {"Verdana", "DejaVu Sans"},
+        {"Tahoma", "DejaVu Sans"},
+    };
+    for (const auto &row : table)
+        QFont::insertSubstitution(QString::fromLatin1(row.office), QString::fromLatin1(row.standIn));
+}
+
+QFont toQFont(const FontState &font)
+{
+    // Measuring must not depend on whether start-up has run yet.
+    static std::once_flag installed;
+    std::call_once(installed, installFontSubstitutions);
+
+    QFont qfont(QFont::substitute(font.name));
+    qfont.setPointSizeF(font.size);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    // Plain glyph advances: no kerning and no ligatures, so a line measures as
+    // its characters do, and the text of a PDF stays searchable.
+    qfont.setKerning(false);
+    qfont.setStyleStrategy(QFont::PreferNoShaping);
+    return qfont;
+}
+
+FontPlacement fontPlacement(const FontState &font)
+{
+    const Measurer m = measurerFor(font);
+    return {m.font, m.mmPerPixel, m.metrics.ascent()};
+}
+
+double measureTextWidth(const QString &text, const FontState &font)
+{
+    if (text.isEmpty())
+        return 0.0;
+    const Measurer m = measurerFor(font);
+    return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
+}
+
+double measureLineHeight(const FontState &font)
+{
+    const Measurer m = measurerFor(font);
+    return (m.metrics.height() + externalLeading(m)) * m.mmPerPixel;
+}
+
+double measureAscent(const FontState &font)
+{
+    const Measurer m = measurerFor(font);
+    return m.metrics.ascent() * m.mmPerPixel;
+}
+
+double Surface::textWidth(const QString &text) const
+{
+    return measureTextWidth(text, font_);
+}
+
+double Surface::textHeight(const QString &) const
+{
+    return measureLineHeight(font_);
+}
+
+void Surface::printText(const QString &text)
+{
+    if (!text.isEmpty())
+        drawText(x_, y_, text, font_);
+    x_ += textWidth(text);
+}
+
+void Surface::printLine(const QString &text)
+{
+    if (!text.isEmpty())
+        drawText(x_, y_, text, font_);
+    x_ = 0.0;
+    y_ += textHeight(text);
+}
+
+}  // namespace print

@@ -1,0 +1,158 @@
+#include "platform/ui/editpattern.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+
+void setBackground(QLineEdit *box, const QColor &colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+class FocusColourFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
+            if (event->type() == QEvent::FocusIn)
+                setBackground(box, FocusColour);
+            else if (event->type() == QEvent::FocusOut)
+                setBackground(box, Qt::white);
+        }
+        return false;
+    }
+};
+
+class DecimalCommaFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (box && key->text() == QLatin1String(".")) {
+            if (!box->isReadOnly())
+                box->insert(QStringLiteral(","));
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void setCaption(QLabel *label, QWidget *box)
+{
+    label->setBuddy(box);
+    box->setAccessibleName(label->text().trimmed());
+}
+
+void installFocusColour(QLineEdit *box)
+{
+    if (box->property("mostradorFocusColour").toBool())
+        return;
+    box->setProperty("mostradorFocusColour", true);
+    setBackground(box, Qt::white);
+    box->installEventFilter(new FocusColourFilter(box));
+}
+
+void installDecimalComma(QLineEdit *box) { box->installEventFilter(new DecimalCommaFilter(box)); }
+
+EditPattern::EditPattern(QObject *parent) : QObject(parent) {}
+
+void EditPattern::setButtons(const QList<QAbstractButton *> &buttons, int save, int cancel)
+{
+    buttons_ = buttons;
+    save_ = save;
+    cancel_ = cancel;
+    apply();
+}
+
+void EditPattern::setLockedWidgets(const QList<QWidget *> &widgets)
+{
+    locked_ = widgets;
+    for (QWidget *w : std::as_const(locked_)) {
+        if (auto *box = qobject_cast<QLineEdit *>(w))
+            installFocusColour(box);
+    }
+    apply();
+}
+
+void EditPattern::setList(QWidget *list)
+{
+    list_ = list;
+    apply();
+}
+
+void EditPattern::setEnterChain(const QList<QLineEdit *> &chain)
+{
+    for (QLineEdit *box : std::as_const(chain_))
+        box->removeEventFilter(this);
+    chain_ = chain;
+    for (QLineEdit *box : std::as_const(chain_)) {
+        installFocusColour(box);
+        box->installEventFilter(this);
+    }
+}
+
+void EditPattern::setEnterCheck(std::function<bool(int)> check) { check_ = std::move(check); }
+
+void EditPattern::setBrowsing()
+{
+    editing_ = false;
+    apply();
+}
+
+void EditPattern::setEditing()
+{
+    editing_ = true;
+    apply();
+}
+
+void EditPattern::apply()
+{
+    for (int i = 0; i < buttons_.size(); ++i) {
+        const bool editButton = i == save_ || i == cancel_;
+        buttons_[i]->setEnabled(editing_ ? editButton : i != save_);
+    }
+    for (QWidget *w : std::as_const(locked_)) {
+        if (auto *box = qobject_cast<QLineEdit *>(w))
+            box->setReadOnly(!editing_);
+        else
+            w->setEnabled(editing_);
+    }
+    if (list_)
+        list_->setEnabled(!editing_);
+}
+
+bool EditPattern::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    const int position = int(chain_.indexOf(static_cast<QLineEdit *>(watched)));
+    if (position < 0)
+        return false;
+    if (check_ && !check_(position))
+        return true;
+    if (position + 1 < chain_.size())
+        chain_[position + 1]->setFocus(Qt::OtherFocusReason);
+    else if (save_ >= 0 && save_ < buttons_.size())
+        buttons_[save_]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+// The pattern every record editor of the program shares:
+//
+//  * a column of buttons (add, modify, save, search, delete, cancel, close)
+//    and a set of entry boxes locked and unlocked as a whole;
+//  * two states: browsing (boxes read-only, every button but Save enabled,
+//    list enabled) and editing (boxes editable, only Save and Cancel enabled,
+//    list disabled);
+//  * Enter moves from a box to the next box of the chain, and from the last
+//    box to the Save button; a window may check a box first and keep the
+//    focus there;
+//  * the box with the focus is pale cyan, the others white;
+//  * a "." typed in an amount box becomes ",".
+//
+// Each entry box gets its caption label as buddy, so assistive technology
+// names the box by the caption the user sees.
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+inline const QColor FocusColour(226, 254, 254);
+
+// Gives `box` its caption: `label` becomes its buddy and names it.
+void setCaption(QLabel *label, QWidget *box);
+
+// Pale cyan while a box has the focus, white otherwise.
+void installFocusColour(QLineEdit *box);
+
+// A "." typed in the box becomes ",".
+void installDecimalComma(QLineEdit *box);
+
+class EditPattern : public QObject {
+    Q_OBJECT
+public:
+    explicit EditPattern(QObject *parent = nullptr);
+
+    // The button column; `save` and `cancel` are indexes into it.
+    void setButtons(const QList<QAbstractButton *> &buttons, int save, int cancel);
+    // The widgets that are editable only while editing (line edits turn
+    // read-only, other widgets disabled).
+    void setLockedWidgets(const QList<QWidget *> &widgets);
+    // The list that is usable only while browsing.
+    void setList(QWidget *list);
+    // The Enter chain: Enter in chain[i] goes to chain[i + 1], from the last to
+    // the Save button. Boxes of the chain get the focus colour.
+    void setEnterChain(const QList<QLineEdit *> &chain);
+    // Called on Enter in a chain box with its position in the chain, before
+    // the focus moves; returning false keeps the focus in the box.
+    void setEnterCheck(std::function<bool(int position)> check);
+
+    void setBrowsing();
+    void setEditing();
+    bool isEditing() const { return editing_; }
+
+    QAbstractButton *button(int index) const { return buttons_.value(index); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void apply();
+
+    QList<QAbstractButton *> buttons_;
+    int save_ = -1;
+    int cancel_ = -1;
+    QList<QWidget *> locked_;
+    QWidget *list_ = nullptr;
+    QList<QLineEdit *> chain_;
+    std::function<bool(int)> check_;
+    bool editing_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#include "platform/ui/widgets.h"
+
+#include "platform/ui/icons.h"
+
+namespace ui {
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont font = label->font();
+    font.setPointSize(16);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QToolButton *pictureButton(const QString &objectName, const QString &iconName, const QString &toolTip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(icon(iconName));
+    button->setIconSize(QSize(40, 40));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setMinimumSize(64, 64);
+    return button;
+}
+
+}  // namespace ui

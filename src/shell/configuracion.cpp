@@ -1,0 +1,86 @@
+#include "shell/configuracion.h"
+
+#include "platform/db/dialect.h"
+#include "platform/db/identifiers.h"
+#include "platform/os/programfolder.h"
+#include "platform/text/dates.h"
+
+#include <stdexcept>
+
+namespace Configuracion {
+
+db::Connection Conexion_Empresa(const Sesion &sesion)
+{
+    if (sesion.DB_FILE.size() > 4 && os::fileExists(sesion.DB_FILE))
+        return db::Connection::fromDataLinkFile(sesion.DB_FILE);
+    return db::Connection::sqliteFile(sesion.DB_FILE.left(sesion.DB_FILE.size() - 4) + QStringLiteral(".mdb"));
+}
+
+bool Ejecutar_SQL(const Sesion &sesion, const QString &sql, const QVariantList &params)
+{
+    if (sesion.DB_FILE.size() <= 4)
+        return false;
+    db::Connection conexion = Conexion_Empresa(sesion);
+    return conexion.isOpen() && conexion.exec(sql, params);
+}
+
+std::optional<QString> Fecha_SQL(const QString &fecha)
+{
+    const auto date = text::parseDate(fecha);
+    if (!date)
+        return std::nullopt;
+    return db::dateLiteral(db::Engine::SQLite, *date);
+}
+
+QString Valor_Linea_Config(const QString &linea)
+{
+    const qsizetype igual = linea.indexOf(u'=');
+    const QString resto = igual < 0 ? linea : linea.mid(igual + 1);
+    if (resto.isEmpty())
+        throw std::invalid_argument("linea de configuracion sin valor");
+    return resto.left(resto.size() - 1);
+}
+
+void Imprimir_Texto(print::Surface &impresora, double x, double y, const QString &texto, int horizontal, int vertical)
+{
+    if (horizontal == 0)
+        x -= impresora.textWidth(texto);
+    else if (horizontal == 1)
+        x -= impresora.textWidth(texto) / 2.0;
+    if (vertical == 1)
+        y -= impresora.textHeight(texto) / 2.0;
+    else if (vertical == 4)
+        y -= impresora.textHeight(texto);
+    impresora.moveTo(x, y);
+    impresora.printText(texto);
+}
+
+void Crear_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
+{
+    if (!db::isYearTableName(tabla))
+        throw std::runtime_error(QStringLiteral("Nombre de ejercicio no valido: %1").arg(tabla).toStdString());
+    if (!conexion.isOpen())
+        throw std::runtime_error(conexion.lastError().toStdString());
+    const QString ddl = QStringLiteral("CREATE TABLE ") + tabla +
+                        QStringLiteral(" (ID int identity not null primary key,") +
+                        QStringLiteral("Asiento int, L_Asiento int, Fecha date, Cuenta varchar(9), Descripcion varchar(50),") +
+                        QStringLiteral(" Debe currency, Haber currency, S_Deudor currency, S_Acreedor currency)");
+    if (!conexion.createTable(ddl))
+        throw std::runtime_error(conexion.lastError().toStdString());
+}
+
+void Crear_Tabla_Ejercicio(const Sesion &sesion, const QString &tabla)
+{
+    db::Connection conexion = Conexion_Empresa(sesion);
+    Crear_Tabla_Ejercicio(conexion, tabla);
+}
+
+QString Letra_NIF(int resto)
+{
+    static const QString letras = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+    if (resto < 0 || resto >= letras.size())
+        return QString();
+    return letras.at(resto);
+}
+
+}  // namespace Configuracion

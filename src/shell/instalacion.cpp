@@ -1,0 +1,185 @@
+#include "shell/instalacion.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/datalink.h"
+#include "platform/db/script.h"
+#include "platform/os/programfolder.h"
+#include "platform/text/linefiles.h"
+#include "shell/configempresa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Instalacion {
+
+namespace {
+
+const QString CatalogoBase = QStringLiteral("EMPRESAS.MDB");
+
+QString recurso(const QString &nombre, QString *error)
+{
+    QFile f(QStringLiteral(":/schema/") + nombre);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Falta el esquema %1").arg(nombre);
+        return QString();
+    }
+    return QString::fromUtf8(f.readAll());
+}
+
+// Builds a data base from scripts into a new file, first under a temporary
+// name, so a half-built file never stands under the final one.
+bool crearBase(const QString &fichero, const QStringList &scripts, QString *error)
+{
+    const QString destino = os::pathOf(fichero);
+    if (QFileInfo::exists(destino)) {
+        if (error)
+            *error = QStringLiteral("%1 ya existe").arg(fichero);
+        return false;
+    }
+    const QString temporal = destino + QStringLiteral(".nuevo");
+    QFile::remove(temporal);
+    bool ok = true;
+    {
+        db::Connection c = db::Connection::sqliteFile(temporal, db::Connection::Mode::Create);
+        ok = c.isOpen() && c.exec(QStringLiteral("PRAGMA user_version = 1"));
+        if (!ok && error)
+            *error = QStringLiteral("%1: %2").arg(fichero, c.lastError());
+        for (const QString &script : scripts) {
+            if (!ok)
+                break;
+            QString fallo;
+            ok = db::runScript(c, script, &fallo);
+            if (!ok && error)
+                *error = QStringLiteral("%1: %2").arg(fichero, fallo);
+        }
+    }
+    if (ok && !QFile::rename(temporal, destino)) {
+        ok = false;
+        if (error)
+            *error = QStringLiteral("No se puede crear %1").arg(fichero);
+    }
+    if (!ok)
+        QFile::remove(temporal);
+    return ok;
+}
+
+QString nombreAcceso(int n) { return QStringLiteral("EMP%1").arg(n, 2, 10, QChar(u'0')); }
+
+bool crearCatalogo(QString *error)
+{
+    QString esquemaError;
+    const QString esquema = recurso(QStringLiteral("catalogo.sql"), &esquemaError);
+    if (esquema.isEmpty()) {
+        if (error)
+            *error = esquemaError;
+        return false;
+    }
+    if (!os::fileExists(CatalogoBase) && !crearBase(CatalogoBase, {esquema}, error))
+        return false;
+    db::Connection c = db::Connection::sqliteFile(CatalogoBase);
+    if (!c.isOpen()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(CatalogoBase, c.lastError());
+        return false;
+    }
+    db::Transaction t(c);
+    bool ok = t.isActive();
+    for (int n = 1; ok && n <= NumAccesos; ++n) {
+        const QString stem = nombreAcceso(n);
+        if (c.scalar(QStringLiteral("SELECT count(*) FROM T_ACCESOS WHERE F_ACCESS = ?"), {stem + QStringLiteral(".udl")}).toInt() == 0)
+            ok = c.exec(QStringLiteral("INSERT INTO T_ACCESOS (F_ACCESS, DB_FILE, DB_TRABAJO) VALUES (?, 'NO_FILE', ?)"),
+                        {stem + QStringLiteral(".udl"), stem});
+    }
+    // The example firm, only into a catalogue without firms.
+    const bool sinEmpresas = ok && c.scalar(QStringLiteral("SELECT count(*) FROM T_EMPRESAS")).toInt() == 0;
+    if (sinEmpresas)
+        ok = c.exec(QStringLiteral("INSERT INTO T_EMPRESAS (COD_EMP, NOMBRE_EMP, DNI, DIRECCION, CP, POBLACION, ESTADO, "
+                                   "DECIMALES) VALUES (1, ?, ?, ?, ?, ?, 'LIBRE', 2)"),
+                    {QStringLiteral("EMPRESA DE EJEMPLO"), QStringLiteral("12345678Z"), QStringLiteral("C/ Mayor, 1"),
+                     QStringLiteral("28001"), QStringLiteral("Madrid (Madrid)")});
+    if (!ok || !t.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(CatalogoBase, c.lastError());
+        return false;
+    }
+    for (int n = 1; n <= NumAccesos; ++n) {
+        const QString stem = nombreAcceso(n);
+        if (!os::fileExists(stem + QStringLiteral(".udl")) &&
+            !db::writeDataLink(stem + QStringLiteral(".udl"), db::sqliteLink(stem + QStringLiteral(".MDB")), error))
+            return false;
+    }
+    if (sinEmpresas) {
+        if (!os::fileExists(QStringLiteral("1.mdb")) &&
+            !os::copyReplacing(Plantilla, QStringLiteral("1.mdb"), error))
+            return false;
+        if (!os::fileExists(QStringLiteral("1.CFG"))) {
+            QStringList lineas = Lineas_Config_Plantilla();
+            lineas[13] = text::quoted(ConfigEmpresa::Claves()[13] + QStringLiteral("EMPRESA DE EJEMPLO"));
+            lineas[15] = text::quoted(ConfigEmpresa::Claves()[15] + QStringLiteral("12345678Z"));
+            lineas[16] = text::quoted(ConfigEmpresa::Claves()[16] + QStringLiteral("C/ Mayor, 1"));
+            lineas[17] = text::quoted(ConfigEmpresa::Claves()[17] + QStringLiteral("28001 - Madrid - Madrid"));
+            if (!text::writeLines(os::pathOf(QStringLiteral("1.CFG")), lineas, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QStringList Lineas_Config_Plantilla()
+{
+    ConfigEmpresa::Valores v;
+    v[1] = v[2] = v[4] = v[5] = QStringLiteral("0");
+    v[12] = QStringLiteral("TRUE");
+    v[19] = v[20] = QStringLiteral("0");
+    v[26] = QStringLiteral("21");
+    v[28] = QStringLiteral("0");
+    v[29] = QStringLiteral("5");
+    v[30] = QStringLiteral("0");
+    v[32] = QStringLiteral("1");
+    v[33] = v[34] = QStringLiteral("0");
+    v[37] = v[38] = QStringLiteral("0");
+    v[39] = QStringLiteral("Courier New");
+    v[40] = QStringLiteral("10");
+    v[41] = v[42] = QStringLiteral("0");
+    v[44] = v[45] = QStringLiteral("0");
+    v[46] = v[47] = QStringLiteral("0");
+    QStringList lineas;
+    for (int n = 0; n < ConfigEmpresa::NumLineas; ++n)
+        lineas << text::quoted(ConfigEmpresa::Claves()[n] + v[n]);
+    return lineas;
+}
+
+bool Crear_Base_Empresa(const QString &fichero, QString *error)
+{
+    QStringList scripts;
+    const QStringList nombres = QDir(QStringLiteral(":/schema/empresa")).entryList(QDir::Files, QDir::Name);
+    for (const QString &nombre : nombres) {
+        const QString script = recurso(QStringLiteral("empresa/") + nombre, error);
+        if (script.isNull())
+            return false;
+        scripts << script;
+    }
+    return crearBase(fichero, scripts, error);
+}
+
+bool Preparar(QString *error)
+{
+    if (!os::fileExists(Plantilla) && !Crear_Base_Empresa(Plantilla, error))
+        return false;
+    if (!os::fileExists(PlantillaConfig) &&
+        !text::writeLines(os::pathOf(PlantillaConfig), Lineas_Config_Plantilla(), error))
+        return false;
+    if (!os::fileExists(Catalogo)) {
+        if (!crearCatalogo(error))
+            return false;
+        if (!db::writeDataLink(Catalogo, db::sqliteLink(CatalogoBase), error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace Instalacion

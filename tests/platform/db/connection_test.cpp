@@ -1,0 +1,144 @@
+#include "platform/db/connection.h"
+#include "platform/db/datalink.h"
+#include "platform/db/dates.h"
+#include "platform/db/dialect.h"
+#include "platform/db/identifiers.h"
+#include "support/program_folder.h"
+
+#include <gtest/gtest.h>
+
+using db::Connection;
+
+namespace {
+
+// A program folder with an SQLite data base reached through "EMP1.udl".
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db::writeDataLink(QStringLiteral("EMP1.udl"), db::sqliteLink(QStringLiteral("EMP1.mdb"))));
+        Connection create = Connection::sqliteFile(QStringLiteral("EMP1.mdb"), Connection::Mode::Create);
+        ASSERT_TRUE(create.isOpen()) << create.lastError().toStdString();
+        ASSERT_TRUE(create.createTable(QStringLiteral(
+            "CREATE TABLE T_CLIENTES (COD_CLI int not null primary key, NOMBRE varchar(50), SALDO currency, ALTA date)")));
+    }
+    TempProgramFolder folder;
+};
+
+TEST_F(ConnectionTest, DataLinkFileOpensTheSqliteFileItNames)
+{
+    EXPECT_EQ(folder.read(QStringLiteral("EMP1.udl")), QByteArray("Provider=SQLite;Data Source=EMP1.mdb\r\n"));
+    Connection c = Connection::fromDataLinkFile(QStringLiteral("emp1.UDL"));  // any letter case
+    ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
+    EXPECT_TRUE(c.tableExists(QStringLiteral("t_clientes")));
+    EXPECT_FALSE(c.tableExists(QStringLiteral("T_2017")));
+}
+
+TEST_F(ConnectionTest, OpeningFailuresAreReportedNotCreated)
+{
+    Connection missing = Connection::sqliteFile(QStringLiteral("NOPE.mdb"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_FALSE(missing.lastError().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("NOPE.mdb"))));
+
+    folder.write(QStringLiteral("BAD.mdb"), QByteArray("this is not a data base at all, just some text....").repeated(40));
+    Connection bad = Connection::sqliteFile(QStringLiteral("BAD.mdb"));
+    EXPECT_FALSE(bad.isOpen());
+
+    folder.write(QStringLiteral("X.udl"), "Provider=Jet;Data Source=EMP1.mdb\r\n");
+    Connection unknown = Connection::fromDataLinkFile(QStringLiteral("X.udl"));
+    EXPECT_FALSE(unknown.isOpen());
+    EXPECT_TRUE(unknown.lastError().contains(QStringLiteral("Jet")));
+}
+
+TEST_F(ConnectionTest, ParametersAreBoundNotPasted)
+{
+    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    const QString hostile = QStringLiteral("x'); DROP TABLE T_CLIENTES; --");
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"), {1, hostile}));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT NOMBRE FROM T_CLIENTES WHERE COD_CLI = ?"), {1}).toString(), hostile);
+    EXPECT_TRUE(c.tableExists(QStringLiteral("T_CLIENTES")));
+    EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO T_NOTHERE VALUES (?)"), {1}));
+    EXPECT_FALSE(c.lastError().isEmpty());
+    EXPECT_EQ(c.execCount(QStringLiteral("UPDATE T_CLIENTES SET NOMBRE = ? WHERE COD_CLI > ?"), {QStringLiteral("a"), 0}), 1);
+}
+
+TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
+{
+    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    {
+        db::Transaction t(c);
+        ASSERT_TRUE(t.isActive());
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (1, 'A')")));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (2, 'B')")));
+    }  // no commit
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 0);
+    {
+        db::Transaction t(c);
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (3, 'C')")));
+        EXPECT_TRUE(t.commit());
+    }
+    // Another connection sees what was committed.
+    Connection other = Connection::fromDataLinkFile(QStringLiteral("EMP1.udl"));
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, TextComparisonIgnoresCaseOfEverySpanishLetter)
+{
+    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    int code = 0;
+    for (const char *name : {"ÑANDÚ", "Camión", "camion", "PEÑA", "Zoe", "álvaro"})
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"),
+                           {++code, QString::fromUtf8(name)}));
+    auto count = [&](const char *sql, const char *param) {
+        return c.scalar(QString::fromUtf8(sql), {QString::fromUtf8(param)}).toInt();
+    };
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE LIKE ?", "ñandú"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE = ?", "ñandú"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE LIKE ?", "%ña%"), 2);  // ÑANDÚ, PEÑA
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE = ?", "CAMIÓN"), 1);   // accents still count
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE LIKE ?", "_amion"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE LIKE ?", "ÁLVARO"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE LIKE ?", "n%"), 0);    // ñ is not n
+
+    // Ordering ignores case and puts ñ after n.
+    QStringList order;
+    auto q = c.select(QStringLiteral("SELECT NOMBRE FROM T_CLIENTES ORDER BY NOMBRE"));
+    ASSERT_TRUE(q);
+    while (q->next())
+        order << q->value(0).toString();
+    EXPECT_LT(order.indexOf(QStringLiteral("camion")), order.indexOf(QStringLiteral("PEÑA")));
+    EXPECT_LT(order.indexOf(QStringLiteral("álvaro")), order.indexOf(QStringLiteral("Camión")));
+    EXPECT_LT(order.indexOf(QStringLiteral("PEÑA")), order.indexOf(QStringLiteral("Zoe")));
+}
+
+TEST_F(ConnectionTest, DatesAreStoredAsIsoTextAndSearchedAsTyped)
+{
+    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, ALTA) VALUES (1, ?)"), {db::toDbDate(QDate(2017, 3, 5))}));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT ALTA FROM T_CLIENTES")).toString(), QStringLiteral("2017-03-05"));
+    EXPECT_EQ(db::fromDbDate(c.scalar(QStringLiteral("SELECT ALTA FROM T_CLIENTES"))), QDate(2017, 3, 5));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES WHERE ") +
+                       db::dateAsText(c.engine(), QStringLiteral("ALTA")) + QStringLiteral(" LIKE ?"),
+                       {QStringLiteral("05/03/%")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES WHERE ALTA >= ") +
+                       db::dateLiteral(c.engine(), QDate(2017, 1, 1)))
+                  .toInt(),
+              1);
+    EXPECT_FALSE(db::fromDbDate(QVariant()));
+    EXPECT_FALSE(db::fromDbDate(QStringLiteral("ayer")));
+}
+
+TEST(Identifiers, OnlyTheProgramsOwnTableNamesPass)
+{
+    for (const char *good : {"T_2017", "T_1999", "T_CLIENTES", "t_factventas"})
+        EXPECT_TRUE(db::isProgramTableName(QString::fromLatin1(good))) << good;
+    for (const char *bad : {"T_17", "T_20170", "T_2017 ", "T_2017;DROP TABLE X", "X_2017", "T_ABCD", ""})
+        EXPECT_FALSE(db::isYearTableName(QString::fromLatin1(bad))) << bad;
+    EXPECT_FALSE(db::isProgramTableName(QStringLiteral("T_CLIENTES WHERE 1=1")));
+    EXPECT_FALSE(db::isProgramTableName(QStringLiteral("sqlite_master")));
+}
+
+}  // namespace

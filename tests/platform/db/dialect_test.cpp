@@ -1,0 +1,37 @@
+#include "platform/db/dialect.h"
+#include "platform/db/spanishcollation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Dialect, TranslatesTheProgramsTableDefinitions)
+{
+    const QString jet = QStringLiteral(
+        "CREATE TABLE T_2017 (ID int identity not null primary key,Asiento int, L_Asiento int, Fecha date, "
+        "Cuenta varchar(9), Descripcion varchar(50), Debe currency, Haber currency, Nota memo, Hecho bit, "
+        "UNIQUE (Asiento, L_Asiento))");
+    EXPECT_EQ(db::translateDdl(db::Engine::SQLite, jet),
+              QStringLiteral("CREATE TABLE T_2017 (ID INTEGER PRIMARY KEY AUTOINCREMENT, Asiento INTEGER, "
+                             "L_Asiento INTEGER, Fecha TEXT, Cuenta VARCHAR(9) COLLATE ES, "
+                             "Descripcion VARCHAR(50) COLLATE ES, Debe NUMERIC(19,4), Haber NUMERIC(19,4), "
+                             "Nota TEXT COLLATE ES, Hecho BOOLEAN, UNIQUE (Asiento, L_Asiento))"));
+}
+
+TEST(SpanishLike, WildcardsAndEscapes)
+{
+    struct Case {
+        const char *pattern, *value;
+        bool match;
+    } const cases[] = {
+        {"%", "", true},          {"a%", "ABC", true},     {"%c", "abc", true},       {"%b%", "abc", true},
+        {"a_c", "AbC", true},     {"a_c", "ac", false},    {"%a%a%", "banana", true}, {"%x%", "banana", false},
+        {"Ñ%", "ñandú", true},    {"ÁRBOL", "árbol", true}, {"arbol", "árbol", false}, {"a!%", "a%", true},
+        {"a!%", "ab", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(db::spanishLike(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value), u'!'), c.match)
+            << c.pattern << " ~ " << c.value;
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// The QPrinter backend, end to end: draw into a PDF and read it back with
+// poppler's pdftotext (text positions) and pdftoppm (pixels).
+
+#include "platform/print/paintersurface.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace print {
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+struct PdfWord {
+    int page = 0;  // 1-based
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // points from the top-left of the page
+};
+
+struct PdfText {
+    std::vector<QSizeF> pages;  // in points
+    std::vector<PdfWord> words;
+
+    const PdfWord *find(const QString &text) const
+    {
+        for (const PdfWord &word : words)
+            if (word.text == text)
+                return &word;
+        return nullptr;
+    }
+    std::string allWords() const
+    {
+        QStringList list;
+        for (const PdfWord &word : words)
+            list << word.text;
+        return list.join(QLatin1Char('|')).toStdString();
+    }
+};
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2 %3")
+            .arg(program, process.errorString(), QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString();
+}
+
+PdfText readPdf(const QString &pdf)
+{
+    const QString html = pdf + QStringLiteral(".html");
+    const QString failure = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    QFile file(html);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+
+    PdfText result;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = tag.globalMatch(content); it.hasNext();) {
+        const auto match = it.next();
+        if (!match.captured(1).isEmpty()) {
+            result.pages.emplace_back(match.captured(1).toDouble(), match.captured(2).toDouble());
+        } else {
+            result.words.push_back({int(result.pages.size()), match.captured(7), match.captured(3).toDouble(),
+                                    match.captured(4).toDouble(), match.captured(5).toDouble(),
+                                    match.captured(6).toDouble()});
+        }
+    }
+    return result;
+}
+
+class PainterSurfacePdf : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { installFontSubstitutions(); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+// Each text's top-left lands where it was put, on the page it was put on, and
+// its width on paper is the measured one.
+TEST_F(PainterSurfacePdf, TextsLandAtTheirMillimetrePositions)
+{
+    struct Placed {
+        int page;
+        double x, y;
+        FontState font;
+        QString text;
+    };
+    const auto font = [](const char *name, double size, bool bold) {
+        FontState f;
+        f.name = QString::fromLatin1(name);
+        f.size = size;
+        f.bold = bold;
+        return f;
+    };
+    const std::vector<Placed> placed = {
+        {1, 20.0, 30.0, font("Arial", 10, false), QStringLiteral("Presupuesto")},
+        {1, 120.0, 150.0, font("Times New Roman", 14, true), QStringLiteral("Contabilidad")},
+        {1, 5.0, 280.0, font("Courier New", 8, false), QStringLiteral("Pie")},
+        {2, 60.0, 45.5, font("Verdana", 12, false), QStringLiteral("Continuación")},
+        {3, 150.0, 10.0, font("Arial", 24, true), QStringLiteral("Total")},
+    };
+
+    auto surface = PainterSurface::forPdf(path(QStringLiteral("texts.pdf")));
+    ASSERT_TRUE(surface);
+    EXPECT_DOUBLE_EQ(surface->pageWidth(), 210.0);
+    EXPECT_DOUBLE_EQ(surface->pageHeight(), 297.0);
+    for (const Placed &p : placed) {
+        if (surface->page() < p.page)
+            surface->newPage();
+        ASSERT_EQ(surface->page(), p.page);
+        surface->setFont(p.font);
+        surface->moveTo(p.x, p.y);
+        surface->printText(p.text);
+    }
+    // Text printed after other text starts where the measurement said.
+    surface->setFont(font("Arial", 10, false));
+    surface->moveTo(40.0, 100.0);
+    surface->printText(QStringLiteral("Base: "));
+    surface->printLine(QStringLiteral("1.234,56"));
+    surface->printLine(QStringLiteral("Siguiente"));
+    EXPECT_EQ(surface->page(), 3);
+    ASSERT_TRUE(surface->endDoc());
+
+    const PdfText pdf = readPdf(path(QStringLiteral("texts.pdf")));
+    ASSERT_EQ(pdf.pages.size(), 3u);
+    for (const QSizeF &page : pdf.pages)
+        EXPECT_NEAR(page.width(), 210.0 * kPointsPerMm, 0.5);
+
+    const double tolerance = 0.25 * kPointsPerMm;
+    for (const Placed &p : placed) {
+        SCOPED_TRACE(p.text.toStdString());
+        const PdfWord *word = pdf.find(p.text);
+        ASSERT_NE(word, nullptr) << pdf.allWords();
+        EXPECT_EQ(word->page, p.page);
+        EXPECT_NEAR(word->xMin, p.x * kPointsPerMm, tolerance);
+        EXPECT_NEAR(word->yMin, p.y * kPointsPerMm, tolerance);
+        EXPECT_NEAR(word->xMax - word->xMin, measureTextWidth(p.text, p.font) * kPointsPerMm, 0.01 * kPointsPerMm);
+    }
+
+    const FontState arial = font("Arial", 10, false);
+    const PdfWord *amount = pdf.find(QStringLiteral("1.234,56"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_NEAR(amount->xMin, (40.0 + measureTextWidth(QStringLiteral("Base: "), arial)) * kPointsPerMm, tolerance);
+    const PdfWord *next = pdf.find(QStringLiteral("Siguiente"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NEAR(next->xMin, 0.0, tolerance);
+    EXPECT_NEAR(next->yMin, (100.0 + measureLineHeight(arial)) * kPointsPerMm, tolerance);
+}
+
+TEST_F(PainterSurfacePdf, PageSizeAndOrientation)
+{
+    const struct {
+        const char *name;
+        std::function<void(PainterSurface &)> setUp;
+        double widthMm, heightMm;
+    } cases[] = {
+        {"landscape", [](PainterSurface &s) { s.setOrientation(Orientation::Landscape); }, 297.0, 210.0},
+        {"roll", [](PainterSurface &s) { s.setPageSizeMm(80.0, 123.5); }, 80.0, 123.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        auto surface = PainterSurface::forPdf(file);
+        ASSERT_TRUE(surface);
+        c.setUp(*surface);
+        EXPECT_NEAR(surface->pageWidth(), c.widthMm, 0.01);
+        EXPECT_NEAR(surface->pageHeight(), c.heightMm, 0.01);
+        // A word near the bottom-right corner stays on the page where it was put.
+        const double x = c.widthMm - 30.0;
+        const double y = c.heightMm - 15.0;
+        surface->moveTo(x, y);
+        surface->printText(QStringLiteral("Esquina"));
+        ASSERT_TRUE(surface->endDoc());
+
+        const PdfText pdf = readPdf(file);
+        ASSERT_EQ(pdf.pages.size(), 1u);
+        EXPECT_NEAR(pdf.pages[0].width(), c.widthMm * kPointsPerMm, 0.5);
+        EXPECT_NEAR(pdf.pages[0].height(), c.heightMm * kPointsPerMm, 0.5);
+        const PdfWord *word = pdf.find(QStringLiteral("Esquina"));
+        ASSERT_NE(word, nullptr);
+        EXPECT_NEAR(word->xMin, x * kPointsPerMm, kPointsPerMm);
+        EXPECT_NEAR(word->yMin, y * kPointsPerMm, kPointsPerMm);
+    }
+}
+
+// Lines, boxes and pictures in millimetres, checked on the page rendered at
+// 10 pixels per millimetre.
+TEST_F(PainterSurfacePdf, ShapesAndPicturesAtTheirMillimetrePositions)
+{
+    const QString file = path(QStringLiteral("shapes.pdf"));
+    auto surface = PainterSurface::forPdf(file);
+    ASSERT_TRUE(surface);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    surface->fillBox(20.0, 20.0, 30.0, 10.0, Qt::black);
+    surface->drawBox(100.0, 50.0, 40.0, 30.0, 1.0);
+    surface->drawLine(10.0, 150.0, 190.0, 150.0, 0.5);
+    surface->drawPicture(picture, 150.0, 200.0, 30.0, 15.0);
+    ASSERT_TRUE(surface->endDoc());
+
+    const QString failure = runTool(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), file, path(QStringLiteral("shapes"))});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QImage page(path(QStringLiteral("shapes.png")));
+    ASSERT_FALSE(page.isNull());
+    ASSERT_NEAR(page.width(), 2100, 2);
+
+    const auto at = [&page](double xMm, double yMm) { return page.pixelColor(qRound(xMm * 10), qRound(yMm * 10)); };
+    const auto dark = [](const QColor &c) { return c.lightness() < 80; };
+    const auto white = [](const QColor &c) { return c.lightness() > 240; };
+    const struct {
+        double x, y;
+        bool isDark;
+    } probes[] = {
+        {21.0, 21.0, true},   {49.0, 29.0, true},   {19.0, 21.0, false}, {51.0, 29.0, false}, {35.0, 31.0, false},
+        {100.0, 65.0, true},  {140.0, 65.0, true},  {120.0, 50.0, true}, {120.0, 80.0, true}, {120.0, 65.0, false},
+        {101.5, 65.0, false}, {50.0, 150.0, true},  {50.0, 150.6, false}, {50.0, 149.4, false},
+    };
+    for (const auto &probe : probes) {
+        SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+        const QColor colour = at(probe.x, probe.y);
+        EXPECT_TRUE(probe.isDark ? dark(colour) : white(colour)) << colour.name().toStdString();
+    }
+    const auto red = [](const QColor &c) { return c.red() > 240 && c.green() < 16 && c.blue() < 16; };
+    EXPECT_TRUE(red(at(151.0, 201.0)));
+    EXPECT_TRUE(red(at(179.0, 214.0)));
+    EXPECT_TRUE(white(at(149.0, 201.0)));
+    EXPECT_TRUE(white(at(181.0, 214.0)));
+    EXPECT_TRUE(white(at(165.0, 216.0)));
+}
+
+TEST_F(PainterSurfacePdf, FailuresAreReported)
+{
+    // A file that cannot be written: the document fails at the end.
+    auto unwritable = PainterSurface::forPdf(path(QStringLiteral("no/such/folder/out.pdf")));
+    ASSERT_TRUE(unwritable);
+    unwritable->printLine(QStringLiteral("Nada"));
+    unwritable->newPage();
+    EXPECT_EQ(unwritable->page(), 2);
+    EXPECT_FALSE(unwritable->endDoc());
+
+    // Nothing drawn: no document, and nothing went wrong.
+    auto empty = PainterSurface::forPdf(path(QStringLiteral("empty.pdf")));
+    EXPECT_TRUE(empty->endDoc());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("empty.pdf"))));
+}
+
+TEST(PainterSurfacePrinter, UnknownPrinterNameIsAnError)
+{
+    QString error;
+    EXPECT_EQ(PainterSurface::forPrinter(QStringLiteral("Impresora que no existe 7Q"), &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("Impresora que no existe 7Q"))) << error.toStdString();
+
+    error.clear();
+    EXPECT_EQ(PainterSurface::forPrinter(QString(), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+}  // namespace print
