@@ -53,7 +53,8 @@ TEST(Secrets, SealedTextOpensOnlyWithTheUsersKey)
     // Clear text and tampered values do not open.
     EXPECT_FALSE(os::unprotectSecret(QStringLiteral("secreto")));
     QString tampered = *sealed;
-    tampered[tampered.size() - 3] = tampered.at(tampered.size() - 3) == u'A' ? u'B' : u'A';
+    const qsizetype inside = tampered.size() / 2;  // well inside the sealed bytes, away from base64 padding
+    tampered[inside] = tampered.at(inside) == u'A' ? u'Q' : u'A';
     EXPECT_FALSE(os::unprotectSecret(tampered));
 }
 
