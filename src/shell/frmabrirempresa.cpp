@@ -74,7 +74,16 @@ FrmAbrirEmpresa::FrmAbrirEmpresa(FrmPadre &padre)
     connect(Command4, &QToolButton::clicked, this, &FrmAbrirEmpresa::Command4_Click);
     connect(DTA_Empresas, &QTableView::doubleClicked, this, &FrmAbrirEmpresa::Command1_Click);
 
-    // Load: the program folder is the current directory; check the version file.
+}
+
+void FrmAbrirEmpresa::showEvent(QShowEvent *event)
+{
+    SeleccionEmpresa::showEvent(event);
+    if (cargada_)
+        return;
+    // Load, once the start-up has handed the version over: the program folder
+    // is the current directory; check the version file; list the firms.
+    cargada_ = true;
     QDir::setCurrent(os::programFolder());
     Comprobar_Version();
     if (!ADO_Empresas_.isOpen())

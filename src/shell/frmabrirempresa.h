@@ -44,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     int codigoActual() const;
@@ -55,4 +56,5 @@ private:
     db::Connection ADO_Empresas_;
     QSqlQueryModel *modelo_;
     bool descargando_ = false;
+    bool cargada_ = false;
 };
