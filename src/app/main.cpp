@@ -1,5 +1,6 @@
 #include "platform/print/surface.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/icons.h"
 #include "shell/frmpadre.h"
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mostrador"));
+    QApplication::setWindowIcon(ui::icon(QStringLiteral("empresas")));
     print::installFontSubstitutions();
 
     // A new program folder gets its installation data.

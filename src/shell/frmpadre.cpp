@@ -1,26 +1,202 @@
 #include "shell/frmpadre.h"
 
+#include "platform/os/processes.h"
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/icons.h"
 #include "shell/configempresa.h"
 #include "shell/frmabrirempresa.h"
 #include "shell/frmabrirempresamultiuser.h"
+#include "shell/frmcfgimp.h"
+#include "shell/inicio.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QToolBar>
+
+namespace {
+
+enum Estado : unsigned { Normal = 0, Oculto = 1, Deshabilitado = 2, Separador = 4 };
+
+// One row of the menu tree: depth 0 is a menu of the bar, 1 its items, 2 the
+// items of a submenu.
+struct Item {
+    int nivel;
+    const char *caption;
+    const char *control;
+    unsigned estado = Normal;
+};
+
+// clang-format off
+const Item Menus[] = {
+    {0, "Archivo", "Archivo"},
+    {1, "Cambiar de Empresa", "ConfigurarEmpresa"},
+    {1, "Configuracion General", "ConfigurarImpresiones"},
+    {1, "Cambio de Ejercicio", "CambioEjercicio"},
+    {1, "-", "C", Separador},
+    {1, "Salir", "Salir"},
+
+    {0, "Almacen", "Almacen"},
+    {1, "Familias", "Familias"},
+    {1, "Articulos", "Articulos"},
+    {1, "Bienes de Inversion", "BienesInversion", Oculto | Deshabilitado},
+    {1, "-", "separador1", Separador},
+    {1, "Numeros de Serie", "Mnu_NSerie"},
+    {1, "-", "separador2", Separador},
+    {1, "Personal", "Personal"},
+
+    {0, "Compras", "Compras"},
+    {1, "Proveedores", "Proveedores"},
+    {1, "-", "CD_6", Separador},
+    {1, "Facturas de Compras", "FacturasCompras"},
+    {1, "Pedidos a Proveedor", "PedidosProveedor", Oculto},
+
+    {0, "Ventas", "Ventas"},
+    {1, "Clientes", "Clientes"},
+    {1, "-", "CD34_1", Separador},
+    {1, "Servicio Tecnico", "MnuEntradasTaller"},
+    {1, "TPV Tactil", "TPV_BAR"},
+    {1, "TPV", "Mnu_TPV"},
+    {1, "Facturas de Ingresos", "FacturasVentas"},
+    {1, "Presupuestos", "Presupuestos"},
+    {1, "Albaranes", "Albaranes"},
+    {1, "-", "lineasep", Separador},
+    {1, "Duplicar Presupuesto", "Mnu_Clonar_Presupuesto"},
+    {1, "Convertir Presupuestos en Albaran", "ConvPresAlb"},
+    {1, "Convertir Presupuestos en Factura", "ConvPresFact"},
+    {1, "Convertir Albaranes en Factura", "ConvAlbFact"},
+
+    {0, "Cuentas", "Cuentas2"},
+    {1, "Recibos", "MnuRecibos"},
+    {1, "Libro Gastos e Ingresos", "MnuLibroGI"},
+    {1, "Relacion Gastos e Ingresos", "CalculoIVA"},
+
+    {0, "Contabilidad", "Contabilidad", Oculto},
+    {1, "Plan Contable", "Cuentas"},
+    {1, "Libro Diario", "LibroDiario"},
+    {1, "Libro Mayor", "LibroMayor"},
+    {1, "Balances de Sumas y Saldos", "BalanceS"},
+    {1, "Auxiliar de Comprobacion de Sumas y Saldos", "Auxiliar"},
+    {1, "Cuentas Anuales", "C_Anuales"},
+    {2, "Perdidas y Ganancias", "Mnu_PerdyGanan"},
+    {2, "Balance de Situacion", "BalanceSituacion"},
+    {2, "Insertar B. de Inversion", "Insertar_BInversion"},
+    {2, "Cierre de Ejercicio", "CerrarLibro"},
+    {2, "Apertura de Ejercicio", "AbrirLibro"},
+
+    {0, "Listados", "Listados"},
+    {1, "Listado de Clientes", "Listado_Clientes"},
+    {2, "Completo", "LstCliComp"},
+    {1, "Listado de Proveedores", "Listado_Proveedores"},
+    {2, "Completo", "LstProComp"},
+    {1, "Listado de Articulos", "Lst_Art"},
+    {2, "Completo", "Lst_Art_Comp"},
+    {1, "Listado de Facturas de Compras", "Listado_FactComp"},
+    {2, "Completo", "LstFCComp"},
+    {2, "Por Cantidades", "LstFcCant", Deshabilitado},
+    {2, "Por Proveedor", "LstFcProv"},
+    {1, "Listado de Facturas de Ingresos", "Listado_FactVentas"},
+    {2, "Completo", "LstFICompleto"},
+    {2, "Por Cantidades", "LstFICantidades"},
+    {2, "Por Cliente", "LstFICliente"},
+    {1, "Listado de Presupuestos", "LstPresupuestos"},
+    {2, "Completo", "LstPresCompleto"},
+    {2, "Por Cliente", "LstPresCliente"},
+    {1, "Listado de Albaranes", "LstAlbaranes"},
+    {2, "Completo", "LstAlbCompleto"},
+    {2, "Por Cliente", "LstAlbCliente"},
+    {1, "Listado de Facturas Simplificadas", "Listado_Inmuebles"},
+    {2, "Completo", "LstInmCompleto"},
+    {2, "Detallado", "ListadoTicketsDetallado"},
+    {1, "Listado Servicio Tecnico", "MnuListadoEntradaTaller"},
+    {1, "Listado del Libro GI", "Mnu_Lis_LibroGI"},
+    {2, "Completo", "Mnu_List_LibroGIComp"},
+    {1, "Consulta IRPF", "Mnu_IRPF", Oculto},
+
+    {0, "Herramientas", "Herramientas"},
+    {1, "Liberar Bloqueos", "MnuLiberarBloqueos"},
+    {1, "Consulta SQL", "MnuConsultaSQL"},
+    {1, "Cambio de IVA ", "MenuCambiarIVA"},
+    {1, "Reorganizar Numeros de Asiento", "ReorganizarAsientos", Oculto},
+    {1, "Analisis de Descuadres", "AnalDescuadres", Oculto},
+    {1, "Reparar Fras Simplificadas Vacias", "Mnu_Ticket_Vacio"},
+    {1, "Importar Articulos del Almacen", "ImportarArticulos", Oculto},
+    {1, "Exportar Articulos del Almacen", "ExportarArticulos", Oculto},
+    {1, "Imprimir Etiquetas", "MnuImpEtiquetas", Deshabilitado},
+    {1, "Imprimir Etiquetas Envios", "ImpEtiquetasEnvios"},
+    {1, "Copias de Seguridad", "Cop_Seg"},
+    {2, "Hacer Copia de Seguridad", "HacerCopSeg"},
+    {2, "Restaurar Copia de Seguridad", "RestaurarCopSeg"},
+    {1, "Crear Tickets Automaticos", "CrearTitcketsAuto", Oculto},
+
+    {0, "Ayuda", "Ayuda"},
+    {1, "Buscar Actualizacion", "BuscarActualizacion"},
+    {1, "Nociones basicas y requisitos minimos", "howtonocionesbasicas", Deshabilitado},
+    {1, "Como Configurar el programa", "howtoconfigurarprograma", Deshabilitado},
+    {1, "Como agregar clientes o proveedores", "howtoclientes", Deshabilitado},
+    {1, "Como agregar mis articulos", "howtoarticulos", Deshabilitado},
+    {1, "Como hacer una factura, presupuesto o albaran", "howtofacturas", Deshabilitado},
+    {1, "Como archivar mis facturas de compras", "howtofacturascompras", Deshabilitado},
+    {1, "Como hacer tickets con el TPV", "howtotpv", Deshabilitado},
+    {1, "Como funciona el TPV Tactil", "howtotpvtactil", Deshabilitado},
+    {1, "Ver o imprimir listados", "howtolistados", Deshabilitado},
+};
+
+// The toolbar: index, caption, tooltip, picture, the menu item it runs.
+struct Boton {
+    int indice;
+    const char *caption;
+    const char *ayuda;
+    const char *imagen;
+    const char *control;  // nullptr: separator
+};
+
+const Boton Botones[] = {
+    {1, "Configurar", "Configurar", "configurar", "ConfigurarImpresiones"},
+    {2, nullptr, nullptr, nullptr, nullptr},
+    {3, "Clientes", "Clientes", "clientes", "Clientes"},
+    {4, "Proveedores", "Proveedores", "proveedores", "Proveedores"},
+    {5, nullptr, nullptr, nullptr, nullptr},
+    {6, "Articulos", "Articulos", "articulos", "Articulos"},
+    {7, "S. Tecnico", "Servicio Tecnico", "servicio_tecnico", "MnuEntradasTaller"},
+    {8, "N.Serie", "Numeros de Serie", "numeros_serie", "Mnu_NSerie"},
+    {9, nullptr, nullptr, nullptr, nullptr},
+    {10, "F.Compras", "Facturas Compras", "facturas_compras", "FacturasCompras"},
+    {11, "TPV", "TPV", "tpv", "Mnu_TPV"},
+    {12, "TPV Tactil", "TPV Tactil", "tpv_tactil", "TPV_BAR"},
+    {13, "F.Ventas", "Facturas Ventas", "facturas_ventas", "FacturasVentas"},
+    {14, "Presup.", "Presupuestos", "presupuestos", "Presupuestos"},
+    {15, "Albaranes", "Albaranes", "albaranes", "Albaranes"},
+    {16, "", "Libro Gastos/Ingresos", "servicio_tecnico", "MnuLibroGI"},
+    {17, nullptr, nullptr, nullptr, nullptr},
+    {18, "Salir", "Salir", "salir", "Salir"},
+};
+// clang-format on
+
+}  // namespace
 
 FrmPadre::FrmPadre(QWidget *parent) : QMainWindow(parent), mdi_(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("FrmPadre"));
     setWindowTitle(ui::applicationTitle());
     mdi_->setObjectName(QStringLiteral("MDIArea"));
+    mdi_->setBackground(QColor(96, 112, 128));
     setCentralWidget(mdi_);
+    resize(1200, 800);
 
-    QMenu *herramientas = menuBar()->addMenu(QStringLiteral("Herramientas"));
-    MnuLiberarBloqueos = herramientas->addAction(QStringLiteral("Liberar Bloqueos"));
-    MnuLiberarBloqueos->setObjectName(QStringLiteral("MnuLiberarBloqueos"));
+    crearMenus();
+    crearToolbar();
+    MnuLiberarBloqueos = accion(QStringLiteral("MnuLiberarBloqueos"));
+
+    setLanzador(QStringLiteral("ConfigurarEmpresa"), [this] { ConfigurarEmpresa_Click(); });
+    setLanzador(QStringLiteral("ConfigurarImpresiones"), [this] { ConfigurarImpresiones_Click(); });
+    setLanzador(QStringLiteral("CambioEjercicio"), [this] { CambioEjercicio_Click(); });
+    setLanzador(QStringLiteral("Salir"), [this] { Salir_Click(); });
+    setLanzador(QStringLiteral("HacerCopSeg"), [this] { HacerCopSeg_Click(); });
+    setLanzador(QStringLiteral("RestaurarCopSeg"), [this] { RestaurarCopSeg_Click(); });
+    setLanzador(QStringLiteral("howtoconfigurarprograma"), [this] { howtoconfigurarprograma_Click(); });
 
     fabrica_ = [](FrmPadre &padre) -> SeleccionEmpresa * {
         if (padre.sesion.MULTIUSER)
@@ -35,11 +211,129 @@ FrmPadre::~FrmPadre()
         delete seleccion_.data();
 }
 
+void FrmPadre::crearMenus()
+{
+    QMenu *menus[3] = {nullptr, nullptr, nullptr};
+    for (const Item &item : Menus) {
+        const QString control = QString::fromLatin1(item.control);
+        const QString caption = QString::fromUtf8(item.caption);
+        QAction *a = nullptr;
+        // A row followed by deeper rows is a menu of its own.
+        const bool esMenu = item.nivel == 0 || (&item + 1 < std::end(Menus) && (&item + 1)->nivel > item.nivel);
+        if (item.estado & Separador) {
+            a = menus[item.nivel - 1]->addSeparator();
+        } else if (esMenu) {
+            QMenu *menu = item.nivel == 0 ? menuBar()->addMenu(caption) : menus[item.nivel - 1]->addMenu(caption);
+            menu->setObjectName(control);
+            menus[item.nivel] = menu;
+            a = menu->menuAction();
+        } else {
+            a = menus[item.nivel - 1]->addAction(caption);
+            a->setEnabled(false);  // until its launcher is registered
+            connect(a, &QAction::triggered, this, [this, control] { lanzar(control); });
+        }
+        a->setObjectName(control);
+        if (item.estado & Oculto)
+            a->setVisible(false);
+        if (item.estado & Deshabilitado) {
+            a->setEnabled(false);
+            a->setProperty("deshabilitado", true);
+        }
+        acciones_.insert(control, a);
+    }
+}
+
+void FrmPadre::crearToolbar()
+{
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(32, 32));
+    for (const Boton &b : Botones) {
+        QAction *a = nullptr;
+        if (!b.control) {
+            a = Toolbar1->addSeparator();
+        } else {
+            a = Toolbar1->addAction(ui::icon(QString::fromLatin1(b.imagen)), QString::fromUtf8(b.caption));
+            a->setToolTip(QString::fromUtf8(b.ayuda));
+            QAction *menu = accion(QString::fromLatin1(b.control));
+            a->setEnabled(menu->isEnabled());
+            connect(menu, &QAction::changed, a, [a, menu] { a->setEnabled(menu->isEnabled()); });
+            const int indice = b.indice;
+            connect(a, &QAction::triggered, this, [this, indice] { Toolbar1_ButtonClick(indice); });
+        }
+        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(b.indice));
+        toolbar_ << a;
+    }
+}
+
+QAction *FrmPadre::accion(const QString &control) const { return acciones_.value(control); }
+
+QAction *FrmPadre::botonToolbar(int indice) const { return toolbar_.value(indice - 1); }
+
+void FrmPadre::setLanzador(const QString &control, std::function<void()> lanzador)
+{
+    lanzadores_.insert(control, std::move(lanzador));
+    if (QAction *a = accion(control); a && !a->property("deshabilitado").toBool())
+        a->setEnabled(true);
+}
+
+bool FrmPadre::lanzar(const QString &control)
+{
+    const auto it = lanzadores_.constFind(control);
+    if (it == lanzadores_.constEnd())
+        return false;
+    it.value()();
+    return true;
+}
+
+void FrmPadre::Toolbar1_ButtonClick(int indice)
+{
+    for (const Boton &b : Botones) {
+        if (b.indice != indice || !b.control)
+            continue;
+        QAction *menu = accion(QString::fromLatin1(b.control));
+        if (menu && menu->isEnabled())
+            lanzar(QString::fromLatin1(b.control));
+    }
+}
+
+QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximizada)
+{
+    QMdiSubWindow *sub = nullptr;
+    for (QMdiSubWindow *s : mdi_->subWindowList()) {
+        if (s->widget() == ventana)
+            sub = s;
+    }
+    if (!sub) {
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        sub = mdi_->addSubWindow(ventana);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        // A window that unloads itself takes its frame with it.
+        connect(ventana, &QObject::destroyed, sub, [sub] { sub->close(); });
+        if (maximizada)
+            sub->showMaximized();
+        else
+            sub->show();
+    } else {
+        sub->show();
+        sub->raise();
+    }
+    if (enfocar) {
+        mdi_->setActiveSubWindow(sub);
+        ventana->setFocus();
+    }
+    return sub;
+}
+
 SeleccionEmpresa *FrmPadre::ventanaSeleccion()
 {
     if (!seleccion_) {
         seleccion_ = fabrica_(*this);
         seleccion_->setAttribute(Qt::WA_DeleteOnClose);
+        seleccion_->VersionPrograma = Version_Programa();
     }
     return seleccion_;
 }
@@ -67,7 +361,54 @@ void FrmPadre::MDIForm_Load()
     MnuLiberarBloqueos->setVisible(sesion.MULTIUSER);
 }
 
-void FrmPadre::TPV_BAR_Click() { emit tpvBarSolicitado(); }
+void FrmPadre::TPV_BAR_Click() { lanzar(QStringLiteral("TPV_BAR")); }
+
+void FrmPadre::cerrarHijas()
+{
+    const auto hijas = mdi_->subWindowList();
+    for (QMdiSubWindow *hija : hijas)
+        hija->close();
+}
+
+void FrmPadre::ConfigurarEmpresa_Click()
+{
+    // Child windows close first, each with its own unload, so none goes on
+    // working on the firm that is being closed.
+    cerrarHijas();
+    SeleccionEmpresa *seleccion = ventanaSeleccion();
+    seleccion->Cerrar_Empresa();
+    setEnabled(false);
+    seleccion = ventanaSeleccion();  // closing unloads it: a fresh one is shown
+    seleccion->show();
+    seleccion->raise();
+    seleccion->activateWindow();
+}
+
+void FrmPadre::ConfigurarImpresiones_Click()
+{
+    FrmCfgImp *ventana = hija<FrmCfgImp>();
+    if (!ventana)
+        ventana = new FrmCfgImp(*this);
+    mostrarHija(ventana, true, false);
+}
+
+void FrmPadre::CambioEjercicio_Click()
+{
+    const QString respuesta = ui::inputBox(QStringLiteral("Introduzca el año del ejercicio que quiere abrir: p.e.(2007)"),
+                                           QStringLiteral("Cambio de Ejercicio"));
+    if (respuesta.isEmpty())
+        return;
+    // The answer names the year's journal table, so it must be a year.
+    static const QRegularExpression anyo(QStringLiteral("^[0-9]{4}$"));
+    if (!anyo.match(respuesta).hasMatch()) {
+        ui::msgBox(QStringLiteral("El ejercicio debe ser un año de cuatro cifras, p.e. 2007"), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, QStringLiteral("Cambio de Ejercicio"));
+        return;
+    }
+    sesion.AnoActual = QStringLiteral("T_") + respuesta;
+    ui::msgBox(QStringLiteral("Se ha cambiado el ejercicio al año ") + respuesta, ui::Buttons::Ok, ui::Icon::Information,
+               QStringLiteral("CAMBIO DE EJERCICIO VALIDO"));
+}
 
 bool FrmPadre::Salir_Click()
 {
@@ -76,13 +417,40 @@ bool FrmPadre::Salir_Click()
     return close();
 }
 
+void FrmPadre::programaCopia(const QString &programa)
+{
+    if (!os::fileExists(programa)) {
+        ui::msgBox(QStringLiteral("No se encuentra el modulo especificado, contacte con su administrador"), ui::Buttons::Ok,
+                   ui::Icon::Critical, QStringLiteral("Error"));
+        return;
+    }
+    os::startDetached(os::pathOf(programa));
+    // The separate program needs the firm's data base free.
+    close();
+}
+
+void FrmPadre::HacerCopSeg_Click() { programaCopia(QStringLiteral("Realizar_Copia_Seguridad.exe")); }
+
+void FrmPadre::RestaurarCopSeg_Click() { programaCopia(QStringLiteral("Restaurar_Copia_Seguridad.exe")); }
+
+void FrmPadre::howtoconfigurarprograma_Click() { os::openWithDesktop(QStringLiteral("configurarprograma.pdf")); }
+
+void FrmPadre::Mnu_Ticket_Vacio_Click()
+{
+    if (!ui::askYesNo(QStringLiteral("Este proceso eliminará las facturas simplificadas del año seleccionado que se "
+                                     "encuentren sin ningun articulo y puedan dar lugar a errores de cálculo. Este proceso "
+                                     "puede tardar unos minutos, por favor espere. ¿Desea continuar?"),
+                      QString()))
+        return;
+    if (RepararTicketsVacios)
+        RepararTicketsVacios();
+}
+
 void FrmPadre::closeEvent(QCloseEvent *event)
 {
     // Child windows first, each with its own unload (an open editor saves or
     // cancels its document and releases its lock).
-    const auto hijas = mdi_->subWindowList();
-    for (QMdiSubWindow *hija : hijas)
-        hija->close();
+    cerrarHijas();
     MDIForm_Unload();
     event->accept();
 }

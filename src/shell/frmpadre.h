@@ -1,15 +1,24 @@
 #pragma once
 // The main window: the hub that holds every other window of an open firm as
-// a child window, and owns the session state.
+// a child window, with the menu tree and the toolbar that open them. It owns
+// the session state.
+//
+// Every menu item is a QAction named as its control. An item runs the
+// launcher registered for its control; items whose window has no launcher
+// yet stay disabled. Other parts of the program register theirs with
+// setLanzador().
 
 #include "shell/sesion.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
 
 class QAction;
-class QMdiArea;
+class QToolBar;
 class SeleccionEmpresa;
 
 class FrmPadre : public QMainWindow {
@@ -22,6 +31,34 @@ public:
     Sesion sesion;
 
     QMdiArea *mdiArea() const { return mdi_; }
+    QToolBar *Toolbar1 = nullptr;
+
+    // The menu item (or submenu) named `control`, or nullptr.
+    QAction *accion(const QString &control) const;
+    // The toolbar button at `indice` (1 to 18), separators included.
+    QAction *botonToolbar(int indice) const;
+
+    // Registers what the menu item `control` does and enables it (items the
+    // window keeps disabled stay so). The toolbar buttons that mirror the item
+    // follow it.
+    void setLanzador(const QString &control, std::function<void()> lanzador);
+    // Runs the item's launcher; false when it has none or is disabled.
+    bool lanzar(const QString &control);
+    void Toolbar1_ButtonClick(int indice);
+
+    // Shows `ventana` as a child window: added the first time, brought
+    // forward afterwards. `enfocar` gives it the focus.
+    QMdiSubWindow *mostrarHija(QWidget *ventana, bool enfocar = true, bool maximizada = true);
+    // The open child window of type W, if any: one instance per window.
+    template <class W>
+    W *hija() const
+    {
+        for (QMdiSubWindow *sub : mdi_->subWindowList()) {
+            if (auto *w = qobject_cast<W *>(sub->widget()))
+                return w;
+        }
+        return nullptr;
+    }
 
     // The firm-selection window of the working mode, created when first used
     // and again after it has unloaded itself.
@@ -35,24 +72,38 @@ public:
 
     // First load: program folder, configuration, bar till at start, lock menu.
     void MDIForm_Load();
-    // "Salir": asks first; true when the window was closed.
-    bool Salir_Click();
-    // Opens the touch-screen bar till.
+
+    // The shell's own menu items.
+    void ConfigurarEmpresa_Click();
+    void ConfigurarImpresiones_Click();
+    void CambioEjercicio_Click();
+    bool Salir_Click();  // true when the window closed
     void TPV_BAR_Click();
+    void HacerCopSeg_Click();
+    void RestaurarCopSeg_Click();
+    void howtoconfigurarprograma_Click();
+    void Mnu_Ticket_Vacio_Click();
+
+    // Repairs the working year's empty tickets (the shop till registers it).
+    std::function<void()> RepararTicketsVacios;
 
     // The menu item that releases every record lock (multi-user mode only).
     QAction *MnuLiberarBloqueos = nullptr;
-
-signals:
-    void tpvBarSolicitado();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void crearMenus();
+    void crearToolbar();
+    void cerrarHijas();
     void MDIForm_Unload();
+    void programaCopia(const QString &programa);
 
     QMdiArea *mdi_;
+    QHash<QString, std::function<void()>> lanzadores_;
+    QHash<QString, QAction *> acciones_;
+    QList<QAction *> toolbar_;
     QPointer<SeleccionEmpresa> seleccion_;
     std::function<SeleccionEmpresa *(FrmPadre &)> fabrica_;
     bool cargado_ = false;

@@ -1,6 +1,6 @@
 #include "platform/ui/scripteddialogs.h"
 #include "shell/frmpadre.h"
-#include "shell/seleccionempresa.h"
+#include "seleccion_de_prueba.h"
 #include "support/program_folder.h"
 
 #include <QAction>
@@ -12,23 +12,6 @@
 
 namespace {
 
-// A selection window that counts the closings the main window asks for.
-class SeleccionDePrueba : public SeleccionEmpresa {
-public:
-    SeleccionDePrueba(FrmPadre &padre, int &cierres) : padre_(padre), cierres_(cierres) {}
-    void Cerrar_Empresa() override
-    {
-        if (padre_.sesion.CFG_FILE.isEmpty())
-            return;
-        ++cierres_;
-        padre_.sesion.CFG_FILE.clear();
-        close();
-    }
-
-private:
-    FrmPadre &padre_;
-    int &cierres_;
-};
 
 class FrmPadreTest : public ::testing::Test {
 protected:
@@ -59,16 +42,17 @@ TEST_F(FrmPadreTest, FirstShowingLoadsOnceAndOpensTheBarTillOnlyForExactlyOne)
         otro.setFabricaSeleccion([this](FrmPadre &p) { return new SeleccionDePrueba(p, cierres); });
         otro.sesion.CFG_FILE = QStringLiteral("1.CFG");
         configuracion(valor);
-        QSignalSpy barra(&otro, &FrmPadre::tpvBarSolicitado);
+        int barra = 0;
+        otro.setLanzador(QStringLiteral("TPV_BAR"), [&barra] { ++barra; });
         otro.mostrar();
-        EXPECT_EQ(barra.count(), abre ? 1 : 0) << valor.constData();
+        EXPECT_EQ(barra, abre ? 1 : 0) << valor.constData();
         EXPECT_EQ(otro.sesion.Ruta_Programa, folder.path());
         EXPECT_EQ(otro.sesion.AnoActual, QStringLiteral("T_%1").arg(QDate::currentDate().year()));
         EXPECT_TRUE(otro.isMaximized());
         // A later firm opening shows the window again without a second load.
         otro.sesion.AnoActual = QStringLiteral("T_2016");
         otro.mostrar();
-        EXPECT_EQ(barra.count(), abre ? 1 : 0);
+        EXPECT_EQ(barra, abre ? 1 : 0);
         EXPECT_EQ(otro.sesion.AnoActual, QStringLiteral("T_2016"));
         otro.sesion.CFG_FILE.clear();
     }
