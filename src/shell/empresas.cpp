@@ -1,5 +1,6 @@
 #include "shell/empresas.h"
 
+#include "platform/db/datalink.h"
 #include "platform/db/dialect.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/numbers.h"
@@ -11,6 +12,8 @@ namespace Empresas {
 
 namespace {
 
+QString baseNueva(int codigo) { return QString::number(codigo) + QStringLiteral(".mdb"); }
+
 QString stem(const QString &nombre) { return nombre.left(nombre.size() - 4); }
 
 void fallo(QString *error, const QString &texto)
@@ -20,6 +23,13 @@ void fallo(QString *error, const QString &texto)
 }
 
 }  // namespace
+
+bool Crear_Enlace(int codigo, QString *error)
+{
+    if (os::fileExists(EnlaceDatos(codigo)))
+        return true;
+    return db::writeDataLink(EnlaceDatos(codigo), db::sqliteLink(baseNueva(codigo)), error);
+}
 
 db::Connection Catalogo() { return db::Connection::fromDataLinkFile(QStringLiteral("Empresas.udl")); }
 
@@ -253,8 +263,6 @@ QVariantList valores(const Empresa &e)
             e.DECIMALES.isNull() ? QVariant(QMetaType(QMetaType::Int)) : e.DECIMALES};
 }
 
-QString baseNueva(int codigo) { return QString::number(codigo) + QStringLiteral(".mdb"); }
-
 }  // namespace
 
 bool Crear(const Empresa &empresa, QString *error)
@@ -288,7 +296,8 @@ bool Crear(const Empresa &empresa, QString *error)
         return false;
     }
     const bool copiado = os::copyReplacing(Instalacion::Plantilla, baseNueva(empresa.COD_EMP), error) &&
-                         os::copyReplacing(Instalacion::PlantillaConfig, Configuracion(empresa.COD_EMP), error);
+                         os::copyReplacing(Instalacion::PlantillaConfig, Configuracion(empresa.COD_EMP), error) &&
+                         Crear_Enlace(empresa.COD_EMP, error);
     if (!copiado || !t.commit()) {
         if (copiado)
             fallo(error, catalogo.lastError());
@@ -336,7 +345,8 @@ bool Borrar(int codigo, QString *error)
         fallo(error, catalogo.lastError());
         return false;
     }
-    if (!os::removeFile(BaseDatos(codigo), error) || !os::removeFile(Configuracion(codigo), error))
+    if (!os::removeFile(BaseDatos(codigo), error) || !os::removeFile(Configuracion(codigo), error) ||
+        !os::removeFile(EnlaceDatos(codigo), error))
         return false;
     if (!t.commit()) {
         fallo(error, catalogo.lastError());

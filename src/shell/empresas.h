@@ -72,8 +72,8 @@ std::optional<int> Siguiente_Codigo(QString *error);
 // be whole numbers (1..32767 and 0..4); nullopt with a message otherwise.
 std::optional<Empresa> Desde_Textos(const QStringList &cajas, QString *error);
 
-// Creates a firm: its row, "<code>.mdb" from the template data base and
-// "<code>.CFG" from the template configuration. A code in use, or files of
+// Creates a firm: its row, "<code>.mdb" from the template data base,
+// "<code>.CFG" from the template configuration and its data-link file. A code in use, or files of
 // that code already in the folder, are refused: nothing is overwritten.
 bool Crear(const Empresa &empresa, QString *error);
 
@@ -81,12 +81,17 @@ bool Crear(const Empresa &empresa, QString *error);
 // no file is renamed).
 bool Modificar(int codigoAnterior, const Empresa &empresa, QString *error);
 
-// Deletes the firm's data base, its configuration file and its row. A firm
+// Deletes the firm's data base, its configuration and data-link files and its row. A firm
 // "EN USO" is refused.
 bool Borrar(int codigo, QString *error);
 
 // The file names of a firm.
 inline QString BaseDatos(int codigo) { return QString::number(codigo) + QStringLiteral(".MDB"); }
 inline QString Configuracion(int codigo) { return QString::number(codigo) + QStringLiteral(".CFG"); }
+// The data-link file the multi-user mode opens the firm through.
+inline QString EnlaceDatos(int codigo) { return QString::number(codigo) + QStringLiteral(".UDL"); }
+
+// Writes "<code>.UDL" naming "<code>.mdb" when the firm has none.
+bool Crear_Enlace(int codigo, QString *error);
 
 }  // namespace Empresas

@@ -1,15 +1,17 @@
 #include "shell/frmabrirempresamultiuser.h"
 
-#include "shell/frmpadre.h"
+#include <QToolButton>
 
-FrmAbrirEmpresaMultiUser::FrmAbrirEmpresaMultiUser(FrmPadre &padre) : padre_(padre)
+FrmAbrirEmpresaMultiUser::FrmAbrirEmpresaMultiUser(FrmPadre &padre) : SeleccionEmpresa(padre)
 {
     setObjectName(QStringLiteral("FrmAbrirEmpresaMultiUser"));
-    setWindowTitle(QStringLiteral("Seleccion de Empresa"));
+    Command2->setVisible(false);  // no release in this mode
 }
 
-void FrmAbrirEmpresaMultiUser::Cerrar_Empresa()
+void FrmAbrirEmpresaMultiUser::Command1_Click()
 {
-    padre_.sesion.CFG_FILE.clear();
-    close();
+    if (!hayEmpresas())
+        return;
+    const int codigo = codigoActual();
+    completarApertura(codigo, QString::number(codigo) + QStringLiteral(".UDL"));
 }

@@ -4,6 +4,7 @@
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
+#include "shell/bloqueos.h"
 #include "shell/configempresa.h"
 #include "shell/frmabrirempresa.h"
 #include "shell/frmabrirempresamultiuser.h"
@@ -197,6 +198,7 @@ FrmPadre::FrmPadre(QWidget *parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setLanzador(QStringLiteral("HacerCopSeg"), [this] { HacerCopSeg_Click(); });
     setLanzador(QStringLiteral("RestaurarCopSeg"), [this] { RestaurarCopSeg_Click(); });
     setLanzador(QStringLiteral("howtoconfigurarprograma"), [this] { howtoconfigurarprograma_Click(); });
+    setLanzador(QStringLiteral("MnuLiberarBloqueos"), [this] { MnuLiberarBloqueos_Click(); });
 
     fabrica_ = [](FrmPadre &padre) -> SeleccionEmpresa * {
         if (padre.sesion.MULTIUSER)
@@ -427,6 +429,15 @@ void FrmPadre::programaCopia(const QString &programa)
     os::startDetached(os::pathOf(programa));
     // The separate program needs the firm's data base free.
     close();
+}
+
+void FrmPadre::MnuLiberarBloqueos_Click()
+{
+    try {
+        BLOQUEOS::Liberar_Bloqueo(sesion, QStringLiteral("%"), QStringLiteral("%"));
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Critical);
+    }
 }
 
 void FrmPadre::HacerCopSeg_Click() { programaCopia(QStringLiteral("Realizar_Copia_Seguridad.exe")); }

@@ -83,6 +83,7 @@ public:
     void RestaurarCopSeg_Click();
     void howtoconfigurarprograma_Click();
     void Mnu_Ticket_Vacio_Click();
+    void MnuLiberarBloqueos_Click();
 
     // Repairs the working year's empty tickets (the shop till registers it).
     std::function<void()> RepararTicketsVacios;

@@ -6,10 +6,13 @@
 #include "platform/os/programfolder.h"
 #include "platform/text/linefiles.h"
 #include "shell/configempresa.h"
+#include "shell/empresas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
 
 namespace Instalacion {
 
@@ -111,6 +114,8 @@ bool crearCatalogo(QString *error)
             return false;
     }
     if (sinEmpresas) {
+        if (!Empresas::Crear_Enlace(1, error))
+            return false;
         if (!os::fileExists(QStringLiteral("1.mdb")) &&
             !os::copyReplacing(Plantilla, QStringLiteral("1.mdb"), error))
             return false;
@@ -153,17 +158,63 @@ QStringList Lineas_Config_Plantilla()
     return lineas;
 }
 
-bool Crear_Base_Empresa(const QString &fichero, QString *error)
+namespace {
+
+// The scripts that build a firm data base, in order.
+std::optional<QStringList> scriptsEmpresa(QString *error)
 {
     QStringList scripts;
     const QStringList nombres = QDir(QStringLiteral(":/schema/empresa")).entryList(QDir::Files, QDir::Name);
     for (const QString &nombre : nombres) {
         const QString script = recurso(QStringLiteral("empresa/") + nombre, error);
         if (script.isNull())
-            return false;
+            return std::nullopt;
         scripts << script;
     }
-    return crearBase(fichero, scripts, error);
+    return scripts;
+}
+
+}  // namespace
+
+bool Crear_Base_Empresa(const QString &fichero, QString *error)
+{
+    const auto scripts = scriptsEmpresa(error);
+    return scripts && crearBase(fichero, *scripts, error);
+}
+
+bool Completar_Base(db::Connection &conexion, QString *error)
+{
+    const auto scripts = scriptsEmpresa(error);
+    if (!scripts)
+        return false;
+    static const QRegularExpression tabla(QStringLiteral("^(?:CREATE\\s+TABLE|INSERT\\s+INTO)\\s+(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList faltan;
+    QStringList pendientes;
+    for (const QString &script : *scripts) {
+        for (const QString &sentencia : db::splitScript(script)) {
+            const QString nombre = tabla.match(sentencia).captured(1);
+            if (sentencia.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) && !conexion.tableExists(nombre))
+                faltan << nombre.toUpper();
+            if (faltan.contains(nombre.toUpper()))
+                pendientes << sentencia;
+        }
+    }
+    if (pendientes.isEmpty())
+        return true;
+    db::Transaction t(conexion);
+    bool ok = t.isActive();
+    for (const QString &sentencia : std::as_const(pendientes)) {
+        if (!ok)
+            break;
+        ok = db::runScript(conexion, sentencia + u';', error);
+    }
+    if (ok && !t.commit()) {
+        ok = false;
+        if (error)
+            *error = conexion.lastError();
+    }
+    return ok;
 }
 
 bool Preparar(QString *error)

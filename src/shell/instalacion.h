@@ -5,6 +5,8 @@
 // firm. On first start in an empty folder everything is created; later starts
 // create only what is missing and never overwrite a file.
 
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,11 @@ bool Preparar(QString *error);
 // Builds a firm data base with every table of the program into `fichero`
 // (replacing nothing: the file must not exist).
 bool Crear_Base_Empresa(const QString &fichero, QString *error);
+
+// Adds to a firm data base the tables of the program it lacks (a data base
+// made by an earlier version), with the rows those tables start with. Tables
+// it has are left as they are.
+bool Completar_Base(db::Connection &conexion, QString *error);
 
 // The 48 lines of the template configuration.
 QStringList Lineas_Config_Plantilla();

@@ -1,20 +1,72 @@
 #pragma once
-// What the main window needs of a firm-selection window (single-user and
-// multi-user modes): the program's version text and the closing of the firm
-// it opened.
+// What the firm-selection windows of both working modes share: the catalogue
+// grid, the seven picture buttons, the catalogue and close buttons, and the
+// steps that finish a firm opening (session, main window, journal table).
+// Each mode opens and closes a firm its own way.
+
+#include "platform/db/connection.h"
 
 #include <QString>
 #include <QWidget>
 
+class FrmPadre;
+class QSqlQueryModel;
+class QTableView;
+class QToolButton;
+
 class SeleccionEmpresa : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit SeleccionEmpresa(FrmPadre &padre);
+    ~SeleccionEmpresa() override;
 
     // Program version text, set by the start-up before the window is shown.
     QString VersionPrograma;
 
-    // Closes the firm open in this session (nothing when none is open). Works
-    // without showing the window, and unloads the window at the end.
+    // Closes the firm open in this session. Works without showing the window.
     virtual void Cerrar_Empresa() = 0;
+    // Opens the current firm of the grid.
+    virtual void Command1_Click() = 0;
+
+    void Command3_Click();  // the catalogue window
+    void Command4_Click();  // close, and with it the program
+
+    // Re-reads the catalogue into the grid.
+    void Refrescar();
+
+    QTableView *DTA_Empresas = nullptr;
+    QToolButton *Command1 = nullptr;
+    QToolButton *Command2 = nullptr;
+    QToolButton *Command3 = nullptr;
+    QToolButton *Command4 = nullptr;
+    QToolButton *Command5 = nullptr;
+    QToolButton *Command6 = nullptr;
+    QToolButton *Command7 = nullptr;
+
+protected:
+    // Runs once, at the first showing, after the start-up handed the version over.
+    virtual void Form_Load();
+
+    // The firm code and state of the grid's current row (0 and empty when none).
+    int codigoActual() const;
+    QString estadoActual() const;
+    bool hayEmpresas() const;
+
+    // The end of a firm opening once its data source is known: session,
+    // configuration, main window, decimals, caption, unload, journal table.
+    void completarApertura(int codigo, const QString &dbFile);
+
+    // Closes this window without ending the program.
+    void descargar();
+
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    FrmPadre &padre_;
+    db::Connection ADO_Empresas_;
+
+private:
+    QSqlQueryModel *modelo_;
+    bool descargando_ = false;
+    bool cargada_ = false;
 };

@@ -7,7 +7,8 @@
 
 class SeleccionDePrueba : public SeleccionEmpresa {
 public:
-    SeleccionDePrueba(FrmPadre &padre, int &cierres) : padre_(padre), cierres_(cierres) {}
+    SeleccionDePrueba(FrmPadre &padre, int &cierres) : SeleccionEmpresa(padre), padre_(padre), cierres_(cierres) {}
+    void Command1_Click() override {}
     void Cerrar_Empresa() override
     {
         if (padre_.sesion.CFG_FILE.isEmpty())

@@ -1,0 +1,177 @@
+#include "shell/seleccionempresa.h"
+
+#include "platform/os/programfolder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/widgets.h"
+#include "shell/configempresa.h"
+#include "shell/configuracion.h"
+#include "shell/empresas.h"
+#include "shell/frmempresas.h"
+#include "shell/frmpadre.h"
+#include "shell/instalacion.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+SeleccionEmpresa::SeleccionEmpresa(FrmPadre &padre)
+    : padre_(padre), ADO_Empresas_(Empresas::Catalogo()), modelo_(new QSqlQueryModel(this))
+{
+    setWindowTitle(QStringLiteral("Seleccion de Empresa"));
+    resize(860, 520);
+
+    auto *titulo = ui::heading(QStringLiteral("SELECCION DE EMPRESA"), this);
+
+    DTA_Empresas = new QTableView(this);
+    DTA_Empresas->setObjectName(QStringLiteral("DTA_Empresas"));
+    DTA_Empresas->setAccessibleName(QStringLiteral("Empresas"));
+    ui::setUpGrid(DTA_Empresas, modelo_,
+                  {QStringLiteral("Codigo"), QStringLiteral("Denominacion"), QStringLiteral("NIF/CIF"),
+                   QStringLiteral("Direccion"), QStringLiteral("C.P."), QStringLiteral("Poblacion"),
+                   QStringLiteral("Estado")});
+
+    Command1 = ui::pictureButton(QStringLiteral("Command1"), QStringLiteral("abrir"),
+                                 QStringLiteral("Abrimos la empresa seleccionada"), this);
+    Command3 = ui::pictureButton(QStringLiteral("Command3"), QStringLiteral("empresas"),
+                                 QStringLiteral("Entramos en la pantalla de creacion, modificacion y borrado de empresas"),
+                                 this);
+    Command2 = ui::pictureButton(QStringLiteral("Command2"), QStringLiteral("desbloquear"),
+                                 QStringLiteral("Desbloqueamos una empresa que ha quedado bloqueada"), this);
+    Command5 = ui::pictureButton(QStringLiteral("Command5"), QStringLiteral("compactar"),
+                                 QStringLiteral("Compactar y Reparar la base de datos"), this);
+    Command6 = ui::pictureButton(QStringLiteral("Command6"), QStringLiteral("subir"),
+                                 QStringLiteral("Envia una copia de seguridad al servidor de Internet"), this);
+    Command7 = ui::pictureButton(QStringLiteral("Command7"), QStringLiteral("bajar"),
+                                 QStringLiteral("Descarga una copia de seguridad desde el servidor de internet"), this);
+    Command4 = ui::pictureButton(QStringLiteral("Command4"), QStringLiteral("cerrar"), QStringLiteral("Cerramos esta pantalla"),
+                                 this);
+    // Compaction, backup and restore come with their own tools.
+    for (QToolButton *b : {Command5, Command6, Command7})
+        b->setEnabled(false);
+
+    auto *botones = new QHBoxLayout;
+    for (QToolButton *b : {Command1, Command3, Command2, Command5, Command6, Command7, Command4})
+        botones->addWidget(b);
+    botones->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addWidget(DTA_Empresas, 1);
+    layout->addLayout(botones);
+
+    connect(Command1, &QToolButton::clicked, this, &SeleccionEmpresa::Command1_Click);
+    connect(Command3, &QToolButton::clicked, this, &SeleccionEmpresa::Command3_Click);
+    connect(Command4, &QToolButton::clicked, this, &SeleccionEmpresa::Command4_Click);
+    connect(DTA_Empresas, &QTableView::doubleClicked, this, &SeleccionEmpresa::Command1_Click);
+}
+
+SeleccionEmpresa::~SeleccionEmpresa()
+{
+    delete modelo_;  // before the connection it reads from
+    modelo_ = nullptr;
+}
+
+void SeleccionEmpresa::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (cargada_)
+        return;
+    cargada_ = true;
+    Form_Load();
+}
+
+void SeleccionEmpresa::Form_Load()
+{
+    QDir::setCurrent(os::programFolder());
+    if (!ADO_Empresas_.isOpen())
+        ui::msgBox(QStringLiteral("No se puede abrir el catalogo de empresas (Empresas.udl): %1").arg(ADO_Empresas_.lastError()),
+                   ui::Buttons::Ok, ui::Icon::Critical);
+    Refrescar();
+}
+
+void SeleccionEmpresa::Refrescar()
+{
+    if (!ADO_Empresas_.isOpen())
+        return;
+    const int fila = ui::currentRow(DTA_Empresas);
+    ui::fillModel(modelo_, ADO_Empresas_.database(), QStringLiteral("Select * from T_Empresas order by 1"));
+    DTA_Empresas->resizeColumnsToContents();
+    DTA_Empresas->horizontalHeader()->setStretchLastSection(true);
+    ui::setCurrentRow(DTA_Empresas, std::max(0, std::min(fila, modelo_->rowCount() - 1)));
+}
+
+bool SeleccionEmpresa::hayEmpresas() const { return ui::currentRow(DTA_Empresas) >= 0; }
+
+int SeleccionEmpresa::codigoActual() const
+{
+    const int fila = ui::currentRow(DTA_Empresas);
+    return fila < 0 ? 0 : modelo_->index(fila, 0).data().toInt();
+}
+
+QString SeleccionEmpresa::estadoActual() const
+{
+    const int fila = ui::currentRow(DTA_Empresas);
+    return fila < 0 ? QString() : modelo_->index(fila, 6).data().toString();
+}
+
+void SeleccionEmpresa::completarApertura(int codigo, const QString &dbFile)
+{
+    Sesion &s = padre_.sesion;
+    s.DB_FILE = dbFile;
+    s.CFG_FILE = Empresas::Configuracion(codigo);
+    ConfigEmpresa::Cargar_Valores(s);
+    s.VersionPrograma = VersionPrograma;
+    padre_.mostrar();
+    db::Connection catalogo = Empresas::Catalogo();
+    const auto empresa = Empresas::Leer(catalogo, codigo);
+    s.Decimales = empresa ? Empresas::Decimales(*empresa) : 2;
+    padre_.setEnabled(true);
+    padre_.setWindowTitle(ui::applicationTitle() + QStringLiteral(" >> ") + (empresa ? empresa->NOMBRE_EMP : QString()) +
+                          QStringLiteral(" <<"));
+    descargar();
+
+    // A data base made before the program had some table gets it now, and the
+    // working year's journal table when it lacks it.
+    db::Connection firma = Configuracion::Conexion_Empresa(s);
+    QString error;
+    if (firma.isOpen() && !Instalacion::Completar_Base(firma, &error))
+        ui::msgBox(QStringLiteral("La base de datos de la empresa no se ha podido completar: %1").arg(error),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+    try {
+        if (firma.isOpen() && !firma.tableExists(s.AnoActual))
+            Configuracion::Crear_Tabla_Ejercicio(firma, s.AnoActual);
+    } catch (const std::exception &) {
+        // a data base that cannot take it simply has no journal table yet
+    }
+}
+
+void SeleccionEmpresa::Command3_Click()
+{
+    auto *catalogo = new FrmEmpresas(padre_);
+    catalogo->setAttribute(Qt::WA_DeleteOnClose);
+    catalogo->show();
+    descargar();
+}
+
+void SeleccionEmpresa::Command4_Click() { close(); }
+
+void SeleccionEmpresa::descargar()
+{
+    descargando_ = true;
+    close();
+}
+
+void SeleccionEmpresa::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // The close button (or the window's own close box) ends the program.
+    if (!descargando_)
+        padre_.close();
+}

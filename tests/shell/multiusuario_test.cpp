@@ -1,0 +1,100 @@
+#include "platform/db/connection.h"
+#include "platform/ui/scripteddialogs.h"
+#include "shell/bloqueos.h"
+#include "shell/empresas.h"
+#include "shell/frmabrirempresamultiuser.h"
+#include "shell/frmpadre.h"
+#include "shell/inicio.h"
+#include "shell/instalacion.h"
+#include "support/program_folder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An installed program folder started in multi-user mode.
+class MultiUsuario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(Instalacion::Preparar(&error)) << error.toStdString();
+        folder.write(QStringLiteral("MULTIUSER.DAT"), "YES\r\n");
+    }
+    FrmAbrirEmpresaMultiUser *iniciar(FrmPadre &padre)
+    {
+        Iniciar_Programa(padre);
+        auto *ventana = qobject_cast<FrmAbrirEmpresaMultiUser *>(padre.ventanaSeleccion());
+        EXPECT_NE(ventana, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana));
+        return ventana;
+    }
+    QString estado()
+    {
+        db::Connection c = Empresas::Catalogo();
+        return c.scalar(QStringLiteral("SELECT ESTADO FROM T_EMPRESAS WHERE COD_EMP = 1")).toString();
+    }
+    TempProgramFolder folder;
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedProvider scope{dialogs};
+};
+
+TEST_F(MultiUsuario, TheReleaseButtonIsNotShown)
+{
+    FrmPadre padre;
+    auto *ventana = iniciar(padre);
+    EXPECT_FALSE(ventana->Command2->isVisible());
+    QList<QToolButton *> visibles;
+    for (QToolButton *b : {ventana->Command1, ventana->Command3, ventana->Command5, ventana->Command6,
+                           ventana->Command7, ventana->Command4})
+        EXPECT_TRUE(b->isVisible());
+    EXPECT_LT(ventana->Command3->x(), ventana->Command5->x());
+    EXPECT_LT(ventana->Command7->x(), ventana->Command4->x());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("version.txt"))));  // no version file in this mode
+}
+
+TEST_F(MultiUsuario, TwoStationsOpenTheSameFirmInPlace)
+{
+    {  // a single-user station left the firm marked in use: it opens all the same
+        db::Connection c = Empresas::Catalogo();
+        ASSERT_TRUE(c.exec(QStringLiteral("UPDATE T_EMPRESAS SET ESTADO = 'EN USO'")));
+    }
+    const QByteArray catalogo = folder.read(QStringLiteral("EMPRESAS.MDB"));
+    FrmPadre primera, segunda;
+    iniciar(primera)->Command1_Click();
+    iniciar(segunda)->Command1_Click();
+    for (FrmPadre *p : {&primera, &segunda}) {
+        EXPECT_EQ(p->sesion.DB_FILE, QStringLiteral("1.UDL"));
+        EXPECT_EQ(p->sesion.CFG_FILE, QStringLiteral("1.CFG"));
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Mostrador >> EMPRESA DE EJEMPLO <<"));
+        EXPECT_TRUE(p->MnuLiberarBloqueos->isVisible());
+    }
+    EXPECT_EQ(estado(), QStringLiteral("EN USO"));
+    EXPECT_EQ(folder.read(QStringLiteral("EMPRESAS.MDB")), catalogo);  // the catalogue is not touched
+
+    // Each station sees what the other writes.
+    ASSERT_TRUE(BLOQUEOS::Bloquear_Registro(primera.sesion, QStringLiteral("FACTURAS"), QStringLiteral("20260001")));
+    EXPECT_TRUE(BLOQUEOS::Registro_Bloqueado(segunda.sesion, QStringLiteral("FACTURAS"), QStringLiteral("20260001"), false));
+    EXPECT_FALSE(BLOQUEOS::Bloquear_Registro(segunda.sesion, QStringLiteral("FACTURAS"), QStringLiteral("20260001")));
+    ASSERT_TRUE(BLOQUEOS::Bloquear_Registro(segunda.sesion, QStringLiteral("ALBARANES"), QStringLiteral("5")));
+
+    // "Liberar Bloqueos" removes every lock of every station, silently.
+    primera.accion(QStringLiteral("MnuLiberarBloqueos"))->trigger();
+    EXPECT_FALSE(BLOQUEOS::Registro_Bloqueado(segunda.sesion, QStringLiteral("%"), QStringLiteral("%"), false));
+    EXPECT_EQ(dialogs.asked().size(), 0u);
+
+    // Closing changes no file and no catalogue row.
+    QStringList antes = QDir(folder.path()).entryList(QDir::Files);
+    const QByteArray base = folder.read(QStringLiteral("1.mdb"));
+    primera.close();
+    segunda.close();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), antes);
+    EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), base);
+    EXPECT_EQ(estado(), QStringLiteral("EN USO"));
+}
+
+}  // namespace
