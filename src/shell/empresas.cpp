@@ -277,7 +277,22 @@ bool Crear(const Empresa &empresa, QString *error)
         fallo(error, QStringLiteral("Ya existe una empresa con el codigo %1").arg(empresa.COD_EMP));
         return false;
     }
-    for (const QString &fichero : {baseNueva(empresa.COD_EMP), Configuracion(empresa.COD_EMP)}) {
+    // A firm whose data-link file already names a data-base server gets its
+    // tables built there; any other firm gets its own file from the template.
+    const int codigo = empresa.COD_EMP;
+    std::optional<db::DataLink> servidor;
+    const bool teniaEnlace = os::fileExists(EnlaceDatos(codigo));
+    if (teniaEnlace) {
+        servidor = db::readDataLink(EnlaceDatos(codigo), error);
+        if (!servidor)
+            return false;
+        if (servidor->engine == db::Engine::SQLite)
+            servidor.reset();
+    }
+    QStringList ficheros = {Configuracion(codigo)};
+    if (!servidor)
+        ficheros.prepend(baseNueva(codigo));
+    for (const QString &fichero : std::as_const(ficheros)) {
         if (os::fileExists(fichero)) {
             fallo(error, QStringLiteral("Ya existe el fichero %1 en la carpeta del programa: no se sobrescribe").arg(fichero));
             return false;
@@ -295,14 +310,26 @@ bool Crear(const Empresa &empresa, QString *error)
         fallo(error, catalogo.lastError());
         return false;
     }
-    const bool copiado = os::copyReplacing(Instalacion::Plantilla, baseNueva(empresa.COD_EMP), error) &&
-                         os::copyReplacing(Instalacion::PlantillaConfig, Configuracion(empresa.COD_EMP), error) &&
-                         Crear_Enlace(empresa.COD_EMP, error);
-    if (!copiado || !t.commit()) {
-        if (copiado)
+    bool hecho = false;
+    if (servidor) {
+        db::Connection base(*servidor);
+        if (!base.isOpen())
+            fallo(error, QStringLiteral("%1: %2").arg(EnlaceDatos(codigo), base.lastError()));
+        else
+            hecho = Instalacion::Completar_Base(base, error);
+    } else {
+        hecho = os::copyReplacing(Instalacion::Plantilla, baseNueva(codigo), error) && Crear_Enlace(codigo, error);
+    }
+    hecho = hecho && os::copyReplacing(Instalacion::PlantillaConfig, Configuracion(codigo), error);
+    if (!hecho || !t.commit()) {
+        if (hecho)
             fallo(error, catalogo.lastError());
-        os::removeFile(baseNueva(empresa.COD_EMP));
-        os::removeFile(Configuracion(empresa.COD_EMP));
+        if (!servidor) {
+            os::removeFile(baseNueva(codigo));
+            if (!teniaEnlace)
+                os::removeFile(EnlaceDatos(codigo));
+        }
+        os::removeFile(Configuracion(codigo));
         return false;
     }
     return true;

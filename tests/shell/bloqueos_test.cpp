@@ -3,6 +3,7 @@
 #include "shell/configuracion.h"
 #include "shell/instalacion.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QFile>
 #include <atomic>
@@ -14,13 +15,16 @@ using namespace BLOQUEOS;
 
 namespace {
 
-// The example firm opened in place, as the multi-user mode does.
-class Bloqueos : public ::testing::Test {
+// The example firm opened in place, as the multi-user mode does, on the
+// engine under test.
+class BloqueosDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QString error;
         ASSERT_TRUE(Instalacion::Preparar(&error)) << error.toStdString();
+        db::Connection firma(testdb::freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb")));
+        ASSERT_TRUE(Instalacion::Completar_Base(firma, &error)) << error.toStdString();
         sesion.DB_FILE = QStringLiteral("1.UDL");
         sesion.CFG_FILE = QStringLiteral("1.CFG");
     }
@@ -35,7 +39,7 @@ protected:
     Sesion sesion;
 };
 
-TEST_F(Bloqueos, TakeTestAndRelease)
+TEST_F(BloqueosDb, TakeTestAndRelease)
 {
     const QString facturas = QStringLiteral("FACTURAS");
     EXPECT_FALSE(Registro_Bloqueado(sesion, facturas, QStringLiteral("20170001"), true));
@@ -65,7 +69,7 @@ TEST_F(Bloqueos, TakeTestAndRelease)
     EXPECT_TRUE(Bloquear_Registro(sesion, facturas, QStringLiteral("20170001")));  // free again
 }
 
-TEST_F(Bloqueos, WithoutTheDataBaseTheFailureReachesTheCaller)
+TEST_F(BloqueosDb, WithoutTheDataBaseTheFailureReachesTheCaller)
 {
     sesion.DB_FILE = QStringLiteral("9.UDL");
     EXPECT_THROW(Bloquear_Registro(sesion, QStringLiteral("FACTURAS"), QStringLiteral("1")), std::runtime_error);
@@ -75,7 +79,7 @@ TEST_F(Bloqueos, WithoutTheDataBaseTheFailureReachesTheCaller)
 
 // Fault guarded: testing and then taking were two steps, so two stations
 // could both find a number free and both take it.
-TEST_F(Bloqueos, TwoStationsRacingForALockNeverBothWin)
+TEST_F(BloqueosDb, TwoStationsRacingForALockNeverBothWin)
 {
     constexpr int Vueltas = 150;
     std::atomic<int> ganadas[2] = {0, 0};
@@ -108,7 +112,7 @@ TEST_F(Bloqueos, TwoStationsRacingForALockNeverBothWin)
 }
 
 // Stations writing at the same moment wait for each other: nothing is lost.
-TEST_F(Bloqueos, ConcurrentStationsLoseNoStatement)
+TEST_F(BloqueosDb, ConcurrentStationsLoseNoStatement)
 {
     ASSERT_TRUE(Configuracion::Ejecutar_SQL(sesion, QStringLiteral("CREATE TABLE T_PRUEBA (ESTACION INTEGER, N INTEGER)")));
     constexpr int Filas = 200;
@@ -129,10 +133,10 @@ TEST_F(Bloqueos, ConcurrentStationsLoseNoStatement)
     EXPECT_EQ(conexion.scalar(QStringLiteral("SELECT count(*) FROM T_PRUEBA")).toInt(), 3 * Filas);
 }
 
-TEST(CompletarBase, AnOlderFirmDataBaseGetsTheTablesItLacks)
+TEST(CompletarBaseDb, AnOlderFirmDataBaseGetsTheTablesItLacks)
 {
     TempProgramFolder folder;
-    db::Connection vieja = db::Connection::sqliteFile(QStringLiteral("7.mdb"), db::Connection::Mode::Create);
+    db::Connection vieja(testdb::fresh(QStringLiteral("7.mdb")));
     ASSERT_TRUE(vieja.exec(QStringLiteral("CREATE TABLE T_OTRA (A INTEGER)")));
     QString error;
     ASSERT_TRUE(Instalacion::Completar_Base(vieja, &error)) << error.toStdString();

@@ -3,6 +3,7 @@
 #include "platform/print/recordingsurface.h"
 #include "shell/configuracion.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,13 +15,12 @@ using namespace Configuracion;
 
 namespace {
 
-// A firm open in a working slot: "EMP1.udl" names "EMP1.mdb".
-class FirmaAbierta : public ::testing::Test {
+// An open firm: "EMP1.udl" names a data base of the engine under test.
+class FirmaAbiertaDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(db::writeDataLink(QStringLiteral("EMP1.udl"), db::sqliteLink(QStringLiteral("EMP1.mdb"))));
-        db::Connection crear = db::Connection::sqliteFile(QStringLiteral("EMP1.mdb"), db::Connection::Mode::Create);
+        db::Connection crear(testdb::freshLinkFile(QStringLiteral("EMP1.udl"), QStringLiteral("EMP1.mdb")));
         ASSERT_TRUE(crear.exec(QStringLiteral("CREATE TABLE T_X (A INTEGER, B VARCHAR(10))")));
         sesion.DB_FILE = QStringLiteral("EMP1.udl");
         sesion.CFG_FILE = QStringLiteral("1.CFG");
@@ -34,7 +34,7 @@ protected:
     Sesion sesion;
 };
 
-TEST_F(FirmaAbierta, EjecutarSqlRunsOneStatementWithItsParameters)
+TEST_F(FirmaAbiertaDb, EjecutarSqlRunsOneStatementWithItsParameters)
 {
     EXPECT_TRUE(Ejecutar_SQL(sesion, QStringLiteral("INSERT INTO T_X (A, B) VALUES (?, ?)"), {7, QStringLiteral("o'k")}));
     EXPECT_EQ(consulta(QStringLiteral("SELECT B FROM T_X WHERE A = 7")).toString(), QStringLiteral("o'k"));
@@ -52,23 +52,26 @@ TEST(EjecutarSql, WithNoFirmOpenReturnsQuietly)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("GONE.mdb"))));  // no empty data base made
 }
 
-TEST_F(FirmaAbierta, CrearTablaEjercicioMakesTheJournalTableWithItsColumnsInOrder)
+TEST_F(FirmaAbiertaDb, CrearTablaEjercicioMakesTheJournalTableWithItsColumnsInOrder)
 {
     Crear_Tabla_Ejercicio(sesion, QStringLiteral("T_2017"));
     db::Connection c = Conexion_Empresa(sesion);
-    const QSqlRecord columns = c.database().record(QStringLiteral("T_2017"));
+    auto vacia = c.select(QStringLiteral("SELECT * FROM T_2017"));
+    ASSERT_TRUE(vacia);
+    const QSqlRecord columns = vacia->record();
     QStringList names;
     for (int i = 0; i < columns.count(); ++i)
-        names << columns.fieldName(i);
-    EXPECT_EQ(names, QStringList({"ID", "Asiento", "L_Asiento", "Fecha", "Cuenta", "Descripcion", "Debe", "Haber",
-                                  "S_Deudor", "S_Acreedor"}));
+        names << columns.fieldName(i).toUpper();  // a server may give them in lower case
+    EXPECT_EQ(names, QStringList({"ID", "ASIENTO", "L_ASIENTO", "FECHA", "CUENTA", "DESCRIPCION", "DEBE", "HABER",
+                                  "S_DEUDOR", "S_ACREEDOR"}));
+    vacia.reset();
     // The data base numbers the rows.
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_2017 (Asiento, Cuenta, Debe) VALUES (1, '430000001', 12.5)")));
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_2017 (Asiento, Cuenta, Haber) VALUES (1, '700000000', 12.5)")));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT max(ID) FROM T_2017")).toInt(), 2);
 }
 
-TEST_F(FirmaAbierta, CrearTablaEjercicioFailsOnAnExistingYearAndLeavesIt)
+TEST_F(FirmaAbiertaDb, CrearTablaEjercicioFailsOnAnExistingYearAndLeavesIt)
 {
     Crear_Tabla_Ejercicio(sesion, QStringLiteral("T_2017"));
     ASSERT_TRUE(Ejecutar_SQL(sesion, QStringLiteral("INSERT INTO T_2017 (Asiento) VALUES (5)")));
@@ -78,7 +81,7 @@ TEST_F(FirmaAbierta, CrearTablaEjercicioFailsOnAnExistingYearAndLeavesIt)
 
 // Fault guarded: the table name becomes part of the statement, so only a year's
 // journal name may be used.
-TEST_F(FirmaAbierta, CrearTablaEjercicioRefusesAnyOtherName)
+TEST_F(FirmaAbiertaDb, CrearTablaEjercicioRefusesAnyOtherName)
 {
     for (const char *name : {"T_17", "T_2017 (A int); DROP TABLE T_X; --", "T_X"})
         EXPECT_THROW(Crear_Tabla_Ejercicio(sesion, QString::fromLatin1(name)), std::runtime_error) << name;

@@ -1,12 +1,15 @@
 #include "platform/db/connection.h"
 #include "platform/ui/scripteddialogs.h"
+#include "platform/ui/grid.h"
 #include "shell/bloqueos.h"
+#include "shell/configuracion.h"
 #include "shell/empresas.h"
 #include "shell/frmabrirempresamultiuser.h"
 #include "shell/frmpadre.h"
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,13 +19,15 @@
 
 namespace {
 
-// An installed program folder started in multi-user mode.
-class MultiUsuario : public ::testing::Test {
+// An installed program folder started in multi-user mode, the example firm's
+// data-link file naming a data base of the engine under test.
+class MultiUsuarioDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QString error;
         ASSERT_TRUE(Instalacion::Preparar(&error)) << error.toStdString();
+        testdb::freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb"));
         folder.write(QStringLiteral("MULTIUSER.DAT"), "YES\r\n");
     }
     FrmAbrirEmpresaMultiUser *iniciar(FrmPadre &padre)
@@ -43,7 +48,7 @@ protected:
     ui::ScopedProvider scope{dialogs};
 };
 
-TEST_F(MultiUsuario, TheReleaseButtonIsNotShown)
+TEST_F(MultiUsuarioDb, TheReleaseButtonIsNotShown)
 {
     FrmPadre padre;
     auto *ventana = iniciar(padre);
@@ -57,7 +62,7 @@ TEST_F(MultiUsuario, TheReleaseButtonIsNotShown)
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("version.txt"))));  // no version file in this mode
 }
 
-TEST_F(MultiUsuario, TwoStationsOpenTheSameFirmInPlace)
+TEST_F(MultiUsuarioDb, TwoStationsOpenTheSameFirmInPlace)
 {
     {  // a single-user station left the firm marked in use: it opens all the same
         db::Connection c = Empresas::Catalogo();
@@ -95,6 +100,40 @@ TEST_F(MultiUsuario, TwoStationsOpenTheSameFirmInPlace)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), antes);
     EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), base);
     EXPECT_EQ(estado(), QStringLiteral("EN USO"));
+}
+
+}  // namespace
+
+namespace {
+
+// A firm created in "Area de Empresas" whose data-link file names a server
+// data base gets its tables there, and opens and works like any other.
+TEST_F(MultiUsuarioDb, ANewFirmLivesWhereItsDataLinkSays)
+{
+    if (testdb::postgres())
+        testdb::freshLinkFile(QStringLiteral("8.UDL"), QString());
+    Empresas::Empresa nueva;
+    nueva.COD_EMP = 8;
+    nueva.NOMBRE_EMP = QStringLiteral("FERRETERIA PEÑA");
+    nueva.ESTADO = Empresas::Libre;
+    nueva.DECIMALES = 3;
+    QString error;
+    ASSERT_TRUE(Empresas::Crear(nueva, &error)) << error.toStdString();
+    EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("8.mdb"))), !testdb::postgres());
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("8.CFG"))));
+
+    FrmPadre padre;
+    auto *ventana = iniciar(padre);
+    ui::setCurrentRow(ventana->DTA_Empresas, 1);  // firms by code: 1, 8
+    ventana->Command1_Click();
+    EXPECT_EQ(padre.sesion.DB_FILE, QStringLiteral("8.UDL"));
+    EXPECT_EQ(padre.sesion.Decimales, 3);
+    EXPECT_EQ(padre.windowTitle(), QStringLiteral("Mostrador >> FERRETERIA PEÑA <<"));
+    EXPECT_TRUE(BLOQUEOS::Bloquear_Registro(padre.sesion, QStringLiteral("FACTURAS"), QStringLiteral("1")));
+    db::Connection base = Configuracion::Conexion_Empresa(padre.sesion);
+    EXPECT_EQ(base.engine(), testdb::engine());
+    EXPECT_TRUE(base.tableExists(padre.sesion.AnoActual));
+    padre.close();
 }
 
 }  // namespace

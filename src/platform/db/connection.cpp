@@ -46,6 +46,7 @@ struct Connection::Impl {
     Engine engine = Engine::SQLite;
     QString lastError;
     bool open = false;
+    bool citextReady = false;
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
@@ -54,7 +55,14 @@ Connection::Connection(const DataLink &link, Mode mode) : Connection()
 {
     d->engine = link.engine;
     d->name = QStringLiteral("mostrador-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    if (link.engine == Engine::PostgreSQL)
+        openPostgres(link);
+    else
+        openSqlite(link, mode);
+}
 
+void Connection::openSqlite(const DataLink &link, Mode mode)
+{
     const QString path = os::pathOf(link.dataSource);
     if (mode == Mode::Existing && !QFileInfo(path).isFile()) {
         d->lastError = QStringLiteral("No se encuentra la base de datos %1").arg(link.dataSource);
@@ -79,6 +87,19 @@ Connection::Connection(const DataLink &link, Mode mode) : Connection()
                            .arg(link.dataSource, errorText(probe.lastError()));
         probe.finish();
         database.close();
+        return;
+    }
+    d->open = true;
+}
+
+void Connection::openPostgres(const DataLink &link)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->name);
+    // The whole libpq connection string goes to the driver as it stands; the
+    // password, when one is needed, comes from ~/.pgpass.
+    database.setConnectOptions(link.dataSource);
+    if (!database.open()) {
+        d->lastError = errorText(database.lastError());
         return;
     }
     d->open = true;
@@ -142,7 +163,10 @@ std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantLi
     }
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql) || !bindAll(query, params) || !query.exec()) {
+    // A statement without parameters runs as it stands: servers refuse to
+    // prepare some (CREATE DATABASE, CREATE EXTENSION).
+    const bool ok = params.isEmpty() ? query.exec(sql) : query.prepare(sql) && bindAll(query, params) && query.exec();
+    if (!ok) {
         d->lastError = errorText(query.lastError());
         return std::nullopt;
     }
@@ -173,18 +197,33 @@ bool Connection::tableExists(const QString &table)
 {
     if (!d->open)
         return false;
+    if (d->engine == Engine::PostgreSQL)
+        return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_name = lower(?)"),
+                      {table})
+                   .toInt() > 0;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                   {table})
                .toInt() > 0;
 }
 
-bool Connection::createTable(const QString &ddl) { return exec(translateDdl(d->engine, ddl)); }
+bool Connection::createTable(const QString &ddl)
+{
+    // Text columns of PostgreSQL tables are citext: case-insensitive = and LIKE.
+    if (d->engine == Engine::PostgreSQL && !d->citextReady) {
+        if (!exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")))
+            return false;
+        d->citextReady = true;
+    }
+    return exec(translateDdl(d->engine, ddl));
+}
 
 Transaction::Transaction(Connection &connection) : connection_(connection)
 {
     // Take the write lock at once, so two stations never both start writing
     // and then have one of them fail half-way.
-    active_ = connection_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    active_ = connection_.exec(connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                      : QStringLiteral("BEGIN"));
 }
 
 Transaction::~Transaction()

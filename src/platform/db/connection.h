@@ -23,7 +23,7 @@ class Connection {
 public:
     enum class Mode {
         Existing,  // the data base must exist already
-        Create,    // an SQLite file is created when missing
+        Create,    // an SQLite file is created when missing (a server data base must exist)
     };
 
     // Opens the data base a data link names. Check isOpen().
@@ -66,6 +66,8 @@ public:
 
 private:
     Connection();
+    void openSqlite(const DataLink &link, Mode mode);
+    void openPostgres(const DataLink &link);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -31,6 +31,15 @@ std::optional<DataLink> parseDataLink(const QString &text, QString *error)
     DataLink link;
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
         link.engine = Engine::SQLite;
+    } else if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
+        link.engine = Engine::PostgreSQL;
+        if (QRegularExpression(QStringLiteral("(^|\\s)password\\s*="), QRegularExpression::CaseInsensitiveOption)
+                .match(source)
+                .hasMatch()) {
+            if (error)
+                *error = QStringLiteral("El enlace de datos no debe contener la contraseña: use el fichero .pgpass");
+            return std::nullopt;
+        }
     } else {
         if (error)
             *error = provider.isEmpty() ? QStringLiteral("El enlace de datos no indica el proveedor")
@@ -48,8 +57,8 @@ std::optional<DataLink> parseDataLink(const QString &text, QString *error)
 
 QString dataLinkText(const DataLink &link)
 {
-    Q_UNUSED(link.engine);
-    return QStringLiteral("Provider=SQLite;Data Source=%1").arg(link.dataSource);
+    const QString provider = link.engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+    return QStringLiteral("Provider=%1;Data Source=%2").arg(provider, link.dataSource);
 }
 
 std::optional<DataLink> readDataLink(const QString &fileName, QString *error)

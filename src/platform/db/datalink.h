@@ -5,14 +5,18 @@
 // letter case; blank lines and lines starting with ';' or '#' are comments.
 //   Provider=SQLite;Data Source=EMP1.mdb
 // "Data Source" of an SQLite link is a file name, relative to the program
-// folder unless absolute.
+// folder unless absolute. A PostgreSQL link's "Data Source" is a libpq
+// connection string:
+//   Provider=PostgreSQL;Data Source=host=db.local port=5432 dbname=emp1 user=tienda
+// It never holds a password: libpq takes it from the user's ~/.pgpass or the
+// server's own authentication.
 
 #include <QString>
 #include <optional>
 
 namespace db {
 
-enum class Engine { SQLite };
+enum class Engine { SQLite, PostgreSQL };
 
 struct DataLink {
     Engine engine = Engine::SQLite;

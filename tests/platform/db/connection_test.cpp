@@ -4,6 +4,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,47 @@ using db::Connection;
 
 namespace {
 
-// A program folder with an SQLite data base reached through "EMP1.udl".
-class ConnectionTest : public ::testing::Test {
+// A program folder with a data base of the engine under test reached through "EMP1.udl".
+class ConnectionDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(db::writeDataLink(QStringLiteral("EMP1.udl"), db::sqliteLink(QStringLiteral("EMP1.mdb"))));
-        Connection create = Connection::sqliteFile(QStringLiteral("EMP1.mdb"), Connection::Mode::Create);
+        link = testdb::freshLinkFile(QStringLiteral("EMP1.udl"), QStringLiteral("EMP1.mdb"));
+        Connection create(link);
         ASSERT_TRUE(create.isOpen()) << create.lastError().toStdString();
         ASSERT_TRUE(create.createTable(QStringLiteral(
             "CREATE TABLE T_CLIENTES (COD_CLI int not null primary key, NOMBRE varchar(50), SALDO currency, ALTA date)")));
     }
+    Connection open() { return Connection::fromDataLinkFile(QStringLiteral("EMP1.udl")); }
     TempProgramFolder folder;
+    db::DataLink link;
 };
 
-TEST_F(ConnectionTest, DataLinkFileOpensTheSqliteFileItNames)
+TEST(DataLink, FilesNameTheirEngineAndNeverAPassword)
 {
+    TempProgramFolder folder;
+    ASSERT_TRUE(db::writeDataLink(QStringLiteral("EMP1.udl"), db::sqliteLink(QStringLiteral("EMP1.mdb"))));
     EXPECT_EQ(folder.read(QStringLiteral("EMP1.udl")), QByteArray("Provider=SQLite;Data Source=EMP1.mdb\r\n"));
+    const auto pg = db::parseDataLink(QStringLiteral("Provider=PostgreSQL;Data Source=host=db port=5432 dbname=emp1 user=tienda"));
+    ASSERT_TRUE(pg);
+    EXPECT_EQ(pg->engine, db::Engine::PostgreSQL);
+    EXPECT_EQ(pg->dataSource, QStringLiteral("host=db port=5432 dbname=emp1 user=tienda"));
+    QString error;
+    EXPECT_FALSE(db::parseDataLink(QStringLiteral("Provider=PostgreSQL;Data Source=host=db dbname=emp1 password=x"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("pgpass")));
+}
+
+TEST_F(ConnectionDb, DataLinkFileOpensTheDataBaseItNames)
+{
     Connection c = Connection::fromDataLinkFile(QStringLiteral("emp1.UDL"));  // any letter case
     ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
     EXPECT_TRUE(c.tableExists(QStringLiteral("t_clientes")));
     EXPECT_FALSE(c.tableExists(QStringLiteral("T_2017")));
 }
 
-TEST_F(ConnectionTest, OpeningFailuresAreReportedNotCreated)
+TEST(ConnectionSqlite, OpeningFailuresAreReportedNotCreated)
 {
+    TempProgramFolder folder;
     Connection missing = Connection::sqliteFile(QStringLiteral("NOPE.mdb"));
     EXPECT_FALSE(missing.isOpen());
     EXPECT_FALSE(missing.lastError().isEmpty());
@@ -51,9 +68,9 @@ TEST_F(ConnectionTest, OpeningFailuresAreReportedNotCreated)
     EXPECT_TRUE(unknown.lastError().contains(QStringLiteral("Jet")));
 }
 
-TEST_F(ConnectionTest, ParametersAreBoundNotPasted)
+TEST_F(ConnectionDb, ParametersAreBoundNotPasted)
 {
-    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    Connection c = open();
     const QString hostile = QStringLiteral("x'); DROP TABLE T_CLIENTES; --");
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"), {1, hostile}));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT NOMBRE FROM T_CLIENTES WHERE COD_CLI = ?"), {1}).toString(), hostile);
@@ -63,9 +80,9 @@ TEST_F(ConnectionTest, ParametersAreBoundNotPasted)
     EXPECT_EQ(c.execCount(QStringLiteral("UPDATE T_CLIENTES SET NOMBRE = ? WHERE COD_CLI > ?"), {QStringLiteral("a"), 0}), 1);
 }
 
-TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
+TEST_F(ConnectionDb, TransactionRollsBackUnlessCommitted)
 {
-    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    Connection c = open();
     {
         db::Transaction t(c);
         ASSERT_TRUE(t.isActive());
@@ -79,13 +96,13 @@ TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
         EXPECT_TRUE(t.commit());
     }
     // Another connection sees what was committed.
-    Connection other = Connection::fromDataLinkFile(QStringLiteral("EMP1.udl"));
+    Connection other = open();
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 1);
 }
 
-TEST_F(ConnectionTest, TextComparisonIgnoresCaseOfEverySpanishLetter)
+TEST_F(ConnectionDb, TextComparisonIgnoresCaseOfEverySpanishLetter)
 {
-    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    Connection c = open();
     int code = 0;
     for (const char *name : {"ÑANDÚ", "Camión", "camion", "PEÑA", "Zoe", "álvaro"})
         ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"),
@@ -112,9 +129,9 @@ TEST_F(ConnectionTest, TextComparisonIgnoresCaseOfEverySpanishLetter)
     EXPECT_LT(order.indexOf(QStringLiteral("PEÑA")), order.indexOf(QStringLiteral("Zoe")));
 }
 
-TEST_F(ConnectionTest, DatesAreStoredAsIsoTextAndSearchedAsTyped)
+TEST_F(ConnectionDb, DatesAreStoredAsIsoTextAndSearchedAsTyped)
 {
-    Connection c = Connection::sqliteFile(QStringLiteral("EMP1.mdb"));
+    Connection c = open();
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, ALTA) VALUES (1, ?)"), {db::toDbDate(QDate(2017, 3, 5))}));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT ALTA FROM T_CLIENTES")).toString(), QStringLiteral("2017-03-05"));
     EXPECT_EQ(db::fromDbDate(c.scalar(QStringLiteral("SELECT ALTA FROM T_CLIENTES"))), QDate(2017, 3, 5));

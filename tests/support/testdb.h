@@ -1,0 +1,23 @@
+#pragma once
+// The data-base engine the tests run on. Suites whose names end in "Db" run
+// twice: on SQLite, and on PostgreSQL with MOSTRADOR_TEST_ENGINE=postgresql
+// and MOSTRADOR_TEST_PG naming the test server (scripts/test.sh starts one).
+
+#include "platform/db/datalink.h"
+
+#include <QString>
+
+namespace testdb {
+
+bool postgres();
+db::Engine engine();
+
+// A new, empty data base of the engine under test: for SQLite the file
+// `sqliteFile` of the current folder, for PostgreSQL a new data base on the
+// test server. Throws when the server cannot be reached.
+db::DataLink fresh(const QString &sqliteFile);
+
+// Writes the data-link file `udl` naming a fresh data base (see fresh()).
+db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile);
+
+}  // namespace testdb
