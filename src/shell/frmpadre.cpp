@@ -4,11 +4,14 @@
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
+#include "shell/actualizacion.h"
+#include "shell/ajustes.h"
 #include "shell/bloqueos.h"
 #include "shell/configempresa.h"
 #include "shell/frmabrirempresa.h"
 #include "shell/frmabrirempresamultiuser.h"
 #include "shell/frmcfgimp.h"
+#include "shell/frmconsultasql.h"
 #include "shell/inicio.h"
 
 #include <QCloseEvent>
@@ -199,6 +202,8 @@ FrmPadre::FrmPadre(QWidget *parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setLanzador(QStringLiteral("RestaurarCopSeg"), [this] { RestaurarCopSeg_Click(); });
     setLanzador(QStringLiteral("howtoconfigurarprograma"), [this] { howtoconfigurarprograma_Click(); });
     setLanzador(QStringLiteral("MnuLiberarBloqueos"), [this] { MnuLiberarBloqueos_Click(); });
+    setLanzador(QStringLiteral("BuscarActualizacion"), [this] { BuscarActualizacion_Click(); });
+    setLanzador(QStringLiteral("MnuConsultaSQL"), [this] { MnuConsultaSQL_Click(); });
 
     fabrica_ = [](FrmPadre &padre) -> SeleccionEmpresa * {
         if (padre.sesion.MULTIUSER)
@@ -438,6 +443,54 @@ void FrmPadre::MnuLiberarBloqueos_Click()
     } catch (const std::exception &e) {
         ui::msgBox(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Critical);
     }
+}
+
+void FrmPadre::BuscarActualizacion_Click()
+{
+    const QString direccion = Ajustes::Direccion_Version();
+    if (direccion.isEmpty()) {
+        ui::msgBox(QStringLiteral("No se ha indicado la direccion del fichero de version: escribala en Version, seccion "
+                                  "[Actualizaciones], del fichero %1 de la carpeta del programa.")
+                       .arg(Ajustes::Fichero),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    const QString titulo = QStringLiteral("Comprobar Actualizaciones");
+    const auto c = Actualizacion::Comprobar(direccion, sesion.VersionPrograma);
+    switch (c.resultado) {
+    case Actualizacion::Comprobacion::Resultado::ErrorDescarga:
+        ui::msgBox(QStringLiteral("Error al descargar"));
+        return;
+    case Actualizacion::Comprobacion::Resultado::Ilegible:
+        ui::msgBox(c.error, ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    case Actualizacion::Comprobacion::Resultado::Igual:
+        ui::msgBox(QStringLiteral("Tienes la ultima version del programa."), ui::Buttons::Ok, ui::Icon::Information, titulo);
+        return;
+    case Actualizacion::Comprobacion::Resultado::Distinta:
+        break;
+    }
+    if (!ui::askYesNo(QStringLiteral("Hay una version nueva del programa, ¿quieres descargarla?"), titulo))
+        return;
+    if (!os::fileExists(QStringLiteral("UPDATE.EXE"))) {
+        ui::msgBox(QStringLiteral("No se encuentra el programa de actualizacion UPDATE.EXE en la carpeta del programa"),
+                   ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    QString error;
+    if (!os::startDetached(os::pathOf(QStringLiteral("UPDATE.EXE")), {}, &error)) {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    close();
+}
+
+void FrmPadre::MnuConsultaSQL_Click()
+{
+    FrmConsultaSQL *ventana = hija<FrmConsultaSQL>();
+    if (!ventana)
+        ventana = new FrmConsultaSQL(*this);
+    mostrarHija(ventana, true, false);
 }
 
 void FrmPadre::HacerCopSeg_Click() { programaCopia(QStringLiteral("Realizar_Copia_Seguridad.exe")); }

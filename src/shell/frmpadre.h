@@ -84,6 +84,8 @@ public:
     void howtoconfigurarprograma_Click();
     void Mnu_Ticket_Vacio_Click();
     void MnuLiberarBloqueos_Click();
+    void BuscarActualizacion_Click();
+    void MnuConsultaSQL_Click();
 
     // Repairs the working year's empty tickets (the shop till registers it).
     std::function<void()> RepararTicketsVacios;

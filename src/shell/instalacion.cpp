@@ -5,6 +5,7 @@
 #include "platform/db/script.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/linefiles.h"
+#include "shell/ajustes.h"
 #include "shell/configempresa.h"
 #include "shell/empresas.h"
 
@@ -223,6 +224,8 @@ bool Preparar(QString *error)
         return false;
     if (!os::fileExists(PlantillaConfig) &&
         !text::writeLines(os::pathOf(PlantillaConfig), Lineas_Config_Plantilla(), error))
+        return false;
+    if (!Ajustes::Crear_Si_Falta(error))
         return false;
     if (!os::fileExists(Catalogo)) {
         if (!crearCatalogo(error))

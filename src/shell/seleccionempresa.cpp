@@ -4,7 +4,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
+#include "platform/net/transfer.h"
+#include "shell/ajustes.h"
+#include "shell/compactacion.h"
 #include "shell/configempresa.h"
+#include "shell/copias.h"
+#include "shell/frmbloqueomensaje.h"
 #include "shell/configuracion.h"
 #include "shell/empresas.h"
 #include "shell/frmempresas.h"
@@ -12,6 +17,10 @@
 #include "shell/instalacion.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,9 +61,6 @@ SeleccionEmpresa::SeleccionEmpresa(FrmPadre &padre)
                                  QStringLiteral("Descarga una copia de seguridad desde el servidor de internet"), this);
     Command4 = ui::pictureButton(QStringLiteral("Command4"), QStringLiteral("cerrar"), QStringLiteral("Cerramos esta pantalla"),
                                  this);
-    // Compaction, backup and restore come with their own tools.
-    for (QToolButton *b : {Command5, Command6, Command7})
-        b->setEnabled(false);
 
     auto *botones = new QHBoxLayout;
     for (QToolButton *b : {Command1, Command3, Command2, Command5, Command6, Command7, Command4})
@@ -69,6 +75,9 @@ SeleccionEmpresa::SeleccionEmpresa(FrmPadre &padre)
     connect(Command1, &QToolButton::clicked, this, &SeleccionEmpresa::Command1_Click);
     connect(Command3, &QToolButton::clicked, this, &SeleccionEmpresa::Command3_Click);
     connect(Command4, &QToolButton::clicked, this, &SeleccionEmpresa::Command4_Click);
+    connect(Command5, &QToolButton::clicked, this, &SeleccionEmpresa::Command5_Click);
+    connect(Command6, &QToolButton::clicked, this, &SeleccionEmpresa::Command6_Click);
+    connect(Command7, &QToolButton::clicked, this, &SeleccionEmpresa::Command7_Click);
     connect(DTA_Empresas, &QTableView::doubleClicked, this, &SeleccionEmpresa::Command1_Click);
 }
 
@@ -113,6 +122,12 @@ int SeleccionEmpresa::codigoActual() const
 {
     const int fila = ui::currentRow(DTA_Empresas);
     return fila < 0 ? 0 : modelo_->index(fila, 0).data().toInt();
+}
+
+QString SeleccionEmpresa::nombreActual() const
+{
+    const int fila = ui::currentRow(DTA_Empresas);
+    return fila < 0 ? QString() : modelo_->index(fila, 1).data().toString();
 }
 
 QString SeleccionEmpresa::estadoActual() const
@@ -174,4 +189,171 @@ void SeleccionEmpresa::closeEvent(QCloseEvent *event)
     // The close button (or the window's own close box) ends the program.
     if (!descargando_)
         padre_.close();
+}
+
+// ---- Compaction --------------------------------------------------------
+
+bool SeleccionEmpresa::rechazarEnUso()
+{
+    if (estadoActual() != Empresas::EnUso)
+        return false;
+    ui::msgBox(QStringLiteral("La empresa se encuentra bloqueada o en Uso. Librere primero la empresa."), ui::Buttons::Ok,
+               ui::Icon::Exclamation, QStringLiteral("Empresa en Uso o bloqueada"));
+    return true;
+}
+
+void SeleccionEmpresa::Command5_Click()
+{
+    if (!hayEmpresas())
+        return;
+    if (rechazarEnUso())
+        return;
+    if (Compactar_Base(QString::number(codigoActual()) + QStringLiteral(".mdb"), QStringLiteral("TEMPDB.mdb")))
+        ui::msgBox(QStringLiteral("La base de datos ha sido compactada correctamente."), ui::Buttons::Ok,
+                   ui::Icon::Information, QStringLiteral("Compactar Empresa"));
+    else
+        ui::msgBox(QStringLiteral("No se ha podido compactar la base de datos."), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Compactar Empresa"));
+}
+
+bool SeleccionEmpresa::Compactar_Base(const QString &pathFuente, const QString &pathDestino)
+{
+    QCoreApplication::processEvents();
+    QString error;
+    if (Compactacion::Compactar_Base(pathFuente, pathDestino, &error))
+        return true;
+    ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Exclamation);
+    return false;
+}
+
+// ---- Backup and restore -------------------------------------------------
+
+namespace {
+
+// Keeps the windows alive while a file travels.
+void atenderVentanas() { QCoreApplication::processEvents(); }
+
+}  // namespace
+
+bool SeleccionEmpresa::UploadFile(const QString &HostName, const QString &UserName, const QString &Password,
+                                  const QString &LocalFilename, const QString &RemoteFileName)
+{
+    return net::ftpPut(HostName, UserName, Password, os::pathOf(LocalFilename), RemoteFileName, nullptr, atenderVentanas);
+}
+
+bool SeleccionEmpresa::DownloadFile(const QString &HostName, const QString &UserName, const QString &Password,
+                                    const QString &LocalFilename, const QString &RemoteFileName)
+{
+    return net::ftpGet(HostName, UserName, Password, RemoteFileName, os::pathOf(LocalFilename), nullptr,
+                       atenderVentanas);
+}
+
+bool SeleccionEmpresa::prepararCopia(int codigo, QString &servidor)
+{
+    Sesion &s = padre_.sesion;
+    s.CFG_FILE = Empresas::Configuracion(codigo);
+    ConfigEmpresa::Cargar_Valores(s);
+    if (s.FTP_USER.isEmpty() || s.FTP_PASSWORD.isEmpty()) {
+        ui::msgBox(QStringLiteral("La configuracion de la empresa no tiene el usuario o la contraseña del servidor de "
+                                  "copias de seguridad."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    servidor = Ajustes::Servidor_Copias();
+    if (servidor.isEmpty()) {
+        ui::msgBox(QStringLiteral("No se ha indicado el servidor de copias de seguridad: escriba su direccion en "
+                                  "Servidor, seccion [Copias], del fichero %1 de la carpeta del programa.")
+                       .arg(Ajustes::Fichero),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void SeleccionEmpresa::Command6_Click()
+{
+    if (!hayEmpresas())
+        return;
+    const int codigo = codigoActual();
+    Sesion &s = padre_.sesion;
+    const auto alTerminar = qScopeGuard([&s] { s.CFG_FILE.clear(); });
+    QString servidor;
+    if (!prepararCopia(codigo, servidor))
+        return;
+
+    ui::msgBox(QStringLiteral("Va a empezar el proceso de copia de seguridad,") +
+                   QStringLiteral(" ahora aparecera una ventana en negro, espere a que se cierre ") +
+                   QStringLiteral(" automaticamente y continue."),
+               ui::Buttons::Ok, ui::Icon::Information);
+    QString error;
+    if (!Copias::Empaquetar(codigo, s.FTP_PASSWORD, &error)) {
+        ui::msgBox(QStringLiteral("No se ha podido hacer la copia de seguridad: %1").arg(error), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("¿Desea enviar una copia de la empresa al servidor?"), QString()))
+        return;
+
+    setEnabled(false);
+    FrmBloqueoMensaje espera;
+    espera.LbLTitulo->setText(QStringLiteral("Espere mientras se suben los datos al servidor......"));
+    espera.show();
+    Copias::Grabar_Info_Copia(codigo, nombreActual(), QDate::currentDate());
+    if (!UploadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Info(codigo), Copias::Info(codigo)))
+        ui::msgBox(QStringLiteral("No se ha podido subir el archivo de informacion"), ui::Buttons::Ok, ui::Icon::Critical);
+    if (UploadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Archivo(codigo), Copias::Archivo(codigo)))
+        ui::msgBox(QStringLiteral("Archivo/s subido/s correctamente"), ui::Buttons::Ok, ui::Icon::Information);
+    else
+        ui::msgBox(QStringLiteral("No se ha podido subir el archivo de la base de datos"), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+    espera.close();
+    setEnabled(true);
+}
+
+void SeleccionEmpresa::Command7_Click()
+{
+    if (!hayEmpresas())
+        return;
+    const int codigo = codigoActual();
+    Sesion &s = padre_.sesion;
+    const auto alTerminar = qScopeGuard([&s] { s.CFG_FILE.clear(); });
+    QString servidor;
+    if (!prepararCopia(codigo, servidor))
+        return;
+    // A firm open at a station would later write its working copy over the
+    // restored data base.
+    if (rechazarEnUso())
+        return;
+
+    os::removeFile(Copias::Info(codigo));
+    if (!DownloadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Info(codigo), Copias::Info(codigo))) {
+        ui::msgBox(QStringLiteral("No se ha podido descargar el archivo de informacion"), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+        return;
+    }
+    QString nombre, fecha;
+    Copias::Leer_Info_Copia(codigo, nombre, fecha);
+    if (!ui::askYesNo(QStringLiteral("Desea restaurar la empresa ") + nombre +
+                          QStringLiteral(". La fecha de la copia es de ") + fecha,
+                      QString()))
+        return;
+
+    setEnabled(false);
+    FrmBloqueoMensaje espera;
+    espera.LbLTitulo->setText(QStringLiteral("Espere mientras se descarga la informacion del servidor......"));
+    espera.show();
+    os::removeFile(Copias::Archivo(codigo));
+    if (DownloadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Archivo(codigo), Copias::Archivo(codigo))) {
+        QString error;
+        if (Copias::Desempaquetar(codigo, s.FTP_PASSWORD, &error))
+            ui::msgBox(QStringLiteral("Datos descargados correctamente"), ui::Buttons::Ok, ui::Icon::Information);
+        else
+            ui::msgBox(QStringLiteral("No se ha podido restaurar la copia: %1").arg(error), ui::Buttons::Ok,
+                       ui::Icon::Critical);
+    } else {
+        ui::msgBox(QStringLiteral("No se ha podido descargar el archivo de la base de datos"), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+    }
+    setEnabled(true);
+    espera.close();
 }

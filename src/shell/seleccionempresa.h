@@ -30,6 +30,18 @@ public:
 
     void Command3_Click();  // the catalogue window
     void Command4_Click();  // close, and with it the program
+    void Command5_Click();  // compact the firm's data base
+    void Command6_Click();  // send a backup to the server
+    void Command7_Click();  // restore a backup from the server
+
+    // Compacts `pathFuente` through `pathDestino`; true when the compacted
+    // file is in place. Failures are reported to the user.
+    bool Compactar_Base(const QString &pathFuente, const QString &pathDestino);
+    // One file to or from the backup FTP server; true when it arrived whole.
+    bool UploadFile(const QString &HostName, const QString &UserName, const QString &Password,
+                    const QString &LocalFilename, const QString &RemoteFileName);
+    bool DownloadFile(const QString &HostName, const QString &UserName, const QString &Password,
+                      const QString &LocalFilename, const QString &RemoteFileName);
 
     // Re-reads the catalogue into the grid.
     void Refrescar();
@@ -51,6 +63,12 @@ protected:
     int codigoActual() const;
     QString estadoActual() const;
     bool hayEmpresas() const;
+    QString nombreActual() const;
+    // Says so and returns true when the current firm is in use at a station.
+    bool rechazarEnUso();
+    // Loads the current firm's configuration for a backup or a restore and
+    // checks that its server account and the server are known.
+    bool prepararCopia(int codigo, QString &servidor);
 
     // The end of a firm opening once its data source is known: session,
     // configuration, main window, decimals, caption, unload, journal table.
