@@ -1,0 +1,44 @@
+-- Customers, suppliers and creditors, and staff.
+CREATE TABLE T_CLIENTES (
+  COD_CLI int not null primary key,
+  NOMBRE varchar(35),
+  DNI varchar(9),
+  DOMICILIO varchar(45),
+  CP varchar(5),
+  POBLACION varchar(40),
+  TELE1 varchar(12),
+  TELE2 varchar(12),
+  FAX varchar(12),
+  CUENTA varchar(9),
+  RE bit
+);
+
+CREATE TABLE T_PROVEEDORES (
+  COD_PRO int not null primary key,
+  NOMBRE varchar(50),
+  DNI varchar(9),
+  DOMICILIO varchar(45),
+  CP varchar(5),
+  POBLACION varchar(40),
+  TELE1 varchar(12),
+  TELE2 varchar(12),
+  FAX varchar(12),
+  CUENTA varchar(9),
+  RE bit,
+  TYPE varchar(20),
+  CTA_DOT varchar(9)
+);
+
+CREATE TABLE T_PERSONAL (
+  COD_CLI int not null primary key,
+  NOMBRE varchar(35),
+  DNI varchar(9),
+  DOMICILIO varchar(45),
+  CP varchar(5),
+  POBLACION varchar(40),
+  TELE1 varchar(12),
+  TELE2 varchar(12),
+  FAX varchar(12),
+  CUENTA varchar(9),
+  RE bit
+);
