@@ -42,3 +42,21 @@ CREATE TABLE T_PERSONAL (
   CUENTA varchar(9),
   RE bit
 );
+
+-- Articles: fourteen columns in this order.
+CREATE TABLE T_ALMACEN (
+  COD_ART varchar(49) not null primary key,
+  DES_ART varchar(119),
+  FAM_ART varchar(25),
+  PRO_ART varchar(50),
+  PVD_ART currency,
+  MAR1_ART double,
+  MAR2_ART double,
+  PVP1_ART currency,
+  PVP2_ART currency,
+  STK_ART smallint,
+  STKM_ART smallint,
+  GAR_ART varchar(50),
+  IMG_ART varchar(255),
+  IVA_ART double
+);

@@ -1,0 +1,37 @@
+#include "masterfiles/articulos.h"
+
+#include "platform/text/numbers.h"
+
+#include <QRegularExpression>
+
+namespace Articulos {
+
+std::optional<QString> Siguiente_Codigo(db::Connection &conexion)
+{
+    // The highest code in the data base's own text order.
+    auto q = conexion.select(QStringLiteral("SELECT COD_ART FROM T_ALMACEN ORDER BY COD_ART DESC"));
+    if (!q)
+        return std::nullopt;
+    const QString ultimo = q->next() ? q->value(0).toString() : QStringLiteral("100000");
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
+    if (!numero.match(ultimo).hasMatch())
+        return QString();
+    return QString::number(ultimo.toLongLong() + 1);
+}
+
+std::optional<double> Margen(db::Money pvp, db::Money coste, double iva)
+{
+    if (coste.isZero())
+        return std::nullopt;
+    const double sinIva = pvp.toDouble() / (1.0 + iva / 100.0);
+    return (sinIva / coste.toDouble() - 1.0) * 100.0;
+}
+
+db::Money Precio(db::Money coste, double margen, double iva)
+{
+    return coste.times(1.0 + margen / 100.0).times(1.0 + iva / 100.0);
+}
+
+QString Texto_Importe(double valor) { return text::formatNumber(valor, QStringLiteral("#,##0.00")); }
+
+}  // namespace Articulos
