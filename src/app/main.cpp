@@ -1,3 +1,5 @@
+#include "journal/ventanas.h"
+#include "masterfiles/ventanas.h"
 #include "platform/print/surface.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
@@ -21,6 +23,8 @@ int main(int argc, char *argv[])
                    ui::Icon::Critical);
 
     FrmPadre padre;
+    MasterFiles::Registrar_Ventanas(padre);
+    Journal::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -1,0 +1,301 @@
+#include "masterfiles/frmbuscararticulo.h"
+
+#include "platform/db/money.h"
+#include "platform/os/programfolder.h"
+#include "platform/text/numbers.h"
+#include "platform/text/rounding.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/editpattern.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/icons.h"
+#include "shell/configuracion.h"
+#include "shell/frmpadre.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+enum Columna { ColCodigo = 0, ColDescripcion, ColPrecio, ColIva };
+
+const QString Columnas = QStringLiteral("SELECT COD_ART, DES_ART, PVP1_ART, IVA_ART FROM T_ALMACEN ");
+
+// The tags the hand-back knows, in the order it tests them.
+const QStringList Llamadas{QStringLiteral("Tickets"),      QStringLiteral("ImpresionEtiquetas"),
+                           QStringLiteral("Facturas"),     QStringLiteral("FacturasAuto"),
+                           QStringLiteral("FRMNSERIE"),    QStringLiteral("TPVBAR")};
+
+bool vacio(const QVariant &valor) { return valor.isNull() || valor.toString().trimmed().isEmpty(); }
+
+// A number as a text box takes it: decimal comma, no grouping, no trailing zeros.
+QString textoLlano(double valor) { return text::formatNumber(valor, QString()); }
+
+// The price with a thousands separator and two decimals, the rate plainly;
+// both to the right of their cells.
+class FormatoNumeros : public QStyledItemDelegate {
+public:
+    FormatoNumeros(bool importe, QObject *parent) : QStyledItemDelegate(parent), importe_(importe) {}
+
+    QString displayText(const QVariant &valor, const QLocale &) const override
+    {
+        if (vacio(valor))
+            return {};
+        if (importe_) {
+            const auto m = db::Money::fromVariant(valor);
+            return m ? m->format(QStringLiteral("###,##0.00")) : valor.toString();
+        }
+        bool ok = false;
+        const double numero = valor.toDouble(&ok);
+        return ok ? textoLlano(numero) : valor.toString();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcion, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    bool importe_;
+};
+
+// Column widths of the list, in twips.
+const int Anchos[4] = {1500, 6000, 1305, 795};
+
+}  // namespace
+
+FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : QWidget(nullptr), padre_(padre)
+{
+    setObjectName(QStringLiteral("FrmBuscarArticulo"));
+    setWindowTitle(QStringLiteral("Busqueda de Articulos"));
+    setWindowIcon(ui::icon(QStringLiteral("articulos")));
+    // It unloads itself after a hand-back, also when it was never shown.
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ADO_Articulos = new QSqlQueryModel(this);
+    ADO_Articulos->setObjectName(QStringLiteral("ADO_Articulos"));
+
+    etiquetaRef_ = new QLabel(QStringLiteral(" Por Referencia"), this);
+    etiquetaRef_->setObjectName(QStringLiteral("Label1"));
+    TxtBuscarRef = new QLineEdit(this);
+    TxtBuscarRef->setObjectName(QStringLiteral("TxtBuscarRef"));
+    ui::setCaption(etiquetaRef_, TxtBuscarRef);
+
+    etiquetaNom_ = new QLabel(QStringLiteral(" Por Nombre"), this);
+    etiquetaNom_->setObjectName(QStringLiteral("Label2"));
+    TxtBuscarNom = new QLineEdit(this);
+    TxtBuscarNom->setObjectName(QStringLiteral("TxtBuscarNom"));
+    ui::setCaption(etiquetaNom_, TxtBuscarNom);
+
+    for (QLineEdit *caja : {TxtBuscarRef, TxtBuscarNom})
+        ui::installFocusColour(caja);
+
+    DTA_Articulos = new QTableView(this);
+    DTA_Articulos->setObjectName(QStringLiteral("DTA_Articulos"));
+    DTA_Articulos->setAccessibleName(QStringLiteral("Articulos"));
+    ui::setUpGrid(DTA_Articulos, ADO_Articulos,
+                  {QStringLiteral("Referencia"), QStringLiteral("Articulo"), QStringLiteral("Precio"),
+                   QStringLiteral("IVA")});
+    DTA_Articulos->setItemDelegateForColumn(ColPrecio, new FormatoNumeros(true, DTA_Articulos));
+    DTA_Articulos->setItemDelegateForColumn(ColIva, new FormatoNumeros(false, DTA_Articulos));
+
+    Command1 = new QPushButton(ui::icon(QStringLiteral("grabar")), QStringLiteral("Aceptar"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    CmdCerrar = new QPushButton(ui::icon(QStringLiteral("cerrar")), QStringLiteral("Cerrar"), this);
+    CmdCerrar->setObjectName(QStringLiteral("CmdCerrar"));
+    // Enter on a button with the focus presses it (the serial-number window
+    // leaves the focus on the accept button).
+    for (QPushButton *b : {Command1, CmdCerrar})
+        b->setAutoDefault(true);
+
+    setTabOrder(TxtBuscarRef, TxtBuscarNom);
+    setTabOrder(TxtBuscarNom, DTA_Articulos);
+    setTabOrder(DTA_Articulos, Command1);
+    setTabOrder(Command1, CmdCerrar);
+    setFocusProxy(TxtBuscarRef);
+
+    connect(TxtBuscarRef, &QLineEdit::textChanged, this, [this] { TxtBuscarRef_Change(); });
+    connect(TxtBuscarNom, &QLineEdit::textChanged, this, [this] { TxtBuscarNom_Change(); });
+    connect(TxtBuscarRef, &QLineEdit::returnPressed, this, [this] { DTA_Articulos_DblClick(); });
+    connect(TxtBuscarNom, &QLineEdit::returnPressed, this, [this] { DTA_Articulos_DblClick(); });
+    connect(DTA_Articulos, &QTableView::doubleClicked, this, [this] { DTA_Articulos_DblClick(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(CmdCerrar, &QPushButton::clicked, this, [this] { CmdCerrar_Click(); });
+
+    resize(sizeHint());
+    Form_Load();
+}
+
+FrmBuscarArticulo::~FrmBuscarArticulo()
+{
+    delete ADO_Articulos;  // before the connection it reads from
+    ADO_Articulos = nullptr;
+}
+
+FrmBuscarArticulo &FrmBuscarArticulo::Instancia(FrmPadre &padre)
+{
+    const auto abiertas = padre.findChildren<FrmBuscarArticulo *>();
+    for (FrmBuscarArticulo *w : abiertas) {
+        if (!w->descargado_ && &w->padre_ == &padre)
+            return *w;
+    }
+    // Held by the main window (hidden) until it is shown as a child window.
+    auto *w = new FrmBuscarArticulo(padre);
+    w->setParent(&padre, Qt::Widget);
+    return *w;
+}
+
+void FrmBuscarArticulo::Mostrar() { padre_.mostrarHija(this, true, false); }
+
+void FrmBuscarArticulo::setReceptor(ReceptorArticulo *receptor)
+{
+    receptor_ = receptor;
+    objetoReceptor_ = dynamic_cast<QObject *>(receptor);
+    receptorEsObjeto_ = objetoReceptor_ != nullptr;
+}
+
+QSize FrmBuscarArticulo::sizeHint() const { return {twips(10900), twips(7200)}; }
+
+int FrmBuscarArticulo::twips(int t) const { return t * logicalDpiX() / 1440; }
+
+void FrmBuscarArticulo::Form_Load()
+{
+    QDir::setCurrent(os::programFolder());
+    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (!conexion_->isOpen()) {
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    Filtrar_Articulos();
+}
+
+bool FrmBuscarArticulo::Cambiar_Origen(const QString &sql, const QVariantList &params)
+{
+    QString error;
+    const bool ok = ui::fillModel(ADO_Articulos, conexion_->database(), sql, params, &error);
+    if (!ok)
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+    for (int c = 0; c < 4; ++c)
+        DTA_Articulos->setColumnWidth(c, twips(Anchos[c]));
+    ui::setCurrentRow(DTA_Articulos, 0);
+    DTA_Articulos->scrollToTop();
+    return ok;
+}
+
+void FrmBuscarArticulo::Filtrar_Articulos()
+{
+    const QString porciento = QStringLiteral("%");
+    Cambiar_Origen(Columnas + QStringLiteral("WHERE DES_ART LIKE ? AND COD_ART LIKE ? ORDER BY DES_ART"),
+                   {porciento + TxtBuscarNom->text() + porciento, porciento + TxtBuscarRef->text() + porciento});
+}
+
+bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo)
+{
+    Cambiar_Origen(Columnas + QStringLiteral("WHERE COD_ART = ? ORDER BY DES_ART"), {codigo});
+    if (ADO_Articulos->rowCount() == 0)
+        return false;
+    DTA_Articulos_DblClick();
+    return true;
+}
+
+void FrmBuscarArticulo::TxtBuscarRef_Change() { Filtrar_Articulos(); }
+
+void FrmBuscarArticulo::TxtBuscarNom_Change() { Filtrar_Articulos(); }
+
+void FrmBuscarArticulo::Command1_Click() { DTA_Articulos_DblClick(); }
+
+void FrmBuscarArticulo::CmdCerrar_Click() { close(); }
+
+ArticuloElegido FrmBuscarArticulo::Elegido(int fila) const
+{
+    const auto valor = [&](int columna) { return ADO_Articulos->index(fila, columna).data(); };
+    ArticuloElegido a;
+    a.Codigo = valor(ColCodigo).toString();
+    a.Descripcion = valor(ColDescripcion).toString();
+
+    const QVariant iva = valor(ColIva);
+    const double r = vacio(iva) ? double(padre_.sesion.IVA_DEFAULT) : iva.toDouble();
+    a.Iva = textoLlano(r);
+    a.IvaEntero = qint16(text::roundHalfEven(r));
+
+    const QVariant precio = valor(ColPrecio);
+    const db::Money pvp = db::Money::fromVariant(precio).value_or(db::Money());
+    a.PrecioIVA = pvp.toDouble();
+    if (vacio(precio))
+        a.Precio.clear();
+    else if (Llamado == QLatin1String("Facturas") || Llamado == QLatin1String("FacturasAuto"))
+        a.Precio = text::formatNumber(pvp.toDouble() / (1 + r / 100), QStringLiteral("##0.00"));
+    else if (Llamado == QLatin1String("Tickets")) {
+        a.Precio = pvp.format(QStringLiteral("##0.00"));
+        if (text::parseNumber(a.Precio) == 0.0)
+            a.Precio = QStringLiteral("0");
+    } else
+        a.Precio = textoLlano(pvp.toDouble());
+
+    a.Aceptar = Llamado == QLatin1String("Tickets") && text::parseNumber(padre_.sesion.AUTOMATIZARTICKETS) == 1.0;
+    return a;
+}
+
+void FrmBuscarArticulo::DTA_Articulos_DblClick()
+{
+    if (ADO_Articulos->rowCount() < 1) {
+        ui::msgBox(QStringLiteral("No hay articulo seleccionado"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                   QStringLiteral("Busqueda de articulos"));
+        return;
+    }
+    const QString llamado = Llamado;  // the receiver may set it again
+    const bool vivo = !receptorEsObjeto_ || objetoReceptor_;
+    if (Llamadas.contains(llamado) && receptor_ && vivo)
+        receptor_->Recibir_Articulo(llamado, Elegido(ui::currentRow(DTA_Articulos)));
+    close();
+}
+
+void FrmBuscarArticulo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmBuscarArticulo::Form_Resize()
+{
+    // The list takes the width less 800 twips and the height less 2100 twips;
+    // the search boxes sit in the band above it, the buttons in the band below.
+    const int izquierda = twips(400);
+    const int ancho = qMax(0, width() - twips(800));
+    const int alto = qMax(0, height() - twips(2100));
+    const int arriba = twips(900);
+
+    const int alturaEtiqueta = etiquetaRef_->sizeHint().height();
+    const int alturaCaja = TxtBuscarRef->sizeHint().height();
+    const int yEtiqueta = twips(90);
+    const int yCaja = yEtiqueta + alturaEtiqueta + 2;
+    const int anchoRef = twips(2400);
+    const int xNom = izquierda + anchoRef + twips(200);
+    etiquetaRef_->setGeometry(izquierda, yEtiqueta, anchoRef, alturaEtiqueta);
+    TxtBuscarRef->setGeometry(izquierda, yCaja, anchoRef, alturaCaja);
+    etiquetaNom_->setGeometry(xNom, yEtiqueta, qMax(0, izquierda + ancho - xNom), alturaEtiqueta);
+    TxtBuscarNom->setGeometry(xNom, yCaja, qMax(0, izquierda + ancho - xNom), alturaCaja);
+
+    DTA_Articulos->setGeometry(izquierda, arriba, ancho, alto);
+
+    const int alturaBoton = Command1->sizeHint().height();
+    const int anchoBoton = qMax(twips(1400), qMax(Command1->sizeHint().width(), CmdCerrar->sizeHint().width()));
+    const int yBoton = arriba + alto + (twips(2100) - arriba - alturaBoton) / 2;
+    const int derecha = izquierda + ancho;
+    CmdCerrar->setGeometry(derecha - anchoBoton, yBoton, anchoBoton, alturaBoton);
+    Command1->setGeometry(derecha - 2 * anchoBoton - twips(150), yBoton, anchoBoton, alturaBoton);
+}
+
+void FrmBuscarArticulo::closeEvent(QCloseEvent *event)
+{
+    descargado_ = true;
+    event->accept();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The article search dialog "Busqueda de Articulos": the one window through
+// which the sales editor, the two tills, label printing and the serial-number
+// window pick an article. It lists code, description, sale price with VAT and
+// VAT rate, narrows the list by reference and by name while the user types,
+// and hands the accepted article to the window that asked for it (named by
+// `Llamado`, received through ReceptorArticulo), converting the price as that
+// window takes it. It is a child window of the main window, never modal.
+//
+// One instance per main window, made by Instancia() at its first use and
+// loaded then; it unloads (and is deleted) after every hand-back that found an
+// article and on its close button.
+
+#include "masterfiles/receptores.h"
+#include "platform/db/connection.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+#include <optional>
+
+class FrmPadre;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+
+class FrmBuscarArticulo : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmBuscarArticulo(FrmPadre &padre);
+    ~FrmBuscarArticulo() override;
+
+    // The loaded dialog of `padre`, made and loaded when there is none.
+    static FrmBuscarArticulo &Instancia(FrmPadre &padre);
+
+    // Shows the dialog as a child window of the main window.
+    void Mostrar();
+
+    // The caller tag, compared exactly by the hand-back.
+    QString Llamado;
+    // The sales editor's customer name; kept, not used.
+    QString AuxCliente;
+    // The window that receives the hand-back. A receiver that is a QObject
+    // and has gone away receives nothing.
+    void setReceptor(ReceptorArticulo *receptor);
+
+    // The rows of the list, in the columns COD_ART, DES_ART, PVP1_ART, IVA_ART.
+    QSqlQueryModel *ADO_Articulos = nullptr;
+    // Replaces the statement that selects the list (its four columns in that
+    // order) and reloads it. False when the statement fails; the failure is
+    // shown.
+    bool Cambiar_Origen(const QString &sql, const QVariantList &params = {});
+    // The direct lookup of a typed code, without showing the dialog: the list
+    // becomes the articles whose code equals `codigo`, and when there is one
+    // the hand-back runs. False when none matched (the caller reports it).
+    bool Buscar_Codigo(const QString &codigo);
+
+    QTableView *DTA_Articulos = nullptr;
+    QLineEdit *TxtBuscarRef = nullptr;
+    QLineEdit *TxtBuscarNom = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *CmdCerrar = nullptr;
+
+    // The hand-back of the current row to the asking window.
+    void DTA_Articulos_DblClick();
+    void Command1_Click();
+    void CmdCerrar_Click();
+    void TxtBuscarRef_Change();
+    void TxtBuscarNom_Change();
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    void Filtrar_Articulos();
+    // The article of the current row as the tag's window takes it.
+    ArticuloElegido Elegido(int fila) const;
+    int twips(int t) const;
+
+    FrmPadre &padre_;
+    std::optional<db::Connection> conexion_;
+    QLabel *etiquetaRef_ = nullptr;
+    QLabel *etiquetaNom_ = nullptr;
+    ReceptorArticulo *receptor_ = nullptr;
+    // Set when the receiver is a QObject: cleared when it goes away.
+    QPointer<QObject> objetoReceptor_;
+    bool receptorEsObjeto_ = false;
+    bool descargado_ = false;
+};

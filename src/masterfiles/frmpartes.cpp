@@ -1,0 +1,544 @@
+#include "masterfiles/frmpartes.h"
+
+#include "platform/os/programfolder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/editpattern.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/widgets.h"
+#include "shell/configuracion.h"
+#include "shell/frmpadre.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Boton { BotonAgregar = 0, BotonModificar, BotonGrabar, BotonBuscar, BotonBorrar, BotonCancelar, BotonCerrar };
+
+const char *const Iconos[7] = {"agregar", "modificar", "grabar", "buscar", "borrar", "cancelar", "cerrar"};
+
+// Columns of the list query past the nine shown as the boxes show them.
+enum Columna { ColRE = 9, ColCuenta = 10, ColTipo = 11, ColCtaDot = 12 };
+
+const QString TituloError = QStringLiteral("Se ha producido un error:");
+const QString TituloEntrada = QStringLiteral("Error en entrada de datos");
+
+// The boxes of the Enter chain: code to fax. The account and box 10 are
+// never reached by Enter.
+constexpr int UltimaCajaCadena = 8;
+constexpr int CajaDni = 2;
+constexpr int CajaCuenta = 9;
+constexpr int CajaExtra = 10;
+
+// Background of the bands behind the boxes and behind the buttons.
+const QColor ColorBanda(214, 226, 240);
+
+QFrame *banda(const QString &nombre, QWidget *parent)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(nombre);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ColorBanda);
+    f->setPalette(p);
+    return f;
+}
+
+}  // namespace
+
+FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
+    : padre_(padre), diseno_(diseno), modelo_(new QSqlQueryModel(this)), patron_(new ui::EditPattern(this))
+{
+    const Partes::Definicion &def = Partes::Definicion_De(diseno_.tipo);
+    Tabla = def.tabla;
+    setObjectName(QString::fromLatin1(diseno_.objeto));
+    setWindowTitle(QString::fromUtf8(diseno_.titulo));
+    resize(1040, 640);
+
+    auto *titulo = ui::heading(QString::fromUtf8(diseno_.cabecera), this);
+
+    // The button column, on its band at the left edge.
+    QFrame *Frame2 = banda(QStringLiteral("Frame2"), this);
+    auto *columnaBotones = new QVBoxLayout(Frame2);
+    for (int i = 0; i < 7; ++i) {
+        const QString ayuda = diseno_.ayudas[i] ? QString::fromUtf8(diseno_.ayudas[i]) : QString();
+        auto *b = ui::pictureButton(QStringLiteral("CmdCliente_%1").arg(i), QString::fromLatin1(Iconos[i]), ayuda,
+                                    Frame2);
+        if (ayuda.isEmpty()) {
+            // No tooltip: the button still says what it does to assistive technology.
+            static const char *const nombres[7] = {"Agregar", "Modificar", "Grabar", "Buscar",
+                                                   "Borrar",  "Cancelar",  "Cerrar"};
+            b->setAccessibleName(QString::fromLatin1(nombres[i]));
+        }
+        connect(b, &QToolButton::clicked, this, [this, i] { CmdCliente_Click(i); });
+        columnaBotones->addWidget(b);
+        CmdCliente << b;
+    }
+    columnaBotones->addStretch();
+
+    // The boxes of the current row, each with its caption above it.
+    QFrame *Frame1 = banda(QStringLiteral("Frame1"), this);
+    const std::array<int, 10> limites = Partes::Limites(diseno_.tipo);
+    QList<QLabel *> etiquetas;
+    const QFontMetrics medidas(font());
+    for (int i = 0; i < 11 && diseno_.etiquetas[i]; ++i) {
+        auto *caja = new QLineEdit(Frame1);
+        caja->setObjectName(QStringLiteral("TxtCliente_%1").arg(i));
+        // Box 10: the customer's e-mail line repeats the fax (12), the
+        // supplier's expense account is an account (9).
+        const int limite = i < 10 ? limites[i] : (diseno_.tipo == Partes::Tipo::Proveedor ? 9 : 12);
+        caja->setMaxLength(limite);
+        if (limite <= 12)
+            caja->setFixedWidth(medidas.averageCharWidth() * (limite + 5));
+        else
+            caja->setMinimumWidth(medidas.averageCharWidth() * 22);
+        auto *etiqueta = new QLabel(QString::fromUtf8(diseno_.etiquetas[i]), Frame1);
+        etiqueta->setObjectName(QStringLiteral("Label_%1").arg(i));
+        ui::setCaption(etiqueta, caja);
+        ui::installFocusColour(caja);
+        etiquetas << etiqueta;
+        TxtCliente << caja;
+    }
+    Check1 = new QCheckBox(QStringLiteral("Acogido al RE"), Frame1);
+    Check1->setObjectName(QStringLiteral("Check1"));
+
+    auto fila = [&](const QList<int> &cajas) {
+        auto *l = new QHBoxLayout;
+        for (int i : cajas) {
+            if (i == Caja_RE) {
+                l->addWidget(Check1, 0, Qt::AlignBottom);
+                continue;
+            }
+            auto *grupo = new QVBoxLayout;
+            grupo->setSpacing(2);
+            grupo->addWidget(etiquetas[i]);
+            grupo->addWidget(TxtCliente[i]);
+            const bool ancha = TxtCliente[i]->maxLength() > 12;
+            l->addLayout(grupo, ancha ? TxtCliente[i]->maxLength() : 0);
+        }
+        l->addStretch(1);
+        return l;
+    };
+    auto *cajas = new QVBoxLayout(Frame1);
+    cajas->addLayout(fila(diseno_.fila1));
+    cajas->addLayout(fila(diseno_.fila2));
+
+    // What the layout does not hold is never shown.
+    for (int i = 0; i < TxtCliente.size(); ++i) {
+        if (!diseno_.fila1.contains(i) && !diseno_.fila2.contains(i)) {
+            TxtCliente[i]->hide();
+            etiquetas[i]->hide();
+        }
+    }
+    if (!diseno_.fila1.contains(Caja_RE) && !diseno_.fila2.contains(Caja_RE))
+        Check1->hide();
+
+    if (diseno_.tipo == Partes::Tipo::Proveedor) {
+        CmbProveedor = new QComboBox(Frame1);
+        CmbProveedor->setObjectName(QStringLiteral("CmbProveedor"));
+        CmbProveedor->addItems({QStringLiteral("Acreedor"), QStringLiteral("Proveedor")});
+        // Any stored type is kept as it is.
+        CmbProveedor->setEditable(true);
+        auto *etiqueta = new QLabel(QStringLiteral(" Acreedor/Proveedor"), Frame1);
+        etiqueta->setObjectName(QStringLiteral("Label_CmbProveedor"));
+        ui::setCaption(etiqueta, CmbProveedor);
+        CmbProveedor->hide();
+        etiqueta->hide();
+    }
+
+    if (diseno_.tipo == Partes::Tipo::Cliente && TxtCliente.size() > CajaExtra) {
+        // The e-mail line shows the fax column; nothing is typed into it.
+        QLineEdit *correo = TxtCliente[CajaExtra];
+        correo->setReadOnly(true);
+        connect(TxtCliente[8], &QLineEdit::textChanged, correo, &QLineEdit::setText);
+    }
+
+    // The list, its caption and its navigation bar.
+    auto *panelLista = new QWidget(this);
+    panelLista->setObjectName(QStringLiteral("PanelLista"));
+    auto *tituloLista = new QLabel(QString::fromUtf8(diseno_.listado), panelLista);
+    tituloLista->setObjectName(QStringLiteral("DTA_Clientes_Caption"));
+    QFont negrita = tituloLista->font();
+    negrita.setBold(true);
+    tituloLista->setFont(negrita);
+    DTA_Clientes = new QTableView(panelLista);
+    DTA_Clientes->setObjectName(QStringLiteral("DTA_Clientes"));
+    ui::setUpGrid(DTA_Clientes, modelo_,
+                  {QStringLiteral("Codigo"), QStringLiteral("Apellidos y Nombre"), QStringLiteral("NIF/CIF"),
+                   QStringLiteral("Direccion"), QStringLiteral("C.P."), QStringLiteral("Poblacion y Provincia"),
+                   QStringLiteral("TLF"), QStringLiteral("Movil"), QStringLiteral("FAX"), QStringLiteral("RE"),
+                   QStringLiteral("Cuenta")});
+    ui::setCaption(tituloLista, DTA_Clientes);
+
+    auto *navegacion = new QWidget(panelLista);
+    navegacion->setObjectName(QStringLiteral("ADO_Clientes"));
+    auto *barra = new QHBoxLayout(navegacion);
+    barra->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *nombre;
+        const char *texto;
+        QStyle::StandardPixmap imagen;
+    } pasos[4] = {
+        {"Primero", "Primer registro", QStyle::SP_MediaSkipBackward},
+        {"Anterior", "Registro anterior", QStyle::SP_MediaSeekBackward},
+        {"Siguiente", "Registro siguiente", QStyle::SP_MediaSeekForward},
+        {"Ultimo", "Último registro", QStyle::SP_MediaSkipForward},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QToolButton(navegacion);
+        b->setObjectName(QStringLiteral("ADO_Clientes_") + QString::fromLatin1(pasos[i].nombre));
+        b->setIcon(style()->standardIcon(pasos[i].imagen));
+        b->setToolTip(QString::fromUtf8(pasos[i].texto));
+        b->setAccessibleName(QString::fromUtf8(pasos[i].texto));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            const int filas = modelo_->rowCount();
+            if (filas == 0)
+                return;
+            const int actual = ui::currentRow(DTA_Clientes);
+            const int destino[4] = {0, qMax(0, actual - 1), qMin(filas - 1, actual + 1), filas - 1};
+            ui::setCurrentRow(DTA_Clientes, destino[i]);
+        });
+        barra->addWidget(b);
+        if (i == 1)
+            barra->addStretch(1);
+    }
+
+    auto *lista = new QVBoxLayout(panelLista);
+    lista->setContentsMargins(0, 0, 0, 0);
+    lista->addWidget(tituloLista);
+    lista->addWidget(DTA_Clientes, 1);
+    lista->addWidget(navegacion);
+
+    auto *derecha = new QVBoxLayout;
+    derecha->addWidget(titulo);
+    derecha->addWidget(Frame1);
+    derecha->addWidget(panelLista, 1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Frame2);
+    layout->addLayout(derecha, 1);
+
+    // Browse and edit states, Enter from the code to the fax and then Save.
+    QList<QAbstractButton *> botones;
+    for (QToolButton *b : std::as_const(CmdCliente))
+        botones << b;
+    QList<QWidget *> bloqueadas;
+    for (int i = 0; i < TxtCliente.size(); ++i) {
+        if (!(diseno_.tipo == Partes::Tipo::Cliente && i == CajaExtra))
+            bloqueadas << TxtCliente[i];
+    }
+    bloqueadas << Check1;
+    if (CmbProveedor)
+        bloqueadas << CmbProveedor;
+    QList<QLineEdit *> cadena = TxtCliente.mid(0, UltimaCajaCadena + 1);
+    patron_->setButtons(botones, BotonGrabar, BotonCancelar);
+    patron_->setLockedWidgets(bloqueadas);
+    patron_->setList(panelLista);
+    patron_->setEnterChain(cadena);
+    patron_->setEnterCheck([this](int posicion) { return TxtCliente_Enter(posicion); });
+    for (int i = 0; i + 1 < cadena.size(); ++i)
+        setTabOrder(cadena[i], cadena[i + 1]);
+
+    connect(DTA_Clientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!patron_->isEditing())
+            mostrarFila();
+    });
+    patron_->setBrowsing();
+}
+
+FrmPartes::~FrmPartes()
+{
+    delete modelo_;  // before the connection it reads from
+    modelo_ = nullptr;
+}
+
+void FrmPartes::showEvent(QShowEvent *event)
+{
+    if (!cargado_)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void FrmPartes::closeEvent(QCloseEvent *event)
+{
+    // Nothing is written before Save: a row being added or modified is lost.
+    nueva_ = false;
+    patron_->setBrowsing();
+    cargado_ = false;
+    modelo_->clear();
+    ADO_Clientes_.reset();
+    event->accept();
+}
+
+void FrmPartes::Form_Load()
+{
+    cargado_ = true;
+    QDir::setCurrent(os::programFolder());
+    // The window edits its own file whatever name it was handed.
+    const QString propia = Partes::Definicion_De(diseno_.tipo).tabla;
+    if (Tabla.compare(propia, Qt::CaseInsensitive) != 0)
+        Tabla = propia;
+    ADO_Clientes_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (!ADO_Clientes_->isOpen())
+        ui::msgBox(ADO_Clientes_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+    nueva_ = false;
+    patron_->setBrowsing();
+    QString error;
+    if (!Ordenar_por_Nombre(&error) && ADO_Clientes_->isOpen())
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+}
+
+void FrmPartes::CmdCliente_Click(int Index)
+{
+    switch (Index) {
+    case BotonAgregar: Agregar(); break;
+    case BotonModificar: Modificar(); break;
+    case BotonGrabar: Grabar(); break;
+    case BotonBuscar: Buscar(); break;
+    case BotonBorrar: Borrar(); break;
+    case BotonCancelar: Cancelar(); break;
+    case BotonCerrar: close(); break;
+    default: break;
+    }
+}
+
+QString FrmPartes::nombreCodigo() const { return Partes::Definicion_De(diseno_.tipo).columnaCodigo; }
+
+bool FrmPartes::listar(bool porNombre, const QString &filtro, QString *error)
+{
+    porNombre_ = porNombre;
+    filtro_ = filtro;
+    const QString codigo = nombreCodigo();
+    QString sql = QStringLiteral("SELECT %1, NOMBRE, DNI, DOMICILIO, CP, POBLACION, TELE1, TELE2, FAX, "
+                                 "CASE WHEN RE THEN 'Si' ELSE 'No' END, CUENTA")
+                      .arg(codigo);
+    if (diseno_.tipo == Partes::Tipo::Proveedor)
+        sql += QStringLiteral(", TYPE, CTA_DOT");
+    sql += QStringLiteral(" FROM ") + Partes::Definicion_De(diseno_.tipo).tabla;
+    QVariantList parametros;
+    if (!filtro.isEmpty()) {
+        sql += QStringLiteral(" WHERE NOMBRE LIKE ?");
+        parametros << QStringLiteral("%") + filtro + QStringLiteral("%");
+    }
+    sql += porNombre ? QStringLiteral(" ORDER BY NOMBRE, %1").arg(codigo) : QStringLiteral(" ORDER BY %1").arg(codigo);
+
+    bool ok = false;
+    if (ADO_Clientes_ && ADO_Clientes_->isOpen()) {
+        ok = ui::fillModel(modelo_, ADO_Clientes_->database(), sql, parametros, error);
+        DTA_Clientes->resizeColumnsToContents();
+        DTA_Clientes->horizontalHeader()->setStretchLastSection(false);
+        DTA_Clientes->horizontalHeader()->setStretchLastSection(true);
+    } else {
+        modelo_->clear();
+    }
+    moverA(0);
+    return ok;
+}
+
+void FrmPartes::releer() { listar(porNombre_, filtro_); }
+
+void FrmPartes::Ordenar_por_Codigo() { listar(false, QString()); }
+
+bool FrmPartes::Ordenar_por_Nombre(QString *error) { return listar(true, QString(), error); }
+
+QString FrmPartes::columna(int fila, int col) const
+{
+    return fila < 0 ? QString() : modelo_->index(fila, col).data().toString();
+}
+
+void FrmPartes::mostrarFila()
+{
+    const int fila = ui::currentRow(DTA_Clientes);
+    for (int i = 0; i <= UltimaCajaCadena && i < TxtCliente.size(); ++i)
+        TxtCliente[i]->setText(columna(fila, i));
+    if (TxtCliente.size() > CajaCuenta)
+        TxtCliente[CajaCuenta]->setText(columna(fila, ColCuenta));
+    Check1->setChecked(columna(fila, ColRE) == QLatin1String("Si"));
+    if (diseno_.tipo == Partes::Tipo::Proveedor) {
+        TxtCliente[CajaExtra]->setText(columna(fila, ColCtaDot));
+        CmbProveedor->setCurrentText(columna(fila, ColTipo));
+    }
+}
+
+void FrmPartes::moverA(int fila)
+{
+    ui::setCurrentRow(DTA_Clientes, fila);
+    mostrarFila();
+}
+
+int FrmPartes::filaDeCodigo(int codigo) const
+{
+    for (int fila = 0; fila < modelo_->rowCount(); ++fila) {
+        if (modelo_->index(fila, 0).data().toInt() == codigo)
+            return fila;
+    }
+    return -1;
+}
+
+bool FrmPartes::TxtCliente_Enter(int Index)
+{
+    if (Index != CajaDni)
+        return true;
+    QString texto = TxtCliente[CajaDni]->text();
+    switch (Partes::Letra_Dni(texto)) {
+    case Partes::Dni::Invalido:
+        ui::msgBox(QStringLiteral("No es un formato de DNI correcto"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                   QStringLiteral("AVISO"));
+        return false;
+    case Partes::Dni::Completado: TxtCliente[CajaDni]->setText(texto); break;
+    case Partes::Dni::SinCambio: break;
+    }
+    return true;
+}
+
+void FrmPartes::Buscar()
+{
+    const QString texto = ui::inputBox(QStringLiteral("Introduce el nombre o parte del nombre a buscar"),
+                                       QStringLiteral("Busqueda de Clientes"));
+    listar(true, texto);
+}
+
+void FrmPartes::Agregar()
+{
+    if (patron_->isEditing())
+        return;
+    const bool abierta = ADO_Clientes_ && ADO_Clientes_->isOpen();
+    if (abierta && diseno_.tipo == Partes::Tipo::Personal && Partes::Limite_Personal(*ADO_Clientes_)) {
+        ui::msgBox(QStringLiteral("Solo se permite un maximo de 9 trabajadores"), ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return;
+    }
+    // Every row by code: the new code follows the highest one.
+    Ordenar_por_Codigo();
+    moverA(modelo_->rowCount() - 1);
+    QString error;
+    std::optional<int> codigo;
+    if (abierta)
+        codigo = Partes::Siguiente_Codigo(*ADO_Clientes_, diseno_.tipo, &error);
+    else
+        error = ADO_Clientes_ ? ADO_Clientes_->lastError() : QString();
+    if (!codigo) {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    nueva_ = true;
+    patron_->setEditing();
+    for (QLineEdit *caja : std::as_const(TxtCliente))
+        caja->clear();
+    TxtCliente[0]->setText(QString::number(*codigo));
+    TxtCliente[CajaCuenta]->setText(Partes::Cuenta_Nueva(diseno_.tipo, *codigo));
+    if (CmbProveedor)
+        CmbProveedor->setCurrentText(QStringLiteral("Proveedor"));
+    Cuenta_Anterior = QStringLiteral("0");
+    TxtCliente[1]->setFocus(Qt::OtherFocusReason);
+    Check1->setChecked(false);
+}
+
+void FrmPartes::Modificar()
+{
+    if (patron_->isEditing())
+        return;
+    const int fila = ui::currentRow(DTA_Clientes);
+    if (fila < 0)
+        return;  // nothing to modify
+    nueva_ = false;
+    codigoModificado_ = modelo_->index(fila, 0).data().toInt();
+    Cuenta_Anterior = TxtCliente[CajaCuenta]->text();
+    patron_->setEditing();
+    TxtCliente[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmPartes::Grabar()
+{
+    if (!patron_->isEditing())
+        return;
+    if (TxtCliente[1]->text().isEmpty()) {
+        ui::msgBox(QStringLiteral("Debes introducir almenos el nombre del cliente"), ui::Buttons::Ok,
+                   ui::Icon::Information, TituloEntrada);
+        return;
+    }
+    QStringList textos;
+    for (int i = 0; i <= CajaCuenta; ++i)
+        textos << TxtCliente[i]->text();
+    QString error;
+    const auto fila = Partes::Validar(diseno_.tipo, textos, Check1->isChecked(),
+                                      CmbProveedor ? CmbProveedor->currentText() : QString(), &error);
+    if (!fila) {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Information, TituloEntrada);
+        return;
+    }
+    bool grabado = false;
+    if (ADO_Clientes_ && ADO_Clientes_->isOpen())
+        grabado = Partes::Grabar(*ADO_Clientes_, diseno_.tipo, *fila,
+                                 nueva_ ? std::nullopt : std::optional<int>(codigoModificado_), Cuenta_Anterior,
+                                 &error);
+    else
+        error = ADO_Clientes_ ? ADO_Clientes_->lastError() : QString();
+    if (!grabado) {
+        // The user's input stays in the boxes to be corrected or cancelled.
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+        return;
+    }
+    nueva_ = false;
+    patron_->setBrowsing();
+    releer();
+    int posicion = filaDeCodigo(fila->codigo);
+    if (posicion < 0 && !filtro_.isEmpty()) {
+        // The saved row falls outside the search on show: list every row.
+        listar(porNombre_, QString());
+        posicion = filaDeCodigo(fila->codigo);
+    }
+    moverA(posicion);
+}
+
+void FrmPartes::Borrar()
+{
+    if (patron_->isEditing())
+        return;
+    const int fila = ui::currentRow(DTA_Clientes);
+    if (fila < 0) {
+        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                   QStringLiteral("Error en Borrado"));
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
+        return;
+    const int posicion = fila + 1;
+    const int codigo = modelo_->index(fila, 0).data().toInt();
+    const QString cuenta = columna(fila, ColCuenta);
+    {
+        db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
+        if (!conexion.isOpen()) {
+            ui::msgBox(conexion.lastError(), ui::Buttons::Ok, ui::Icon::None, TituloError);
+            mostrarFila();
+            return;
+        }
+        Partes::Borrar(conexion, diseno_.tipo, codigo, cuenta);
+    }
+    releer();
+    const int filas = modelo_->rowCount();
+    if (filas > 0)
+        moverA(filas < posicion ? filas - 1 : posicion - 1);
+}
+
+void FrmPartes::Cancelar()
+{
+    nueva_ = false;
+    patron_->setBrowsing();
+    mostrarFila();
+}
