@@ -374,7 +374,7 @@ void FrmCuentas::Grabar()
 
 void FrmCuentas::Buscar_Nombre()
 {
-    const QString texto = ui::inputBox(QStringLiteral("Introduce el nombre o parte del nombre a buscar"), TituloBusqueda);
+    const QString texto = ui::askNameToSearch(TituloBusqueda);
     Mostrar_Cuentas(PlanContable::Por_Nombre(texto));
 }
 

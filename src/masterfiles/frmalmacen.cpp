@@ -95,21 +95,6 @@ const BotonImagen Botones[7] = {
     {"cerrar", "Cerrar esta ventana"},
 };
 
-// Background of the bands behind the buttons and behind the boxes.
-const QColor ColorBanda(214, 226, 240);
-
-QFrame *banda(const QString &nombre, QWidget *parent)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(nombre);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ColorBanda);
-    f->setPalette(p);
-    return f;
-}
-
 // A stored number through one of the window's patterns; empty for no value.
 QString textoNumero(const QVariant &valor, const QString &patron)
 {
@@ -158,7 +143,7 @@ FrmAlmacen::FrmAlmacen(FrmPadre &padre)
     resize(1040, 680);
 
     // The button column, on its band along the left edge.
-    QFrame *banda1 = banda(QStringLiteral("Frame2"), this);
+    QFrame *banda1 = ui::band(QStringLiteral("Frame2"), this);
     columnaBotones_ = new QVBoxLayout(banda1);
     for (int i = 0; i < 7; ++i) {
         auto *b = ui::pictureButton(QStringLiteral("CmdAlm_%1").arg(i), QString::fromLatin1(Botones[i].icono),
@@ -170,7 +155,7 @@ FrmAlmacen::FrmAlmacen(FrmPadre &padre)
     columnaBotones_->addStretch();
 
     // The boxes of the current article, each with its caption above it.
-    QFrame *marco = banda(QStringLiteral("Frame1"), this);
+    QFrame *marco = ui::band(QStringLiteral("Frame1"), this);
     QList<QLabel *> etiquetas;
     const QFontMetrics medidas(font());
     for (int i = 0; i < NumCajas; ++i) {
@@ -386,7 +371,7 @@ void FrmAlmacen::Buscar_Articulos()
     const QString buscado =
         ui::inputBox(QStringLiteral("Introduce el articulo a buscar"), QStringLiteral("Busqueda de articulo"));
     listar(Columnas + QStringLiteral(" WHERE DES_ART LIKE ? ORDER BY DES_ART, FAM_ART"),
-           {QStringLiteral("%") + buscado + QStringLiteral("%")});
+           {ui::likeContaining(buscado)});
 }
 
 void FrmAlmacen::moverA(int fila)
@@ -678,12 +663,7 @@ void FrmAlmacen::Borrar()
 {
     if (patron_->isEditing())
         return;
-    if (modelo_->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                   QStringLiteral("Error en Borrado"));
-        return;
-    }
-    if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
+    if (!ui::confirmDelete(modelo_->rowCount() > 0))
         return;
     const int fila = ui::currentRow(DTA_Almacen);
     {

@@ -192,9 +192,8 @@ bool FrmBuscarArticulo::Cambiar_Origen(const QString &sql, const QVariantList &p
 
 void FrmBuscarArticulo::Filtrar_Articulos()
 {
-    const QString porciento = QStringLiteral("%");
     Cambiar_Origen(Columnas + QStringLiteral("WHERE DES_ART LIKE ? AND COD_ART LIKE ? ORDER BY DES_ART"),
-                   {porciento + TxtBuscarNom->text() + porciento, porciento + TxtBuscarRef->text() + porciento});
+                   {ui::likeContaining(TxtBuscarNom->text()), ui::likeContaining(TxtBuscarRef->text())});
 }
 
 bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo)

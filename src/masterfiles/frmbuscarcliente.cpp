@@ -326,7 +326,7 @@ void FrmBuscarCliente::listar(const QString &texto)
         Fuente_Datos(QStringLiteral("SELECT * FROM %1 ORDER BY NOMBRE").arg(Tabla));
     else
         Fuente_Datos(QStringLiteral("SELECT * FROM %1 WHERE NOMBRE LIKE ? ORDER BY NOMBRE").arg(Tabla),
-                     {QStringLiteral("%") + texto + QStringLiteral("%")});
+                     {ui::likeContaining(texto)});
 }
 
 void FrmBuscarCliente::Fuente_Datos(const QString &sql, const QVariantList &parametros)

@@ -327,24 +327,18 @@ void FrmFamilias::Grabar()
 
 void FrmFamilias::Buscar()
 {
-    const QString texto = ui::inputBox(QStringLiteral("Introduce el nombre o parte del nombre a buscar"),
-                                       QStringLiteral("Busqueda de FAMILIAS"));
+    const QString texto = ui::askNameToSearch(QStringLiteral("Busqueda de FAMILIAS"));
     if (texto.isEmpty())
         listar(Columnas + QStringLiteral(" ORDER BY NOM_FAM"));
     else
         listar(Columnas + QStringLiteral(" WHERE NOM_FAM LIKE ? ORDER BY NOM_FAM"),
-               {QStringLiteral("%") + texto + QStringLiteral("%")});
+               {ui::likeContaining(texto)});
 }
 
 void FrmFamilias::Borrar()
 {
     const int fila = ui::currentRow(DTA_Familias);
-    if (fila < 0) {
-        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                   QStringLiteral("Error en Borrado"));
-        return;
-    }
-    if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
+    if (!ui::confirmDelete(fila >= 0))
         return;
     db::Connection &c = *ADO_Familias_;
     if (!c.exec(QStringLiteral("DELETE FROM T_FAMILIAS WHERE ID_FAM = ?"), {modelo_->index(fila, 0).data()})) {

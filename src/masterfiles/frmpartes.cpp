@@ -43,21 +43,6 @@ constexpr int CajaDni = 2;
 constexpr int CajaCuenta = 9;
 constexpr int CajaExtra = 10;
 
-// Background of the bands behind the boxes and behind the buttons.
-const QColor ColorBanda(214, 226, 240);
-
-QFrame *banda(const QString &nombre, QWidget *parent)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(nombre);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ColorBanda);
-    f->setPalette(p);
-    return f;
-}
-
 }  // namespace
 
 FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
@@ -72,7 +57,7 @@ FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
     auto *titulo = ui::heading(QString::fromUtf8(diseno_.cabecera), this);
 
     // The button column, on its band at the left edge.
-    QFrame *Frame2 = banda(QStringLiteral("Frame2"), this);
+    QFrame *Frame2 = ui::band(QStringLiteral("Frame2"), this);
     auto *columnaBotones = new QVBoxLayout(Frame2);
     for (int i = 0; i < 7; ++i) {
         const QString ayuda = diseno_.ayudas[i] ? QString::fromUtf8(diseno_.ayudas[i]) : QString();
@@ -91,7 +76,7 @@ FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
     columnaBotones->addStretch();
 
     // The boxes of the current row, each with its caption above it.
-    QFrame *Frame1 = banda(QStringLiteral("Frame1"), this);
+    QFrame *Frame1 = ui::band(QStringLiteral("Frame1"), this);
     const std::array<int, 10> limites = Partes::Limites(diseno_.tipo);
     QList<QLabel *> etiquetas;
     const QFontMetrics medidas(font());
@@ -333,7 +318,7 @@ bool FrmPartes::listar(bool porNombre, const QString &filtro, QString *error)
     QVariantList parametros;
     if (!filtro.isEmpty()) {
         sql += QStringLiteral(" WHERE NOMBRE LIKE ?");
-        parametros << QStringLiteral("%") + filtro + QStringLiteral("%");
+        parametros << ui::likeContaining(filtro);
     }
     sql += porNombre ? QStringLiteral(" ORDER BY NOMBRE, %1").arg(codigo) : QStringLiteral(" ORDER BY %1").arg(codigo);
 
@@ -408,8 +393,7 @@ bool FrmPartes::TxtCliente_Enter(int Index)
 
 void FrmPartes::Buscar()
 {
-    const QString texto = ui::inputBox(QStringLiteral("Introduce el nombre o parte del nombre a buscar"),
-                                       QStringLiteral("Busqueda de Clientes"));
+    const QString texto = ui::askNameToSearch(QStringLiteral("Busqueda de Clientes"));
     listar(true, texto);
 }
 
@@ -511,12 +495,7 @@ void FrmPartes::Borrar()
     if (patron_->isEditing())
         return;
     const int fila = ui::currentRow(DTA_Clientes);
-    if (fila < 0) {
-        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                   QStringLiteral("Error en Borrado"));
-        return;
-    }
-    if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
+    if (!ui::confirmDelete(fila >= 0))
         return;
     const int posicion = fila + 1;
     const int codigo = modelo_->index(fila, 0).data().toInt();

@@ -226,13 +226,12 @@ void FrmEmpresas::Listar_Empresas() { listar(Columnas + QStringLiteral(" ORDER B
 
 void FrmEmpresas::Buscar_Empresa()
 {
-    const QString texto = ui::inputBox(QStringLiteral("Introduce el nombre o parte del nombre a buscar"),
-                                       QStringLiteral("Busqueda de EMPRESAS"));
+    const QString texto = ui::askNameToSearch(QStringLiteral("Busqueda de EMPRESAS"));
     if (texto.isEmpty())
         listar(Columnas + QStringLiteral(" ORDER BY NOMBRE_EMP"));
     else
         listar(Columnas + QStringLiteral(" WHERE NOMBRE_EMP LIKE ? ORDER BY NOMBRE_EMP"),
-               {QStringLiteral("%") + texto + QStringLiteral("%")});
+               {ui::likeContaining(texto)});
 }
 
 void FrmEmpresas::mostrarFila()
@@ -325,12 +324,7 @@ void FrmEmpresas::Grabar()
 void FrmEmpresas::Borrar()
 {
     const int fila = ui::currentRow(DTA_Empresas);
-    if (fila < 0) {
-        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                   QStringLiteral("Error en Borrado"));
-        return;
-    }
-    if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
+    if (!ui::confirmDelete(fila >= 0))
         return;
     const QString clave = ui::inputBox(
         QStringLiteral("Debido a que esto es una operacion muy peligrosa y perdera todos los datos de esta empresa "

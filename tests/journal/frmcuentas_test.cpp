@@ -4,9 +4,8 @@
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
-#include "shell/instalacion.h"
+#include "support/firm.h"
 #include "support/program_folder.h"
-#include "support/testdb.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -50,14 +49,9 @@ class FrmCuentasDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::Connection c(testdb::freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb")));
-        ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
-        QString error;
-        ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
+        db::Connection c = conexion();
         Configuracion::Crear_Tabla_Ejercicio(c, QStringLiteral("T_2026"));
-        padre.sesion.DB_FILE = QStringLiteral("1.UDL");
-        padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
-        padre.sesion.AnoActual = QStringLiteral("T_2026");
     }
 
     db::Connection conexion() { return Configuracion::Conexion_Empresa(padre.sesion); }

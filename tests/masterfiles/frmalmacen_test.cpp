@@ -3,9 +3,8 @@
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
-#include "shell/instalacion.h"
+#include "support/firm.h"
 #include "support/program_folder.h"
-#include "support/testdb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,13 +44,7 @@ class FrmAlmacenDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::Connection c(testdb::freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb")));
-        ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
-        QString error;
-        ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
-        padre.sesion.DB_FILE = QStringLiteral("1.UDL");
-        padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
-        padre.sesion.AnoActual = QStringLiteral("T_2026");
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
         padre.sesion.IVA_DEFAULT = 21;
         padre.show();
         padre.activateWindow();

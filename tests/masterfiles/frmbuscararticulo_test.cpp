@@ -6,8 +6,8 @@
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 #include "shell/instalacion.h"
+#include "support/firm.h"
 #include "support/program_folder.h"
-#include "support/testdb.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -50,11 +50,7 @@ protected:
     {
         QString error;
         ASSERT_TRUE(Instalacion::Preparar(&error)) << error.toStdString();
-        db::Connection firma(testdb::freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb")));
-        ASSERT_TRUE(Instalacion::Completar_Base(firma, &error)) << error.toStdString();
-        padre.sesion.DB_FILE = QStringLiteral("1.UDL");
-        padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
-        padre.sesion.AnoActual = QStringLiteral("T_2026");
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
         padre.sesion.IVA_DEFAULT = 21;
         padre.sesion.AUTOMATIZARTICKETS = QStringLiteral("0");
 

@@ -3,10 +3,10 @@
 #include "masterfiles/frmproveedores.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripteddialogs.h"
+#include "shell/configuracion.h"
 #include "shell/frmpadre.h"
-#include "shell/instalacion.h"
+#include "support/firm.h"
 #include "support/program_folder.h"
-#include "support/testdb.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -79,10 +79,8 @@ class FrmBuscarClienteDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::Connection c(testdb::freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb")));
-        ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
-        QString error;
-        ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
         const QString clientes = QStringLiteral("INSERT INTO T_CLIENTES VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const QVariant nulo;
         const QVariantList filas[] = {
@@ -105,10 +103,6 @@ protected:
         ASSERT_TRUE(c.exec(proveedores, {9, "Almacenes Ñandú SA", "A28000009", "C/ Río 9", "28009",
                                          "Madrid", nulo, nulo, nulo, "400000009", false, "Proveedor", nulo}))
             << c.lastError().toStdString();
-
-        padre.sesion.DB_FILE = QStringLiteral("1.UDL");
-        padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
-        padre.sesion.AnoActual = QStringLiteral("T_2026");
         padre.show();
     }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/editpattern.h"
 
+#include "platform/ui/dialogs.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
@@ -51,6 +53,21 @@ public:
 };
 
 }  // namespace
+
+bool confirmDelete(bool somethingToDelete)
+{
+    if (!somethingToDelete) {
+        msgBox(QStringLiteral("No hay nada que borrar"), Buttons::Ok, Icon::Exclamation,
+               QStringLiteral("Error en Borrado"));
+        return false;
+    }
+    return askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion"));
+}
+
+QString askNameToSearch(const QString &title)
+{
+    return inputBox(QStringLiteral("Introduce el nombre o parte del nombre a buscar"), title);
+}
 
 void setCaption(QLabel *label, QWidget *box)
 {

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QAbstractButton;
@@ -37,6 +38,13 @@ void installFocusColour(QLineEdit *box);
 
 // A "." typed in the box becomes ",".
 void installDecimalComma(QLineEdit *box);
+
+// The editors' delete confirmation. With nothing to delete it says so and
+// answers false; otherwise it asks, and answers true for Yes.
+bool confirmDelete(bool somethingToDelete);
+
+// Asks for a name or part of one to search for; empty when cancelled.
+QString askNameToSearch(const QString &title);
 
 class EditPattern : public QObject {
     Q_OBJECT

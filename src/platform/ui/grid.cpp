@@ -67,4 +67,6 @@ void setCurrentRow(QTableView *grid, int row)
     grid->selectRow(row);
 }
 
+QString likeContaining(const QString &text) { return QLatin1Char('%') + text + QLatin1Char('%'); }
+
 }  // namespace ui

@@ -19,6 +19,9 @@ void setUpGrid(QTableView *grid, QSqlQueryModel *model, const QStringList &capti
 bool fillModel(QSqlQueryModel *model, const QSqlDatabase &database, const QString &sql,
                const QVariantList &params = {}, QString *error = nullptr);
 
+// The LIKE parameter matching any text that contains `text`.
+QString likeContaining(const QString &text);
+
 // The grid's current row (the first when none was chosen), or -1 when empty.
 int currentRow(const QTableView *grid);
 void setCurrentRow(QTableView *grid, int row);

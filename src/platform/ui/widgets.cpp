@@ -16,6 +16,18 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
+QFrame *band(const QString &objectName, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, BandColour);
+    frame->setPalette(palette);
+    return frame;
+}
+
 QToolButton *pictureButton(const QString &objectName, const QString &iconName, const QString &toolTip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);

@@ -1,6 +1,8 @@
 #pragma once
 // Pieces every window of the program shares: its heading and picture buttons.
 
+#include <QColor>
+#include <QFrame>
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
@@ -9,6 +11,12 @@ namespace ui {
 
 // The large centred heading at the top of a window.
 QLabel *heading(const QString &text, QWidget *parent);
+
+// The pale blue of the bands behind a record editor's buttons and boxes.
+inline const QColor BandColour(214, 226, 240);
+
+// A framed band filled with BandColour.
+QFrame *band(const QString &objectName, QWidget *parent);
 
 // A picture button with its tooltip, which also names it for assistive technology.
 QToolButton *pictureButton(const QString &objectName, const QString &iconName, const QString &toolTip, QWidget *parent);
