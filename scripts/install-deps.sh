@@ -14,7 +14,7 @@ PACKAGES=(
   libsodium-dev libicu-dev
   # tests
   googletest libgtest-dev libgmock-dev
-  xvfb xauth poppler-utils python3-pyftpdlib sqlite3
+  xvfb xauth poppler-utils python3-pyftpdlib python3-openpyxl sqlite3
   postgresql
   # fonts standing in for the usual office fonts
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito

@@ -1,5 +1,7 @@
 #include "masterfiles/frmalmacen.h"
 
+#include "masterfiles/intercambio.h"
+
 #include "masterfiles/articulos.h"
 #include "platform/db/money.h"
 #include "platform/os/programfolder.h"
@@ -146,6 +148,17 @@ FrmAlmacen::FrmAlmacen(FrmPadre &padre)
     QFrame *banda1 = ui::band(QStringLiteral("Frame2"), this);
     columnaBotones_ = new QVBoxLayout(banda1);
     for (int i = 0; i < 7; ++i) {
+        if (i == 6) {
+            // The spreadsheet exchange stands just before Close.
+            Command2 = ui::pictureButton(QStringLiteral("Command2"), QStringLiteral("articulos"),
+                                         QStringLiteral("Exportar los articulos a EXPORTADO.xlsx"), banda1);
+            Command1 = ui::pictureButton(QStringLiteral("Command1"), QStringLiteral("abrir"),
+                                         QStringLiteral("Importar los articulos de IMPORTAR.xlsx"), banda1);
+            connect(Command2, &QToolButton::clicked, this, &FrmAlmacen::Command2_Click);
+            connect(Command1, &QToolButton::clicked, this, &FrmAlmacen::Command1_Click);
+            columnaBotones_->addWidget(Command2);
+            columnaBotones_->addWidget(Command1);
+        }
         auto *b = ui::pictureButton(QStringLiteral("CmdAlm_%1").arg(i), QString::fromLatin1(Botones[i].icono),
                                     QString::fromLatin1(Botones[i].ayuda), banda1);
         connect(b, &QToolButton::clicked, this, [this, i] { CmdAlm_Click(i); });
@@ -709,4 +722,35 @@ void FrmAlmacen::closeEvent(QCloseEvent *event)
     nuevo_ = false;
     patron_->setBrowsing();
     event->accept();
+}
+
+void FrmAlmacen::Command2_Click()
+{
+    if (!ui::askYesNo(QStringLiteral("¿Desea exportar los articulos a un documento de excel o Hoja de Calculo? Se "
+                                     "generará un archivo llamado EXPORTADO.XLSX en la carpeta del programa"),
+                      QString()))
+        return;
+    db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
+    QString error;
+    if (!Intercambio::Exportar_Articulos(conexion, &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+void FrmAlmacen::Command1_Click()
+{
+    if (!ui::askYesNo(QStringLiteral("¿Desea importar los articulos desde un documento de excel o Hoja de Calculo? Este "
+                                     "archivo se llamará IMPORTAR.XLSX y debe de estar en la carpeta del programa, la "
+                                     "estructura del archivo debe de ser igual que la de exportacion"),
+                      QString()))
+        return;
+    const bool borrar = ui::askYesNo(QStringLiteral("¿Desea BORRAR todos los articulos actuales?"), QString());
+    QString error;
+    bool hecho = false;
+    {
+        db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
+        hecho = Intercambio::Importar_Articulos(conexion, borrar, &error);
+    }
+    if (!hecho)
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+    releer();
 }

@@ -38,6 +38,9 @@ public:
     void CmdAlm_Click(int Index);
     void CmdBuscarFamilia_Click();
     void CmdBuscarImagen_Click();
+    // The spreadsheet exchange: export to EXPORTADO.xlsx, import from IMPORTAR.xlsx.
+    void Command2_Click();
+    void Command1_Click();
 
     // The families window opened as a picker hands the chosen name back here.
     void Recibir_Familia(const QString &nombre) override;
@@ -52,6 +55,8 @@ public:
     QList<QLineEdit *> TxtAlm;
     QList<QToolButton *> CmdAlm;
     QToolButton *CmdBuscarFamilia = nullptr;
+    QToolButton *Command1 = nullptr;
+    QToolButton *Command2 = nullptr;
     QToolButton *CmdBuscarImagen = nullptr;
     // The preview of the picture named in box 11.
     QLabel *ImgArt = nullptr;

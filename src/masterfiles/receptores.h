@@ -2,6 +2,7 @@
 // What a window implements to receive what a picker window hands back. Each
 // picker calls the receiver set by the window that opened it, then unloads.
 
+#include <QDate>
 #include <QString>
 
 // Receives the family chosen in the families window opened as a picker.
@@ -53,4 +54,22 @@ class ReceptorArticulo {
 public:
     virtual ~ReceptorArticulo() = default;
     virtual void Recibir_Articulo(const QString &Llamado, const ArticuloElegido &articulo) = 0;
+};
+
+// What the sales-document editor (invoices) and the shop till hand the
+// serial-number window when the user asks to assign serial numbers to the
+// line being written (FrmNSerie::Asignar_A_Linea). The callers are not told
+// what was assigned: they read the serials of a line from T_NSERIE.
+struct LineaConSerie {
+    QDate Fecha;       // the document's date: the units' date of sale
+    qint32 Documento;  // COD_FACTV of the invoice or COD_FAC of the ticket
+    qint32 Linea;      // ID of the invoice line or ID_ART of the ticket line
+    QString Concepto;  // the line's concept, shown in the serial-number search
+};
+
+// What the purchase list hands the serial-number window to enter the units
+// of the purchase invoice selected in it (FrmNSerie::Entrada_Compra).
+struct CompraConSerie {
+    QString NFACT;  // the supplier's own invoice number
+    QString Fecha;  // the invoice's date, as text
 };

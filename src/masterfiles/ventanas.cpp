@@ -1,8 +1,11 @@
 #include "masterfiles/ventanas.h"
 
+#include "masterfiles/exportacion.h"
 #include "masterfiles/frmalmacen.h"
 #include "masterfiles/frmclientes.h"
 #include "masterfiles/frmfamilias.h"
+#include "masterfiles/frminsertarenalmacen.h"
+#include "masterfiles/frmnserie.h"
 #include "masterfiles/frmpersonal.h"
 #include "masterfiles/frmproveedores.h"
 #include "shell/frmpadre.h"
@@ -57,6 +60,15 @@ void Registrar_Ventanas(FrmPadre &padre)
                 QObject::connect(almacen.data(), &QObject::destroyed, familias, [familias] { familias->receptor = nullptr; });
             };
         }
+        padre.mostrarHija(ventana);
+    });
+    padre.setLanzador(QStringLiteral("Mnu_NSerie"), [&padre] { FrmNSerie::Abrir(padre); });
+    // Both stay hidden with their menu items, as the main window keeps them.
+    padre.setLanzador(QStringLiteral("ExportarArticulos"), [&padre] { Exportacion::Exportar(padre.sesion); });
+    padre.setLanzador(QStringLiteral("ImportarArticulos"), [&padre] {
+        FrmInsertarenAlmacen *ventana = padre.hija<FrmInsertarenAlmacen>();
+        if (!ventana)
+            ventana = new FrmInsertarenAlmacen(padre);
         padre.mostrarHija(ventana);
     });
 }

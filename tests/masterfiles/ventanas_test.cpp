@@ -3,6 +3,8 @@
 #include "masterfiles/frmalmacen.h"
 #include "masterfiles/frmclientes.h"
 #include "masterfiles/frmfamilias.h"
+#include "masterfiles/frminsertarenalmacen.h"
+#include "masterfiles/frmnserie.h"
 #include "masterfiles/frmpersonal.h"
 #include "masterfiles/frmproveedores.h"
 #include "masterfiles/ventanas.h"
@@ -39,8 +41,11 @@ protected:
 
 TEST_F(VentanasMaestras, MenuItemsAndToolbarOpenOneInstanceEach)
 {
-    for (const char *item : {"Clientes", "Proveedores", "Personal", "Familias", "Articulos"})
+    for (const char *item : {"Clientes", "Proveedores", "Personal", "Familias", "Articulos", "Mnu_NSerie"})
         EXPECT_TRUE(padre.accion(QString::fromLatin1(item))->isEnabled()) << item;
+    for (const char *oculto : {"ExportarArticulos", "ImportarArticulos"})
+        EXPECT_FALSE(padre.accion(QString::fromLatin1(oculto))->isVisible()) << oculto;
+    EXPECT_TRUE(padre.botonToolbar(8)->isEnabled());
     EXPECT_TRUE(padre.botonToolbar(3)->isEnabled());
     EXPECT_TRUE(padre.botonToolbar(6)->isEnabled());
     EXPECT_FALSE(padre.accion(QStringLiteral("Contabilidad"))->isVisible());  // "Plan Contable" stays hidden
@@ -53,8 +58,12 @@ TEST_F(VentanasMaestras, MenuItemsAndToolbarOpenOneInstanceEach)
     EXPECT_EQ(padre.hija<FrmClientes>()->Tabla, QStringLiteral("T_CLIENTES"));
     EXPECT_EQ(padre.hija<FrmProveedores>()->Tabla, QStringLiteral("T_PROVEEDORES"));
     EXPECT_EQ(padre.hija<FrmPersonal>()->Tabla, QStringLiteral("T_PERSONAL"));
-    EXPECT_EQ(padre.mdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(padre.mdiArea()->subWindowList().size(), 3);  // the same window again, not a second one
 
+    padre.botonToolbar(8)->trigger();
+    EXPECT_NE(padre.hija<FrmNSerie>(), nullptr);
+    padre.lanzar(QStringLiteral("ImportarArticulos"));
+    EXPECT_NE(padre.hija<FrmInsertarenAlmacen>(), nullptr);
     padre.accion(QStringLiteral("Familias"))->trigger();
     EXPECT_EQ(padre.hija<FrmFamilias>()->Llamado, QStringLiteral("PADRE"));
     padre.lanzar(QStringLiteral("Cuentas"));

@@ -1,0 +1,263 @@
+#include "masterfiles/intercambio.h"
+
+#include "platform/db/money.h"
+#include "platform/os/programfolder.h"
+#include "platform/spreadsheet/xlsx.h"
+#include "platform/text/numbers.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace Intercambio {
+
+namespace {
+
+enum class Tipo { Texto, Dinero, Doble, Entero };
+
+struct Columna {
+    const char *campo;
+    const char *cabecera;
+    Tipo tipo;
+    int longitud;  // the most characters a text column holds
+};
+
+// T_ALMACEN in table order.
+constexpr std::array<Columna, 14> Columnas = {{
+    {"COD_ART", "CODIGO", Tipo::Texto, 49},
+    {"DES_ART", "DESCRIPCION", Tipo::Texto, 119},
+    {"FAM_ART", "FAMILIA", Tipo::Texto, 25},
+    {"PRO_ART", "PROVEEDOR", Tipo::Texto, 50},
+    {"PVD_ART", "PVD", Tipo::Dinero, 0},
+    {"MAR1_ART", "MARGEN_1", Tipo::Doble, 0},
+    {"MAR2_ART", "MARGEN_2", Tipo::Doble, 0},
+    {"PVP1_ART", "PVP_1", Tipo::Dinero, 0},
+    {"PVP2_ART", "PVP_2", Tipo::Dinero, 0},
+    {"STK_ART", "STOCK", Tipo::Entero, 0},
+    {"STKM_ART", "STOCK MINIMO", Tipo::Entero, 0},
+    {"GAR_ART", "GARANTIA", Tipo::Texto, 50},
+    {"IMG_ART", "IMAGEN", Tipo::Texto, 255},
+    {"IVA_ART", "IVA", Tipo::Doble, 0},
+}};
+
+constexpr int PrimeraFilaDeDatos = 3;  // rows 1 and 2 hold the headings and nothing
+
+QString listaDeCampos()
+{
+    QStringList campos;
+    for (const Columna &c : Columnas)
+        campos << QString::fromLatin1(c.campo);
+    return campos.join(QStringLiteral(", "));
+}
+
+QVariant nulo(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Texto:
+        return QVariant(QMetaType::fromType<QString>());
+    case Tipo::Entero:
+        return QVariant(QMetaType::fromType<int>());
+    case Tipo::Dinero:
+    case Tipo::Doble:
+        return QVariant(QMetaType::fromType<double>());
+    }
+    return {};
+}
+
+// A stored field as the value of its cell; nullopt when the data base holds
+// something its column cannot.
+std::optional<QVariant> celdaDeCampo(const QVariant &campo, Tipo tipo)
+{
+    if (!campo.isValid() || campo.isNull())
+        return QVariant();
+    switch (tipo) {
+    case Tipo::Texto:
+        return QVariant(campo.toString());
+    case Tipo::Dinero: {
+        const auto importe = db::Money::fromVariant(campo);
+        if (!importe)
+            return std::nullopt;
+        return QVariant(importe->toDouble());
+    }
+    case Tipo::Doble: {
+        bool ok = false;
+        const double d = campo.toDouble(&ok);
+        return ok ? std::optional<QVariant>(d) : std::nullopt;
+    }
+    case Tipo::Entero: {
+        bool ok = false;
+        const qlonglong n = campo.toLongLong(&ok);
+        return ok ? std::optional<QVariant>(n) : std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+// A number cell written into a text column, the way the program shows a
+// number: whole numbers plain, others with a decimal comma.
+QString textoDeNumero(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 15).replace(u'.', u',');
+}
+
+// A cell as the value of its column, or the reason it cannot be.
+struct Conversion {
+    QVariant valor;
+    QString motivo;
+};
+
+Conversion campoDeCelda(const QVariant &celda, const Columna &col)
+{
+    if (!celda.isValid() || celda.isNull())
+        return {nulo(col.tipo), {}};
+    if (celda.typeId() == QMetaType::Bool)
+        return {{}, QStringLiteral("un valor logico no es valido en esta columna")};
+    const bool esTexto = celda.typeId() == QMetaType::QString;
+    const QString texto = celda.toString();
+    const double numero = celda.toDouble();
+
+    switch (col.tipo) {
+    case Tipo::Texto: {
+        const QString valor = esTexto ? texto : textoDeNumero(numero);
+        if (valor.size() > col.longitud)
+            return {{}, QStringLiteral("el texto tiene mas de %1 caracteres").arg(col.longitud)};
+        return {valor, {}};
+    }
+    case Tipo::Dinero: {
+        std::optional<db::Money> importe;
+        if (esTexto) {
+            if (const auto decimal = text::normalizeNumber(texto))
+                importe = db::Money::fromDecimalText(*decimal);
+        } else {
+            importe = db::Money::fromDouble(numero);
+        }
+        if (!importe)
+            return {{}, QStringLiteral("\"%1\" no es un importe").arg(texto)};
+        return {importe->toVariant(), {}};
+    }
+    case Tipo::Doble: {
+        std::optional<double> valor = esTexto ? text::parseNumber(texto) : std::optional<double>(numero);
+        if (!valor || !std::isfinite(*valor))
+            return {{}, QStringLiteral("\"%1\" no es un numero").arg(texto)};
+        return {*valor, {}};
+    }
+    case Tipo::Entero: {
+        std::optional<double> valor = esTexto ? text::parseNumber(texto) : std::optional<double>(numero);
+        if (!valor || *valor != std::trunc(*valor) || *valor < -32768 || *valor > 32767)
+            return {{}, QStringLiteral("\"%1\" no es un numero entero entre -32768 y 32767").arg(texto)};
+        return {static_cast<int>(*valor), {}};
+    }
+    }
+    return {{}, QStringLiteral("columna desconocida")};
+}
+
+void fijar(QString *error, const QString &texto)
+{
+    if (error)
+        *error = texto;
+}
+
+}  // namespace
+
+QStringList Cabeceras()
+{
+    QStringList cabeceras;
+    for (const Columna &c : Columnas)
+        cabeceras << QString::fromLatin1(c.cabecera);
+    return cabeceras;
+}
+
+bool Exportar_Articulos(db::Connection &conexion, QString *error)
+{
+    auto consulta = conexion.select(QStringLiteral("SELECT %1 FROM T_ALMACEN").arg(listaDeCampos()));
+    if (!consulta) {
+        fijar(error, conexion.lastError());
+        return false;
+    }
+    xlsx::Hoja hoja;
+    QVector<QVariant> cabeceras;
+    for (const QString &c : Cabeceras())
+        cabeceras << c;
+    hoja.filas << cabeceras << QVector<QVariant>();
+    while (consulta->next()) {
+        QVector<QVariant> fila;
+        fila.reserve(int(Columnas.size()));
+        for (int j = 0; j < int(Columnas.size()); ++j) {
+            const auto celda = celdaDeCampo(consulta->value(j), Columnas[j].tipo);
+            if (!celda) {
+                fijar(error, QStringLiteral("El articulo %1 tiene en %2 un valor no valido: %3")
+                                 .arg(consulta->value(0).toString(), QString::fromLatin1(Columnas[j].campo),
+                                      consulta->value(j).toString()));
+                return false;
+            }
+            fila << *celda;
+        }
+        hoja.filas << fila;
+    }
+    if (consulta->lastError().isValid()) {
+        fijar(error, consulta->lastError().text());
+        return false;
+    }
+    return xlsx::escribirXlsx(os::pathOf(Fichero_Exportacion), hoja, error);
+}
+
+bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *error)
+{
+    const QString ruta = os::pathOf(Fichero_Importacion);
+    const auto hoja = xlsx::leerXlsx(ruta, error);
+    if (!hoja)
+        return false;
+    const QString fichero = QFileInfo(ruta).fileName();
+
+    // Every row is checked before anything is written.
+    QList<QVariantList> articulos;
+    for (int f = PrimeraFilaDeDatos - 1; f < hoja->filas.size(); ++f) {
+        const auto &celdas = hoja->filas.at(f);
+        QVariantList valores;
+        for (int k = 0; k < int(Columnas.size()); ++k) {
+            const Columna &col = Columnas[k];
+            const Conversion c = campoDeCelda(k < celdas.size() ? celdas.at(k) : QVariant(), col);
+            QString motivo = c.motivo;
+            if (motivo.isEmpty() && k == 0 && (c.valor.isNull() || c.valor.toString().isEmpty()))
+                motivo = QStringLiteral("falta el codigo del articulo");
+            if (!motivo.isEmpty()) {
+                fijar(error, QStringLiteral("Error en el archivo %1, fila %2, columna %3 (%4): %5")
+                                 .arg(fichero).arg(f + 1).arg(QChar(u'A' + k))
+                                 .arg(QString::fromLatin1(col.cabecera), motivo));
+                return false;
+            }
+            valores << c.valor;
+        }
+        articulos << valores;
+    }
+
+    db::Transaction transaccion(conexion);
+    if (!transaccion.isActive()) {
+        fijar(error, conexion.lastError());
+        return false;
+    }
+    if (borrarActuales && !conexion.exec(QStringLiteral("DELETE FROM T_ALMACEN"))) {
+        fijar(error, conexion.lastError());
+        return false;
+    }
+    const QString alta = QStringLiteral("INSERT INTO T_ALMACEN (%1) VALUES (?%2)")
+                             .arg(listaDeCampos(), QStringLiteral(", ?").repeated(int(Columnas.size()) - 1));
+    for (int i = 0; i < articulos.size(); ++i) {
+        if (!conexion.exec(alta, articulos.at(i))) {
+            fijar(error, QStringLiteral("Error en el archivo %1, fila %2: %3")
+                             .arg(fichero).arg(i + PrimeraFilaDeDatos).arg(conexion.lastError()));
+            return false;
+        }
+    }
+    if (!transaccion.commit()) {
+        fijar(error, conexion.lastError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Intercambio

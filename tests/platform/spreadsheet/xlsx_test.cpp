@@ -1,0 +1,191 @@
+#include "platform/spreadsheet/xlsx.h"
+#include "support/program_folder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+using xlsx::Hoja;
+
+// Runs a Python snippet with `args`; gives its standard output, or fails the test.
+QByteArray python(const QString &code, const QStringList &args = {})
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), code} + args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+Hoja muestra()
+{
+    Hoja h;
+    h.filas = {
+        {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION"), QVariant(), QStringLiteral("PVD")},
+        {},
+        {QStringLiteral("100001"), QStringLiteral("Caña <de> pescar & \"señuelo\""), 12, 1234.5625},
+        {QStringLiteral(" con blancos "), QVariant(), -0.1, true},
+        {QVariant(), QString(), qint64(9007199254740991LL), false},
+    };
+    return h;
+}
+
+TEST(Xlsx, WrittenSheetReadsBackWithTheSameValues)
+{
+    TempProgramFolder folder;
+    QString error;
+    ASSERT_TRUE(xlsx::escribirXlsx(folder.file(QStringLiteral("a.xlsx")), muestra(), &error)) << error.toStdString();
+    const auto leida = xlsx::leerXlsx(folder.file(QStringLiteral("a.xlsx")), &error);
+    ASSERT_TRUE(leida) << error.toStdString();
+
+    // Numbers come back as doubles, texts as texts; empty cells and empty
+    // texts are nothing, and rows end at their last value.
+    const QVector<QVector<QVariant>> esperado = {
+        {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION"), QVariant(), QStringLiteral("PVD")},
+        {},
+        {QStringLiteral("100001"), QStringLiteral("Caña <de> pescar & \"señuelo\""), 12.0, 1234.5625},
+        {QStringLiteral(" con blancos "), QVariant(), -0.1, true},
+        {QVariant(), QVariant(), 9007199254740991.0, false},
+    };
+    ASSERT_EQ(leida->filas.size(), esperado.size());
+    for (int f = 0; f < esperado.size(); ++f) {
+        ASSERT_EQ(leida->filas[f].size(), esperado[f].size()) << "row " << f + 1;
+        for (int c = 0; c < esperado[f].size(); ++c) {
+            const QVariant &v = leida->filas[f][c];
+            EXPECT_EQ(v.typeId(), esperado[f][c].typeId()) << "row " << f + 1 << " column " << c;
+            EXPECT_EQ(v, esperado[f][c]) << "row " << f + 1 << " column " << c;
+        }
+    }
+    EXPECT_EQ(leida->celda(QStringLiteral("c3")), QVariant(12.0));
+    EXPECT_FALSE(leida->celda(QStringLiteral("Z99")).isValid());
+
+    // Writing again replaces the file whole.
+    Hoja otra;
+    otra.filas = {{QStringLiteral("solo")}};
+    ASSERT_TRUE(xlsx::escribirXlsx(folder.file(QStringLiteral("a.xlsx")), otra, &error));
+    EXPECT_EQ(xlsx::leerXlsx(folder.file(QStringLiteral("a.xlsx")))->filas, otra.filas);
+}
+
+TEST(Xlsx, AnotherProgramReadsTheWrittenSheet)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(xlsx::escribirXlsx(folder.file(QStringLiteral("b.xlsx")), muestra()));
+    const QByteArray salida = python(QStringLiteral(
+        "import json, sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(json.dumps([[ws.cell(r, c).value for c in range(1, 5)] for r in range(1, 6)]))\n"),
+        {folder.file(QStringLiteral("b.xlsx"))});
+    const QJsonArray filas = QJsonDocument::fromJson(salida).array();
+    ASSERT_EQ(filas.size(), 5) << salida.toStdString();
+    EXPECT_EQ(filas[0].toArray()[0].toString(), QStringLiteral("CODIGO"));
+    EXPECT_TRUE(filas[0].toArray()[2].isNull());
+    // The code stays a text; amounts are numbers, not texts that look like them.
+    EXPECT_TRUE(filas[2].toArray()[0].isString());
+    EXPECT_EQ(filas[2].toArray()[1].toString(), QStringLiteral("Caña <de> pescar & \"señuelo\""));
+    EXPECT_TRUE(filas[2].toArray()[2].isDouble());
+    EXPECT_EQ(filas[2].toArray()[2].toDouble(), 12.0);
+    EXPECT_EQ(filas[2].toArray()[3].toDouble(), 1234.5625);
+    EXPECT_EQ(filas[3].toArray()[2].toDouble(), -0.1);
+    EXPECT_TRUE(filas[3].toArray()[3].isBool());
+    EXPECT_TRUE(filas[3].toArray()[3].toBool());
+}
+
+// A workbook as other programs write it: shared texts with formatted runs and
+// phonetic guides, inline texts, cells without references, formulas, error
+// and yes/no cells, and a first sheet whose part is not "sheet1.xml".
+TEST(Xlsx, ReadsTheFirstSheetOfAWorkbookFromAnotherProgram)
+{
+    TempProgramFolder folder;
+    python(QStringLiteral(R"PY(
+import sys, zipfile
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+M = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="' + R + '/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook xmlns="' + M + '" xmlns:rel="' + R + '"><sheets>'
+  '<sheet name="Datos" sheetId="2" rel:id="rId7"/><sheet name="Otra" sheetId="1" rel:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="' + R + '/worksheet" Target="worksheets/sheet1.xml"/>'
+  '<Relationship Id="rId7" Type="' + R + '/worksheet" Target="/xl/worksheets/datos.xml"/>'
+  '<Relationship Id="rId9" Type="' + R + '/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+z.writestr('xl/sharedStrings.xml', '<sst xmlns="' + M + '">'
+  '<si><t>Tornillo</t></si>'
+  '<si><r><rPr><b/></rPr><t>Tuerca </t></r><r><t xml:space="preserve">M8 </t></r><rPh sb="0" eb="1"><t>X</t></rPh></si></sst>')
+z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns="' + M + '"><sheetData><row r="1"><c r="A1"><v>99</v></c></row></sheetData></worksheet>')
+z.writestr('xl/worksheets/datos.xml', '<worksheet xmlns="' + M + '"><dimension ref="A1:E9"/><sheetData>'
+  '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="inlineStr"><is><t>en linea</t></is></c></row>'
+  '<row r="3"><c t="s"><v>1</v></c><c><v>1.5E2</v></c><c t="b"><v>0</v></c><c t="e"><v>#N/A</v></c>'
+  '<c t="str"><f>A1&amp;"x"</f><v>Tornillox</v></c></row>'
+  '<row><c r="B4"><f>B3*2</f><v>300</v></c><c r="D4" s="3"/></row>'
+  '<row r="9" s="2"><c r="A9" s="1"/></row>'
+  '</sheetData></worksheet>')
+z.close()
+)PY"),
+           {folder.file(QStringLiteral("otro.xlsx"))});
+
+    QString error;
+    const auto hoja = xlsx::leerXlsx(folder.file(QStringLiteral("otro.xlsx")), &error);
+    ASSERT_TRUE(hoja) << error.toStdString();
+    const QVector<QVector<QVariant>> esperado = {
+        {QStringLiteral("Tornillo"), QVariant(), QStringLiteral("en linea")},
+        {},
+        {QStringLiteral("Tuerca M8 "), 150.0, false, QStringLiteral("#N/A"), QStringLiteral("Tornillox")},
+        {QVariant(), 300.0},
+    };
+    EXPECT_EQ(hoja->filas, esperado);  // styled empty cells and rows hold nothing
+}
+
+TEST(Xlsx, MissingOrBrokenFilesAreReportedByName)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(xlsx::escribirXlsx(folder.file(QStringLiteral("bueno.xlsx")), muestra()));
+    const QByteArray bueno = folder.read(QStringLiteral("bueno.xlsx"));
+    folder.write(QStringLiteral("texto.xlsx"), "CODIGO;DESCRIPCION\r\n1;uno\r\n");
+    folder.write(QStringLiteral("cortado.xlsx"), bueno.left(bueno.size() / 2));
+    folder.write(QStringLiteral("vacio.xlsx"), "");
+    // A zip holding no workbook.
+    python(QStringLiteral("import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').writestr('hola.txt', 'hola')\n"),
+           {folder.file(QStringLiteral("zip.xlsx"))});
+    // A workbook whose sheet is not well-formed.
+    python(QStringLiteral("import sys, zipfile\n"
+                          "a = zipfile.ZipFile(sys.argv[1]); b = zipfile.ZipFile(sys.argv[2], 'w')\n"
+                          "for n in a.namelist():\n"
+                          "    d = a.read(n)\n"
+                          "    b.writestr(n, d[:len(d)//2] if 'worksheets/' in n else d)\n"
+                          "b.close()\n"),
+           {folder.file(QStringLiteral("bueno.xlsx")), folder.file(QStringLiteral("hojarota.xlsx"))});
+
+    for (const char *nombre : {"falta.xlsx", "texto.xlsx", "cortado.xlsx", "vacio.xlsx", "zip.xlsx", "hojarota.xlsx"}) {
+        QString error;
+        EXPECT_FALSE(xlsx::leerXlsx(folder.file(QString::fromLatin1(nombre)), &error)) << nombre;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(nombre))) << nombre << ": " << error.toStdString();
+    }
+
+    QString error;
+    EXPECT_FALSE(xlsx::escribirXlsx(folder.file(QStringLiteral("no/existe/x.xlsx")), muestra(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("x.xlsx"))) << error.toStdString();
+}
+
+TEST(Xlsx, CellReferences)
+{
+    using P = std::pair<int, int>;
+    const std::vector<std::pair<const char *, std::optional<P>>> casos = {
+        {"A1", P(0, 0)},        {"c3", P(2, 2)},      {"N32768", P(32767, 13)},
+        {"AA10", P(9, 26)},     {"XFD1048576", P(1048575, 16383)},
+        {"", std::nullopt},     {"A", std::nullopt},  {"12", std::nullopt}, {"3C", std::nullopt},
+        {"A0", std::nullopt},   {"A1B", std::nullopt}, {"XFE1", std::nullopt}, {"A1048577", std::nullopt},
+        {"Ñ1", std::nullopt},
+    };
+    for (const auto &[texto, esperado] : casos)
+        EXPECT_EQ(xlsx::posicionDe(QString::fromUtf8(texto)), esperado) << texto;
+}
+
+}  // namespace
