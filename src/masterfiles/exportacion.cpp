@@ -15,12 +15,13 @@ namespace Exportacion {
 
 namespace {
 
-// The exchange table: the article file's first twelve columns, same types.
+// The exchange table: the article file's first twelve columns. It is for
+// other programs, so its text columns use SQLite's own comparison, not ours.
 const QString TablaExportacion = QStringLiteral(
     "CREATE TABLE T_ALMACEN ("
-    "COD_ART varchar(49) not null primary key, DES_ART varchar(119), FAM_ART varchar(25), PRO_ART varchar(50), "
-    "PVD_ART currency, MAR1_ART double, MAR2_ART double, PVP1_ART currency, PVP2_ART currency, "
-    "STK_ART smallint, STKM_ART smallint, GAR_ART varchar(50))");
+    "COD_ART VARCHAR(49) NOT NULL PRIMARY KEY, DES_ART VARCHAR(119), FAM_ART VARCHAR(25), PRO_ART VARCHAR(50), "
+    "PVD_ART NUMERIC(19,4), MAR1_ART DOUBLE, MAR2_ART DOUBLE, PVP1_ART NUMERIC(19,4), PVP2_ART NUMERIC(19,4), "
+    "STK_ART SMALLINT, STKM_ART SMALLINT, GAR_ART VARCHAR(50))");
 
 void poner(QString *error, const QString &texto)
 {
@@ -80,7 +81,7 @@ bool Llenar_Base_Exportacion(const Sesion &sesion, QString *error)
         poner(error, destino.lastError());
         return false;
     }
-    if (!destino.tableExists(QStringLiteral("T_ALMACEN")) && !destino.createTable(TablaExportacion)) {
+    if (!destino.tableExists(QStringLiteral("T_ALMACEN")) && !destino.exec(TablaExportacion)) {
         poner(error, destino.lastError());
         return false;
     }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -146,6 +147,14 @@ TEST_F(ExportacionDb, TheTwelveColumnsOfEveryArticleLandInTheCopyAtHome)
     for (int i = 2; i < 12; ++i)
         EXPECT_TRUE(q->value(i).isNull()) << i;
     EXPECT_FALSE(q->next());
+
+    // Other programs read it with plain SQLite, comparing and sorting its text.
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {copia(), QStringLiteral("SELECT COD_ART FROM T_ALMACEN WHERE DES_ART > 'A' "
+                                                                      "ORDER BY DES_ART")});
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    EXPECT_EQ(sqlite.readAllStandardOutput(), QByteArray("100002\n100001\n"));
 }
 
 TEST_F(ExportacionDb, AFailureIsReportedAndNothingReachesHome)
