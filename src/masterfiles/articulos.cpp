@@ -32,6 +32,32 @@ db::Money Precio(db::Money coste, double margen, double iva)
     return coste.times(1.0 + margen / 100.0).times(1.0 + iva / 100.0);
 }
 
+bool Grabar(db::Connection &conexion, const QVariantList &valores, const std::optional<QString> &codigoAnterior)
+{
+    std::optional<int> escritas;
+    if (!codigoAnterior) {
+        escritas = conexion.execCount(
+            QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, FAM_ART, PRO_ART, PVD_ART, MAR1_ART, "
+                           "MAR2_ART, PVP1_ART, PVP2_ART, STK_ART, STKM_ART, IMG_ART, IVA_ART) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            valores);
+    } else {
+        QVariantList parametros = valores;
+        parametros << *codigoAnterior;
+        escritas = conexion.execCount(
+            QStringLiteral("UPDATE T_ALMACEN SET COD_ART = ?, DES_ART = ?, FAM_ART = ?, PRO_ART = ?, "
+                           "PVD_ART = ?, MAR1_ART = ?, MAR2_ART = ?, PVP1_ART = ?, PVP2_ART = ?, STK_ART = ?, "
+                           "STKM_ART = ?, IMG_ART = ?, IVA_ART = ? WHERE COD_ART = ?"),
+            parametros);
+    }
+    return escritas && *escritas == 1;
+}
+
+bool Borrar(db::Connection &conexion, const QString &codigo)
+{
+    return conexion.exec(QStringLiteral("DELETE FROM T_ALMACEN WHERE COD_ART = ?"), {codigo});
+}
+
 QString Texto_Importe(double valor) { return text::formatNumber(valor, QStringLiteral("#,##0.00")); }
 
 }  // namespace Articulos

@@ -9,6 +9,7 @@
 #include "platform/db/money.h"
 
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace Articulos {
@@ -25,6 +26,17 @@ std::optional<double> Margen(db::Money pvp, db::Money coste, double iva);
 // Sale price 1 from purchase price, margin 1 and VAT rate:
 // C x (1 + M/100) x (1 + V/100), exact to the fourth decimal.
 db::Money Precio(db::Money coste, double margen, double iva);
+
+// The columns the article window writes, in this order: COD_ART, DES_ART,
+// FAM_ART, PRO_ART, PVD_ART, MAR1_ART, MAR2_ART, PVP1_ART, PVP2_ART, STK_ART,
+// STKM_ART, IMG_ART, IVA_ART (GAR_ART is never written by it).
+// A new article when `codigoAnterior` is empty, otherwise the article of that
+// code. False when the data base refuses it (a repeated code above all) or
+// no row was written.
+bool Grabar(db::Connection &conexion, const QVariantList &valores, const std::optional<QString> &codigoAnterior);
+
+// Deletes the article of that code.
+bool Borrar(db::Connection &conexion, const QString &codigo);
 
 // The texts the article window shows: "#,##0.00" with Spanish separators,
 // rounded half away from zero.

@@ -636,25 +636,10 @@ void FrmAlmacen::Grabar()
     if (!valores)
         return;
     const QString codigo = TxtAlm[CajaCodigo]->text();
-    std::optional<int> escritas;
-    if (ADO_Almacen_ && ADO_Almacen_->isOpen()) {
-        if (nuevo_) {
-            escritas = ADO_Almacen_->execCount(
-                QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, FAM_ART, PRO_ART, PVD_ART, MAR1_ART, "
-                               "MAR2_ART, PVP1_ART, PVP2_ART, STK_ART, STKM_ART, IMG_ART, IVA_ART) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                *valores);
-        } else {
-            // GAR_ART is left as it is.
-            *valores << codigoModificado_;
-            escritas = ADO_Almacen_->execCount(
-                QStringLiteral("UPDATE T_ALMACEN SET COD_ART = ?, DES_ART = ?, FAM_ART = ?, PRO_ART = ?, "
-                               "PVD_ART = ?, MAR1_ART = ?, MAR2_ART = ?, PVP1_ART = ?, PVP2_ART = ?, STK_ART = ?, "
-                               "STKM_ART = ?, IMG_ART = ?, IVA_ART = ? WHERE COD_ART = ?"),
-                *valores);
-        }
-    }
-    if (!escritas || *escritas != 1) {
+    const bool escrito = ADO_Almacen_ && ADO_Almacen_->isOpen() &&
+                         Articulos::Grabar(*ADO_Almacen_, *valores,
+                                           nuevo_ ? std::nullopt : std::optional<QString>(codigoModificado_));
+    if (!escrito) {
         // Refused (a repeated code above all): the article stays pending.
         ui::msgBox(CodigoRepetido, ui::Buttons::Ok, ui::Icon::Information, TituloEntrada);
         TxtAlm[CajaCodigo]->setFocus(Qt::OtherFocusReason);
@@ -686,7 +671,7 @@ void FrmAlmacen::Borrar()
             mostrarFila();
             return;
         }
-        conexion.exec(QStringLiteral("DELETE FROM T_ALMACEN WHERE COD_ART = ?"), {TxtAlm[CajaCodigo]->text()});
+        Articulos::Borrar(conexion, TxtAlm[CajaCodigo]->text());
     }
     releer();
     moverA(qMin(fila, modelo_->rowCount() - 1));

@@ -1,5 +1,7 @@
 #include "masterfiles/frmfamilias.h"
 
+#include "masterfiles/familias.h"
+
 #include "masterfiles/receptores.h"
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
@@ -288,28 +290,18 @@ void FrmFamilias::Grabar()
         return;
     }
     db::Connection &c = *ADO_Familias_;
-    const QString nombre = TxtFamilia->text();
-    // An empty box is a family without a name, which the table refuses.
-    const QVariant valor = nombre.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(nombre);
+    QString error;
     int id = idModificado_;
     if (nueva_) {
-        if (!c.exec(QStringLiteral("INSERT INTO T_FAMILIAS (NOM_FAM) VALUES (?)"), {valor})) {
-            reportar(c.lastError());
+        const auto nuevo = Familias::Agregar(c, TxtFamilia->text(), &error);
+        if (!nuevo) {
+            reportar(error);
             return;
         }
-        // Names are unique, so the name finds the key the data base gave it.
-        id = c.scalar(QStringLiteral("SELECT ID_FAM FROM T_FAMILIAS WHERE NOM_FAM = ?"), {nombre}).toInt();
-    } else {
-        const auto filas = c.execCount(QStringLiteral("UPDATE T_FAMILIAS SET NOM_FAM = ? WHERE ID_FAM = ?"),
-                                       {valor, idModificado_});
-        if (!filas) {
-            reportar(c.lastError());
-            return;
-        }
-        if (*filas == 0) {
-            reportar(QStringLiteral("La familia que se estaba modificando ya no existe"));
-            return;
-        }
+        id = *nuevo;
+    } else if (!Familias::Renombrar(c, idModificado_, TxtFamilia->text(), &error)) {
+        reportar(error);
+        return;
     }
     nueva_ = false;
     patron_->setBrowsing();
@@ -340,9 +332,9 @@ void FrmFamilias::Borrar()
     const int fila = ui::currentRow(DTA_Familias);
     if (!ui::confirmDelete(fila >= 0))
         return;
-    db::Connection &c = *ADO_Familias_;
-    if (!c.exec(QStringLiteral("DELETE FROM T_FAMILIAS WHERE ID_FAM = ?"), {modelo_->index(fila, 0).data()})) {
-        reportar(c.lastError());
+    QString error;
+    if (!Familias::Borrar(*ADO_Familias_, modelo_->index(fila, 0).data().toInt(), &error)) {
+        reportar(error);
         return;
     }
     listar(consulta_, parametros_);  // on the first row

@@ -272,14 +272,25 @@ bool SeleccionEmpresa::prepararCopia(int codigo, QString &servidor)
 
 void SeleccionEmpresa::Command6_Click()
 {
+    conCopia([this](int codigo, const QString &servidor) { enviarCopia(codigo, servidor); });
+}
+
+void SeleccionEmpresa::conCopia(const std::function<void(int, const QString &)> &paso)
+{
     if (!hayEmpresas())
         return;
     const int codigo = codigoActual();
     Sesion &s = padre_.sesion;
+    // The firm's configuration is borrowed for the account; no firm stays open.
     const auto alTerminar = qScopeGuard([&s] { s.CFG_FILE.clear(); });
     QString servidor;
-    if (!prepararCopia(codigo, servidor))
-        return;
+    if (prepararCopia(codigo, servidor))
+        paso(codigo, servidor);
+}
+
+void SeleccionEmpresa::enviarCopia(int codigo, const QString &servidor)
+{
+    const Sesion &s = padre_.sesion;
 
     ui::msgBox(QStringLiteral("Va a empezar el proceso de copia de seguridad,") +
                    QStringLiteral(" ahora aparecera una ventana en negro, espere a que se cierre ") +
@@ -312,14 +323,12 @@ void SeleccionEmpresa::Command6_Click()
 
 void SeleccionEmpresa::Command7_Click()
 {
-    if (!hayEmpresas())
-        return;
-    const int codigo = codigoActual();
-    Sesion &s = padre_.sesion;
-    const auto alTerminar = qScopeGuard([&s] { s.CFG_FILE.clear(); });
-    QString servidor;
-    if (!prepararCopia(codigo, servidor))
-        return;
+    conCopia([this](int codigo, const QString &servidor) { restaurarCopia(codigo, servidor); });
+}
+
+void SeleccionEmpresa::restaurarCopia(int codigo, const QString &servidor)
+{
+    const Sesion &s = padre_.sesion;
     // A firm open at a station would later write its working copy over the
     // restored data base.
     if (rechazarEnUso())

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <functional>
 #include <QWidget>
 
 class FrmPadre;
@@ -69,6 +70,10 @@ protected:
     // Loads the current firm's configuration for a backup or a restore and
     // checks that its server account and the server are known.
     bool prepararCopia(int codigo, QString &servidor);
+    // Runs a backup step for the current firm with its account loaded.
+    void conCopia(const std::function<void(int codigo, const QString &servidor)> &paso);
+    void enviarCopia(int codigo, const QString &servidor);
+    void restaurarCopia(int codigo, const QString &servidor);
 
     // The end of a firm opening once its data source is known: session,
     // configuration, main window, decimals, caption, unload, journal table.

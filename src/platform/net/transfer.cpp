@@ -208,12 +208,15 @@ bool ftpPut(const QString &server, const QString &user, const QString &password,
     return true;
 }
 
-bool ftpGet(const QString &server, const QString &user, const QString &password, const QString &remoteName,
-            const QString &localPath, QString *error, const std::function<void()> &whileWaiting)
+namespace {
+
+// Runs a prepared download into `localPath`: written beside it and put in
+// place only when the transfer ended whole. `failure` words a transfer error;
+// `incomplete` gives the reason a finished transfer is not whole (empty when
+// it is).
+bool download(Transfer &t, const QString &localPath, QString *error, const std::function<QString(CURLcode)> &failure,
+              const std::function<QString()> &incomplete = {})
 {
-    Transfer t;
-    if (!prepareFtp(t, server, user, password, remoteName, whileWaiting, error))
-        return false;
     QSaveFile target(localPath);
     if (!target.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("No se puede escribir %1: %2").arg(localPath, target.errorString()));
@@ -225,22 +228,16 @@ bool ftpGet(const QString &server, const QString &user, const QString &password,
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
     const CURLcode code = curl_easy_perform(c);
-    if (t.localFailed) {
+    QString reason;
+    if (t.localFailed)
+        reason = QStringLiteral("No se puede escribir %1: %2").arg(localPath, target.errorString());
+    else if (code != CURLE_OK)
+        reason = failure(code);
+    else if (incomplete)
+        reason = incomplete();
+    if (!reason.isEmpty()) {
         target.cancelWriting();
-        setError(error, QStringLiteral("No se puede escribir %1: %2").arg(localPath, target.errorString()));
-        return false;
-    }
-    if (code != CURLE_OK) {
-        target.cancelWriting();
-        setError(error, ftpFailure(t, code, server, remoteName, false));
-        return false;
-    }
-    const long response = responseCode(t);
-    if (response / 100 != 2) {
-        target.cancelWriting();
-        setError(error, QStringLiteral("No se ha podido recibir %1 del servidor %2 entero (respuesta %3).")
-                            .arg(remoteName, server)
-                            .arg(response));
+        setError(error, reason);
         return false;
     }
     if (!target.commit()) {
@@ -250,6 +247,25 @@ bool ftpGet(const QString &server, const QString &user, const QString &password,
     return true;
 }
 
+}  // namespace
+
+bool ftpGet(const QString &server, const QString &user, const QString &password, const QString &remoteName,
+            const QString &localPath, QString *error, const std::function<void()> &whileWaiting)
+{
+    Transfer t;
+    if (!prepareFtp(t, server, user, password, remoteName, whileWaiting, error))
+        return false;
+    return download(
+        t, localPath, error, [&](CURLcode code) { return ftpFailure(t, code, server, remoteName, false); },
+        [&]() {
+            const long response = responseCode(t);
+            return response / 100 == 2 ? QString()
+                                       : QStringLiteral("No se ha podido recibir %1 del servidor %2 entero (respuesta %3).")
+                                             .arg(remoteName, server)
+                                             .arg(response);
+        });
+}
+
 bool httpGet(const QString &url, const QString &localPath, QString *error)
 {
     // Any user name or password in the address stays out of the messages.
@@ -257,12 +273,6 @@ bool httpGet(const QString &url, const QString &localPath, QString *error)
     Transfer t;
     if (!prepare(t, url.toUtf8(), "http,https", {}, error))
         return false;
-    QSaveFile target(localPath);
-    if (!target.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("No se puede escribir %1: %2").arg(localPath, target.errorString()));
-        return false;
-    }
-    t.target = &target;
     CURL *c = t.curl.get();
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
@@ -270,25 +280,9 @@ bool httpGet(const QString &url, const QString &localPath, QString *error)
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Mostrador");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeTarget);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-
-    const CURLcode code = curl_easy_perform(c);
-    if (t.localFailed) {
-        target.cancelWriting();
-        setError(error, QStringLiteral("No se puede escribir %1: %2").arg(localPath, target.errorString()));
-        return false;
-    }
-    if (code != CURLE_OK) {
-        target.cancelWriting();
-        setError(error, QStringLiteral("No se ha podido descargar %1: %2").arg(shown, t.curlText(code)));
-        return false;
-    }
-    if (!target.commit()) {
-        setError(error, QStringLiteral("No se puede escribir %1: %2").arg(localPath, target.errorString()));
-        return false;
-    }
-    return true;
+    return download(t, localPath, error, [&](CURLcode code) {
+        return QStringLiteral("No se ha podido descargar %1: %2").arg(shown, t.curlText(code));
+    });
 }
 
 }  // namespace net
