@@ -207,6 +207,20 @@ bool Connection::tableExists(const QString &table)
                .toInt() > 0;
 }
 
+bool Connection::indexExists(const QString &index)
+{
+    if (!d->open)
+        return false;
+    if (d->engine == Engine::PostgreSQL)
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                     "AND indexname = lower(?)"),
+                      {index})
+                   .toInt() > 0;
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                  {index})
+               .toInt() > 0;
+}
+
 bool Connection::createTable(const QString &ddl)
 {
     // Text columns of PostgreSQL tables are citext: case-insensitive = and LIKE.

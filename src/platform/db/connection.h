@@ -57,8 +57,11 @@ public:
     // Whether a table of that name exists (letter case ignored).
     bool tableExists(const QString &table);
 
-    // Runs a table-creating statement written in the program's data definition
-    // dialect (see dialect.h), translated for this engine.
+    // Whether an index of that name exists (letter case ignored).
+    bool indexExists(const QString &index);
+
+    // Runs a table- or index-creating statement written in the program's data
+    // definition dialect (see dialect.h), translated for this engine.
     bool createTable(const QString &ddl);
 
     // The Qt handle, for models bound to grids.

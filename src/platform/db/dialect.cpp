@@ -88,8 +88,30 @@ QString translateColumn(Engine engine, const QString &def)
 
 }  // namespace
 
+static QString translateIndex(Engine engine, const QString &ddl)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*(CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\\S+\\s+ON\\s+\\S+)\\s*\\((.*)\\)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = create.match(ddl);
+    if (!m.hasMatch() || engine == Engine::SQLite)
+        return ddl;
+    static const QRegularExpression collation(QStringLiteral("\\s+COLLATE\\s+ES\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList keys;
+    for (QString key : splitTopLevel(m.captured(2))) {
+        key.remove(collation);
+        keys << (key.contains(u'(') ? u'(' + key + u')' : key);
+    }
+    return QStringLiteral("%1 (%2)").arg(m.captured(1).simplified(), keys.join(QStringLiteral(", ")));
+}
+
 QString translateDdl(Engine engine, const QString &ddl)
 {
+    static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (index.match(ddl).hasMatch())
+        return translateIndex(engine, ddl);
     static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\S+)\\s*\\((.*)\\)\\s*;?\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption |
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -100,6 +122,14 @@ QString translateDdl(Engine engine, const QString &ddl)
     for (const QString &def : splitTopLevel(m.captured(2)))
         columns << (isTableConstraint(def) ? def : translateColumn(engine, def));
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(m.captured(1), columns.join(QStringLiteral(", ")));
+}
+
+QString sortExpression(Engine engine, const QString &column, bool text, const QString &nullValue)
+{
+    QString expression = nullValue.isEmpty() ? column : QStringLiteral("COALESCE(%1, %2)").arg(column, nullValue);
+    if (text && engine == Engine::SQLite && !nullValue.isEmpty())
+        expression += QStringLiteral(" COLLATE ES");
+    return expression;
 }
 
 QString dateLiteral(Engine engine, const QDate &date)

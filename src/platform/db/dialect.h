@@ -21,7 +21,18 @@
 namespace db {
 
 // Translates one CREATE TABLE statement of the dialect above for `engine`.
+// A CREATE INDEX statement is written the SQLite way, with an expression
+// key in full ("COALESCE(NOMBRE, '') COLLATE ES"); for PostgreSQL the ES
+// collation goes (citext already compares that way) and expressions are
+// parenthesised.
 QString translateDdl(Engine engine, const QString &ddl);
+
+// The expression a list orders by for `column`: the column itself, or, for a
+// column that may hold no value, the column with `nullValue` in its place, so
+// that the ordering has no gaps and an index on the same expression serves
+// it. Text keys carry the ES collation on SQLite. It matches, character for
+// character, the key of an index written as translateDdl expects.
+QString sortExpression(Engine engine, const QString &column, bool text, const QString &nullValue);
 
 // The engine's literal for a date, to be written into a statement: '2017-03-05'.
 QString dateLiteral(Engine engine, const QDate &date);

@@ -26,7 +26,7 @@ QStringList splitScript(const QString &script)
 
 bool runScript(Connection &connection, const QString &script, QString *error)
 {
-    static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression create(QStringLiteral("^CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\b"), QRegularExpression::CaseInsensitiveOption);
     for (const QString &statement : splitScript(script)) {
         const bool ok = create.match(statement).hasMatch() ? connection.createTable(statement) : connection.exec(statement);
         if (!ok) {

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-void setUpGrid(QTableView *grid, QSqlQueryModel *model, const QStringList &captions)
+void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QStringList &captions)
 {
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

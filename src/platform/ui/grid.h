@@ -12,7 +12,7 @@ namespace ui {
 
 // Sets up `grid` as a list grid over `model` with `captions` for its columns
 // in order (columns past the captions are hidden).
-void setUpGrid(QTableView *grid, QSqlQueryModel *model, const QStringList &captions);
+void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QStringList &captions);
 
 // Runs `sql` with its parameters on `database` into the model, fetching every
 // row. False (with `error`) on failure.

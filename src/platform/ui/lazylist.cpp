@@ -1,0 +1,267 @@
+#include "platform/ui/lazylist.h"
+
+#include "platform/db/dialect.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace ui {
+
+LazyListModel::LazyListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QStringList LazyListModel::sortExpressions() const
+{
+    QStringList expressions;
+    const db::Engine engine = connection_ ? connection_->engine() : db::Engine::SQLite;
+    for (const SortKey &key : query_.order)
+        expressions << db::sortExpression(engine, key.column, key.text, key.nullValue);
+    return expressions;
+}
+
+QVariantList LazyListModel::keyOf(const QVariantList &row) const { return row.mid(columns_); }
+
+bool LazyListModel::readPage(Direction direction, const QVariantList &key, int limit, QList<QVariantList> *rows)
+{
+    rows->clear();
+    if (!connection_ || query_.order.isEmpty())
+        return false;
+    const QStringList expressions = sortExpressions();
+    QStringList conditions;
+    QVariantList params;
+    if (!query_.where.isEmpty()) {
+        conditions << u'(' + query_.where + u')';
+        params << query_.params;
+    }
+    const bool descending = direction == Direction::Before || direction == Direction::Last;
+    if (!key.isEmpty() && direction != Direction::Last) {
+        const QString op = direction == Direction::After ? QStringLiteral(">")
+                           : direction == Direction::From ? QStringLiteral(">=")
+                                                          : QStringLiteral("<");
+        if (expressions.size() == 1) {
+            conditions << QStringLiteral("%1 %2 ?").arg(expressions.first(), op);
+            params << key.first();
+        } else {
+            // The bound on the first key lets the engine seek on the index;
+            // the row comparison then settles ties.
+            const QString bound = direction == Direction::Before ? QStringLiteral("<=") : QStringLiteral(">=");
+            conditions << QStringLiteral("%1 %2 ?").arg(expressions.first(), bound);
+            params << key.first();
+            QStringList marks;
+            for (int i = 0; i < expressions.size(); ++i)
+                marks << QStringLiteral("?");
+            conditions << QStringLiteral("(%1) %2 (%3)").arg(expressions.join(QStringLiteral(", ")), op,
+                                                               marks.join(QStringLiteral(", ")));
+            params << key;
+        }
+    }
+    QStringList order;
+    for (const QString &e : expressions)
+        order << (descending ? e + QStringLiteral(" DESC") : e);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(query_.columns, expressions.join(QStringLiteral(", ")),
+                                                            query_.from);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT %1").arg(limit);
+
+    auto query = connection_->select(sql, params);
+    if (!query) {
+        error_ = connection_->lastError();
+        return false;
+    }
+    const QSqlRecord record = query->record();
+    const int fields = record.count();
+    columns_ = fields - int(expressions.size());
+    fields_.clear();
+    for (int i = 0; i < columns_; ++i)
+        fields_ << record.fieldName(i);
+    while (query->next()) {
+        QVariantList row;
+        row.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+            row << query->value(i);
+        rows->append(std::move(row));
+    }
+    if (descending)
+        std::reverse(rows->begin(), rows->end());
+    return true;
+}
+
+bool LazyListModel::open(db::Connection &connection, const ListQuery &query, QString *error)
+{
+    beginResetModel();
+    connection_ = &connection;
+    query_ = query;
+    rows_.clear();
+    error_.clear();
+    QList<QVariantList> page;
+    const bool ok = readPage(Direction::After, {}, pageSize_, &page);
+    rows_ = page;
+    atStart_ = true;
+    atEnd_ = !ok || page.size() < pageSize_;
+    if (!ok)
+        columns_ = 0;
+    endResetModel();
+    if (!ok && error)
+        *error = error_;
+    return ok;
+}
+
+void LazyListModel::clear()
+{
+    beginResetModel();
+    connection_ = nullptr;
+    query_ = {};
+    rows_.clear();
+    columns_ = 0;
+    fields_.clear();
+    atStart_ = atEnd_ = true;
+    endResetModel();
+}
+
+int LazyListModel::goToEnd()
+{
+    QList<QVariantList> page;
+    if (!readPage(Direction::Last, {}, pageSize_, &page))
+        return -1;
+    beginResetModel();
+    rows_ = page;
+    atEnd_ = true;
+    atStart_ = page.size() < pageSize_;
+    endResetModel();
+    return int(rows_.size()) - 1;
+}
+
+int LazyListModel::goToRecord(const QString &condition, const QVariantList &params)
+{
+    if (!connection_)
+        return -1;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(sortExpressions().join(QStringLiteral(", ")), query_.from);
+    QVariantList all;
+    if (!query_.where.isEmpty()) {
+        sql += u'(' + query_.where + QStringLiteral(") AND ");
+        all << query_.params;
+    }
+    sql += u'(' + condition + u')';
+    all << params;
+    auto found = connection_->select(sql, all);
+    if (!found || !found->next()) {
+        if (!found)
+            error_ = connection_->lastError();
+        return -1;
+    }
+    QVariantList key;
+    for (int i = 0; i < query_.order.size(); ++i)
+        key << found->value(i);
+    found.reset();
+
+    const int half = pageSize_ / 2;
+    QList<QVariantList> before, from;
+    if (!readPage(Direction::Before, key, half, &before) || !readPage(Direction::From, key, pageSize_, &from) ||
+        from.isEmpty())
+        return -1;
+    beginResetModel();
+    rows_ = before + from;
+    atStart_ = before.size() < half;
+    atEnd_ = from.size() < pageSize_;
+    endResetModel();
+    return int(before.size());
+}
+
+void LazyListModel::removeListedRow(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.removeAt(row);
+    endRemoveRows();
+    // With nothing left to continue from, start again at the top.
+    if (rows_.isEmpty() && connection_ && !(atStart_ && atEnd_))
+        open(*connection_, query_);
+}
+
+int LazyListModel::fetchBefore()
+{
+    if (!canFetchBefore() || rows_.isEmpty())
+        return 0;
+    QList<QVariantList> page;
+    if (!readPage(Direction::Before, keyOf(rows_.first()), pageSize_, &page))
+        return 0;
+    atStart_ = page.size() < pageSize_;
+    if (page.isEmpty())
+        return 0;
+    beginInsertRows({}, 0, int(page.size()) - 1);
+    rows_ = page + rows_;
+    endInsertRows();
+    return int(page.size());
+}
+
+bool LazyListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && connection_ && !atEnd_ && !rows_.isEmpty();
+}
+
+void LazyListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QList<QVariantList> page;
+    if (!readPage(Direction::After, keyOf(rows_.last()), pageSize_, &page)) {
+        atEnd_ = true;
+        return;
+    }
+    atEnd_ = page.size() < pageSize_;
+    if (page.isEmpty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + page.size()) - 1);
+    rows_ += page;
+    endInsertRows();
+}
+
+QVariant LazyListModel::value(int row, int column) const
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_)
+        return {};
+    return rows_.at(row).at(column);
+}
+
+int LazyListModel::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (fields_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int LazyListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int LazyListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant LazyListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return value(index.row(), index.column());
+}
+
+QVariant LazyListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal && section >= 0 && section < captions_.size() && !captions_.at(section).isNull())
+        return captions_.at(section);
+    return section + 1;
+}
+
+bool LazyListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    while (captions_.size() <= section)
+        captions_ << QString();
+    captions_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#pragma once
+// A list of a query's rows that reads only what the grid shows.
+//
+// The rows are read a page at a time in the list's order, and each page is a
+// statement of its own that starts after (or before) the last row held, on
+// the order's index: no statement stays open between pages, so the list never
+// keeps a lock on the data base, and a page deep in a list of a million rows
+// costs what the first one does. The list holds a window of consecutive rows
+// of the ordered result; the grid extends it at the end as the user scrolls
+// down (fetchMore) and at the top as the user scrolls up (fetchBefore). To
+// show one record (after a save, or the last row) the window moves to it.
+//
+// The order's last key must tell rows apart (the table's key).
+
+#include "platform/db/connection.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace ui {
+
+// One key of a list's order: a column, whether it holds text, and, for a
+// column that may hold no value, the value that stands in for none (a
+// statement literal: "''", "0"). See db::sortExpression.
+struct SortKey {
+    QString column;
+    bool text = false;
+    QString nullValue;
+};
+
+struct ListQuery {
+    QString columns;       // the select list: "COD_CLI, NOMBRE, ..."
+    QString from;          // "T_CLIENTES"
+    QString where;         // a condition with '?' placeholders, or empty
+    QVariantList params;   // bound to the placeholders of `where`
+    QList<SortKey> order;  // the last key tells rows apart
+};
+
+class LazyListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit LazyListModel(QObject *parent = nullptr);
+
+    static constexpr int DefaultPageSize = 256;
+    void setPageSize(int rows) { pageSize_ = rows > 1 ? rows : 2; }
+
+    // Lists the query from its first row. False (with `error`) when the
+    // statement fails; the list is then empty.
+    bool open(db::Connection &connection, const ListQuery &query, QString *error = nullptr);
+    // Empties the list and forgets the connection.
+    void clear();
+    bool isOpen() const { return connection_ != nullptr; }
+    const ListQuery &query() const { return query_; }
+    QString lastError() const { return error_; }
+
+    // Moves the window to the end of the list; gives the last row (-1 when empty).
+    int goToEnd();
+    // Moves the window to the record that `condition` (with its parameters)
+    // picks among the list's rows, e.g. "COD_CLI = ?". Gives its row, or -1
+    // when the list does not hold it (the window then stays as it was).
+    int goToRecord(const QString &condition, const QVariantList &params);
+    // Drops a row from the window (it was deleted); nothing is read.
+    void removeListedRow(int row);
+
+    // Whether rows come before the first row held, and reads a page of them.
+    bool canFetchBefore() const { return connection_ && !atStart_; }
+    // Gives the number of rows put at the top.
+    int fetchBefore();
+
+    QVariant value(int row, int column) const;
+    // The position of a column of the select list by its name (-1: none).
+    int fieldIndex(const QString &name) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+private:
+    enum class Direction { After, From, Before, Last };
+    // Reads up to `limit` rows next to `key` in the direction given (from
+    // the top with no key; Last ignores it); the rows come in the list's order.
+    bool readPage(Direction direction, const QVariantList &key, int limit, QList<QVariantList> *rows);
+    QStringList sortExpressions() const;
+    QVariantList keyOf(const QVariantList &row) const;
+
+    db::Connection *connection_ = nullptr;
+    ListQuery query_;
+    int pageSize_ = DefaultPageSize;
+    int columns_ = 0;
+    QStringList fields_;
+    QStringList captions_;
+    // Each row holds its columns and then its order keys.
+    QList<QVariantList> rows_;
+    bool atStart_ = true;
+    bool atEnd_ = true;
+    QString error_;
+};
+
+}  // namespace ui

@@ -1,0 +1,111 @@
+#include "platform/ui/listwindow.h"
+
+#include "platform/ui/grid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace ui {
+
+ListWindow::ListWindow(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), lista_(new LazyListModel(this))
+{
+}
+
+ListWindow::~ListWindow() { lista_->clear(); }
+
+void ListWindow::showEvent(QShowEvent *event)
+{
+    cargar();
+    QWidget::showEvent(event);
+}
+
+void ListWindow::cargar()
+{
+    if (cargado_)
+        return;
+    cargado_ = true;
+    Form_Load();
+}
+
+void ListWindow::descargar()
+{
+    cargado_ = false;
+    lista_->clear();
+    conexion_.reset();
+}
+
+void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions)
+{
+    grid_ = grid;
+    setUpGrid(grid, lista_, captions);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostrarFila(); });
+    // Scrolling up past the first row held reads the rows before it, and the
+    // rows on show stay where they were.
+    QScrollBar *barra = grid->verticalScrollBar();
+    connect(barra, &QScrollBar::valueChanged, this, [this, barra](int value) {
+        if (value != barra->minimum() || !lista_->canFetchBefore())
+            return;
+        const int added = lista_->fetchBefore();
+        if (added > 0)
+            barra->setValue(barra->value() + added);
+    });
+}
+
+bool ListWindow::listar(const ListQuery &query, QString *error)
+{
+    bool ok = false;
+    if (conexion_ && conexion_->isOpen()) {
+        ok = lista_->open(*conexion_, query, error);
+    } else {
+        lista_->clear();
+        if (error)
+            *error = conexion_ ? conexion_->lastError() : QString();
+    }
+    if (grid_) {
+        grid_->resizeColumnsToContents();
+        grid_->horizontalHeader()->setStretchLastSection(false);
+        grid_->horizontalHeader()->setStretchLastSection(true);
+    }
+    moverA(0);
+    return ok;
+}
+
+bool ListWindow::releerLista(QString *error)
+{
+    if (!lista_->isOpen())
+        return false;
+    const ListQuery query = lista_->query();
+    return listar(query, error);
+}
+
+bool ListWindow::mostrarRegistro(const QString &condition, const QVariantList &params)
+{
+    const int row = lista_->goToRecord(condition, params);
+    if (row < 0)
+        return false;
+    moverA(row);
+    return true;
+}
+
+void ListWindow::irAlFinal() { moverA(lista_->goToEnd()); }
+
+void ListWindow::quitarFila(int row)
+{
+    lista_->removeListedRow(row);
+    moverA(std::min(row, lista_->rowCount() - 1));
+}
+
+int ListWindow::filaActual() const { return grid_ ? currentRow(grid_) : -1; }
+
+void ListWindow::moverA(int row)
+{
+    if (grid_ && row >= 0) {
+        setCurrentRow(grid_, row);
+        grid_->scrollTo(grid_->model()->index(row, 0));
+    }
+    mostrarFila();
+}
+
+}  // namespace ui
