@@ -13,3 +13,6 @@ CREATE TABLE T_NSERIE (
   NFACT_COMP varchar(10),
   REF_NS varchar(49)
 );
+
+-- The list of units in stock.
+CREATE INDEX IX_NSERIE_BAJA ON T_NSERIE (FBAJA_NS, ID_NS);

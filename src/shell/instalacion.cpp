@@ -190,11 +190,23 @@ bool Completar_Base(db::Connection &conexion, QString *error)
         return false;
     static const QRegularExpression tabla(QStringLiteral("^(?:CREATE\\s+TABLE|INSERT\\s+INTO)\\s+(\\w+)"),
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression indice(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QStringList faltan;
     QStringList pendientes;
     for (const QString &script : *scripts) {
         for (const QString &sentencia : db::splitScript(script)) {
+            // An index the data base lacks is built (a firm made before the
+            // index existed gets it at its next opening).
+            const QString nombreIndice = indice.match(sentencia).captured(1);
+            if (!nombreIndice.isEmpty()) {
+                if (!conexion.indexExists(nombreIndice))
+                    pendientes << sentencia;
+                continue;
+            }
             const QString nombre = tabla.match(sentencia).captured(1);
+            if (nombre.isEmpty())
+                continue;
             if (sentencia.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) && !conexion.tableExists(nombre))
                 faltan << nombre.toUpper();
             if (faltan.contains(nombre.toUpper()))

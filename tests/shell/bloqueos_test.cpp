@@ -138,9 +138,18 @@ TEST(CompletarBaseDb, AnOlderFirmDataBaseGetsTheTablesItLacks)
     TempProgramFolder folder;
     db::Connection vieja(testdb::fresh(QStringLiteral("7.mdb")));
     ASSERT_TRUE(vieja.exec(QStringLiteral("CREATE TABLE T_OTRA (A INTEGER)")));
+    // A customer file from before its list had an index.
+    ASSERT_TRUE(vieja.createTable(QStringLiteral("CREATE TABLE T_CLIENTES (COD_CLI int not null primary key, "
+                                                 "NOMBRE varchar(35), DNI varchar(9), DOMICILIO varchar(45), CP varchar(5), "
+                                                 "POBLACION varchar(40), TELE1 varchar(12), TELE2 varchar(12), "
+                                                 "FAX varchar(12), CUENTA varchar(9), RE bit)")));
+    ASSERT_TRUE(vieja.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (1, 'Ana')")));
     QString error;
     ASSERT_TRUE(Instalacion::Completar_Base(vieja, &error)) << error.toStdString();
     EXPECT_TRUE(vieja.tableExists(QStringLiteral("T_BLOQUEO")));
+    EXPECT_TRUE(vieja.indexExists(QStringLiteral("IX_CLIENTES_NOMBRE")));
+    EXPECT_TRUE(vieja.indexExists(QStringLiteral("IX_ALMACEN_DESCRIPCION")));
+    EXPECT_EQ(vieja.scalar(QStringLiteral("SELECT NOMBRE FROM T_CLIENTES")).toString(), QStringLiteral("Ana"));
     ASSERT_TRUE(vieja.exec(QStringLiteral("INSERT INTO T_BLOQUEO VALUES ('A', '1')")));
     // A second pass changes nothing.
     ASSERT_TRUE(Instalacion::Completar_Base(vieja, &error)) << error.toStdString();

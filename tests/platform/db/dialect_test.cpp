@@ -18,6 +18,22 @@ TEST(Dialect, TranslatesTheProgramsTableDefinitions)
                              "Nota TEXT COLLATE ES, Hecho BOOLEAN, UNIQUE (Asiento, L_Asiento))"));
 }
 
+// A list's order and the index that serves it are written once and must match
+// on each engine, or the engine sorts every row at each opening.
+TEST(Dialect, IndexKeysMatchTheListsSortExpressions)
+{
+    const QString ddl =
+        QStringLiteral("CREATE INDEX IX_A ON T_ALMACEN (COALESCE(DES_ART, '') COLLATE ES, COD_ART)");
+    EXPECT_EQ(db::translateDdl(db::Engine::SQLite, ddl), ddl);
+    EXPECT_EQ(db::translateDdl(db::Engine::PostgreSQL, ddl),
+              QStringLiteral("CREATE INDEX IX_A ON T_ALMACEN ((COALESCE(DES_ART, '')), COD_ART)"));
+    EXPECT_EQ(db::sortExpression(db::Engine::SQLite, QStringLiteral("DES_ART"), true, QStringLiteral("''")),
+              QStringLiteral("COALESCE(DES_ART, '') COLLATE ES"));
+    EXPECT_EQ(db::sortExpression(db::Engine::PostgreSQL, QStringLiteral("DES_ART"), true, QStringLiteral("''")),
+              QStringLiteral("COALESCE(DES_ART, '')"));
+    EXPECT_EQ(db::sortExpression(db::Engine::SQLite, QStringLiteral("COD_ART"), true, {}), QStringLiteral("COD_ART"));
+}
+
 TEST(SpanishLike, WildcardsAndEscapes)
 {
     struct Case {
