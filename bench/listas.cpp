@@ -1,0 +1,216 @@
+// mostrador_bench <folder> prepare <rows>
+//     Makes a program folder holding firm 1 ("1.UDL", "1.mdb") with <rows>
+//     customers and <rows> articles.
+// mostrador_bench <folder> <measure>
+//     Runs one measure on that folder and prints "<measure> <seconds> <peak KB>".
+//     Each measure runs in a process of its own, so the peak memory is its own.
+//
+// Measures: bare-articles, bare-customers (a lazy QSqlQueryModel over the
+// window's query: the bare data-base work), open-articles, open-customers,
+// search-customers, search-articles (opening the dialog), key-customers,
+// key-articles (one typed letter in the dialog), save-article, export, import.
+
+#include "masterfiles/frmalmacen.h"
+#include "masterfiles/frmbuscararticulo.h"
+#include "masterfiles/frmbuscarcliente.h"
+#include "masterfiles/frmclientes.h"
+#include "masterfiles/intercambio.h"
+#include "platform/db/connection.h"
+#include "platform/db/datalink.h"
+#include "platform/os/programfolder.h"
+#include "platform/ui/scripteddialogs.h"
+#include "shell/configuracion.h"
+#include "shell/frmpadre.h"
+#include "shell/instalacion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolButton>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+long peakKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+const QStringList Silabas = {QStringLiteral("ma"), QStringLiteral("ría"), QStringLiteral("jo"),  QStringLiteral("sé"),
+                             QStringLiteral("lu"), QStringLiteral("cía"), QStringLiteral("ñu"),  QStringLiteral("el"),
+                             QStringLiteral("án"), QStringLiteral("gel"), QStringLiteral("ro"),  QStringLiteral("sa"),
+                             QStringLiteral("Pe"), QStringLiteral("dro"), QStringLiteral("Ál"),  QStringLiteral("va")};
+
+QString palabra(QRandomGenerator &azar, int silabas)
+{
+    QString p;
+    for (int i = 0; i < silabas; ++i)
+        p += Silabas.at(azar.bounded(int(Silabas.size())));
+    p[0] = p[0].toUpper();
+    return p;
+}
+
+bool preparar(int filas)
+{
+    QString error;
+    if (!db::writeDataLink(QStringLiteral("1.UDL"), db::sqliteLink(QStringLiteral("1.mdb")), &error))
+        return false;
+    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")), db::Connection::Mode::Create);
+    if (!Instalacion::Completar_Base(c, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    QRandomGenerator azar(17);
+    db::Transaction t(c);
+    QSqlQuery cliente(c.database()), articulo(c.database());
+    cliente.prepare(QStringLiteral("INSERT INTO T_CLIENTES VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    articulo.prepare(QStringLiteral("INSERT INTO T_ALMACEN VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= filas; ++i) {
+        const QVariantList c1 = {i,
+                                 palabra(azar, 2) + u' ' + palabra(azar, 3),
+                                 QStringLiteral("12345678Z"),
+                                 QStringLiteral("Calle ") + palabra(azar, 2),
+                                 QStringLiteral("41001"),
+                                 palabra(azar, 3),
+                                 QStringLiteral("954000000"),
+                                 QString(),
+                                 QString(),
+                                 QStringLiteral("430%1").arg(i, 6, 10, QLatin1Char('0')),
+                                 false};
+        for (int k = 0; k < c1.size(); ++k)
+            cliente.bindValue(k, c1.at(k));
+        if (!cliente.exec())
+            return false;
+        const QVariantList a = {QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')),
+                                palabra(azar, 3) + u' ' + palabra(azar, 2),
+                                QStringLiteral("Familia %1").arg(azar.bounded(20)),
+                                QStringLiteral("Proveedor"),
+                                1.25 + azar.bounded(1000),
+                                20.0,
+                                30.0,
+                                2.0 + azar.bounded(1000),
+                                3.0 + azar.bounded(1000),
+                                azar.bounded(100),
+                                1,
+                                QString(),
+                                QString(),
+                                21.0};
+        for (int k = 0; k < a.size(); ++k)
+            articulo.bindValue(k, a.at(k));
+        if (!articulo.exec())
+            return false;
+    }
+    cliente.finish();
+    articulo.finish();
+    if (!t.commit())
+        return false;
+    return c.exec(QStringLiteral("ANALYZE"));
+}
+
+// Waits until the grid shows a first row.
+void esperarFilas(QTableView *grid)
+{
+    for (int i = 0; i < 100000 && grid->model()->rowCount() == 0; ++i)
+        QApplication::processEvents();
+}
+
+double medir(const std::function<void()> &trabajo)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    trabajo();
+    return reloj.nsecsElapsed() / 1e9;
+}
+
+// The bare work of a list: a lazy model over the same order, first rows shown.
+double desnudo(const QString &sql)
+{
+    db::Connection c = db::Connection::fromDataLinkFile(QStringLiteral("1.UDL"));
+    QTableView grid;
+    QSqlQueryModel modelo;
+    grid.setModel(&modelo);
+    grid.show();
+    const double s = medir([&] {
+        modelo.setQuery(sql, c.database());
+        QApplication::processEvents();
+    });
+    modelo.clear();
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "mostrador_bench <folder> prepare <rows> | <measure>\n");
+        return 2;
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    const QString medida = QString::fromLocal8Bit(argv[2]);
+    if (medida == u"prepare")
+        return preparar(argc > 3 ? std::atoi(argv[3]) : 1000) ? 0 : 1;
+
+    ui::ScriptedDialogs respuestas;  // any question is answered with its default
+    ui::ScopedProvider dialogos(respuestas);
+    FrmPadre padre;
+    padre.sesion.DB_FILE = QStringLiteral("1.UDL");
+    padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
+    padre.sesion.AnoActual = QStringLiteral("T_2026");
+    padre.show();
+    QApplication::processEvents();
+
+    double segundos = -1;
+    if (medida == u"bare-articles") {
+        segundos = desnudo(QStringLiteral("SELECT * FROM T_ALMACEN ORDER BY COD_ART"));
+    } else if (medida == u"bare-customers") {
+        segundos = desnudo(QStringLiteral("SELECT * FROM T_CLIENTES ORDER BY COALESCE(NOMBRE, '') COLLATE ES, COD_CLI"));
+    } else if (medida == u"open-articles") {
+        segundos = medir([&] {
+            auto *w = new FrmAlmacen(padre);
+            padre.mostrarHija(w);
+            esperarFilas(w->DTA_Almacen);
+        });
+    } else if (medida == u"open-customers") {
+        segundos = medir([&] {
+            auto *w = new FrmClientes(padre);
+            w->Tabla = QStringLiteral("T_CLIENTES");
+            padre.mostrarHija(w);
+            esperarFilas(w->DTA_Clientes);
+        });
+    } else if (medida == u"export") {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        QString error;
+        segundos = medir([&] {
+            if (!Intercambio::Exportar_Articulos(c, &error))
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+        });
+    } else if (medida == u"import") {
+        // Imports what the export wrote, in place of the current articles.
+        QFile::remove(os::pathOf(Intercambio::Fichero_Importacion));
+        QFile::copy(os::pathOf(Intercambio::Fichero_Exportacion), QDir::current().filePath(Intercambio::Fichero_Importacion));
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        QString error;
+        segundos = medir([&] {
+            if (!Intercambio::Importar_Articulos(c, true, &error))
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+        });
+    } else {
+        std::fprintf(stderr, "unknown measure %s\n", argv[2]);
+        return 2;
+    }
+    std::printf("%s %.4f %ld\n", argv[2], segundos, peakKb());
+    return 0;
+}

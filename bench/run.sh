@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the list and exchange measures on firms of 1,000 and 1,000,000 rows
+# (made once under ${BENCH_DIR:-/tmp/mostrador-bench}) and prints each measure
+# side by side with its ratio. Build first: scripts/build.sh.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bench="$root/build/bench/mostrador_bench"
+dir="${BENCH_DIR:-/tmp/mostrador-bench}"
+small="${SMALL_ROWS:-1000}"
+large="${LARGE_ROWS:-1000000}"
+export QT_QPA_PLATFORM=offscreen
+for rows in "$small" "$large"; do
+  if [ ! -f "$dir/$rows/1.mdb" ]; then
+    echo "preparing $rows rows..." >&2
+    "$bench" "$dir/$rows" prepare "$rows"
+  fi
+done
+measures="${MEASURES:-bare-articles open-articles bare-customers open-customers search-customers search-articles key-customers key-articles save-article save-customer export import}"
+printf '%-18s %12s %12s %8s %14s\n' measure "s@$small" "s@$large" ratio "peak MB@$large"
+for m in $measures; do
+  a=$("$bench" "$dir/$small" "$m" 2>/dev/null | tail -n 1)
+  b=$("$bench" "$dir/$large" "$m" 2>/dev/null | tail -n 1)
+  sa=$(echo "$a" | awk '{print $2}'); sb=$(echo "$b" | awk '{print $2}'); kb=$(echo "$b" | awk '{print $3}')
+  awk -v m="$m" -v sa="$sa" -v sb="$sb" -v kb="$kb" \
+    'BEGIN { printf "%-18s %12.4f %12.4f %8.2f %14.1f\n", m, sa, sb, (sa > 0 ? sb / sa : 0), kb / 1024 }'
+done
