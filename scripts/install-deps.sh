@@ -11,7 +11,7 @@ PACKAGES=(
   libgl-dev
   # libraries behind the platform layer
   libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libarchive-dev
-  libsodium-dev libicu-dev libsqlite3-dev zlib1g-dev
+  libsodium-dev libicu-dev libsqlite3-dev zlib1g-dev libpq-dev
   # tests
   googletest libgtest-dev libgmock-dev
   xvfb xauth poppler-utils python3-pyftpdlib python3-openpyxl sqlite3

@@ -208,15 +208,13 @@ bool Exportar_Articulos(db::Connection &conexion, QString *error)
 bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *error)
 {
     const QString ruta = os::pathOf(Fichero_Importacion);
-    const auto hoja = xlsx::leerXlsx(ruta, error);
-    if (!hoja)
-        return false;
     const QString fichero = QFileInfo(ruta).fileName();
 
-    // Every row is checked before anything is written.
+    // Every row is checked before anything is written. Only columns A to N
+    // are read; a row between articles with nothing in them is a row without
+    // a code.
     QList<QVariantList> articulos;
-    for (int f = PrimeraFilaDeDatos - 1; f < hoja->filas.size(); ++f) {
-        const auto &celdas = hoja->filas.at(f);
+    auto comprobar = [&](int f, const QVector<QVariant> &celdas) {
         QVariantList valores;
         for (int k = 0; k < int(Columnas.size()); ++k) {
             const Columna &col = Columnas[k];
@@ -233,7 +231,19 @@ bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *
             valores << c.valor;
         }
         articulos << valores;
-    }
+        return true;
+    };
+    const bool leido = xlsx::recorrerXlsx(ruta, int(Columnas.size()), [&](int f, const QVector<QVariant> &celdas) {
+        if (f < PrimeraFilaDeDatos - 1)
+            return true;
+        for (int vacia = PrimeraFilaDeDatos - 1 + int(articulos.size()); vacia < f; ++vacia) {
+            if (!comprobar(vacia, {}))
+                return false;
+        }
+        return comprobar(f, celdas);
+    }, error);
+    if (!leido)
+        return false;
 
     db::Transaction transaccion(conexion);
     if (!transaccion.isActive()) {

@@ -178,6 +178,38 @@ TEST_F(IntercambioDb, ImportAddsTheSheetRowsToTheArticles)
     EXPECT_EQ(contenido(), articulos);
 }
 
+// Fault: an import file with one cell in column XFD on every row ran the
+// program out of memory and ended it, leaving the firm in use.
+TEST_F(IntercambioDb, AFarRightCellOnEveryRowIsNotRead)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral(R"PY(
+import sys, zipfile
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+P = 'http://schemas.openxmlformats.org/package/2006/relationships'
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+z.writestr('_rels/.rels', '<Relationships xmlns="' + P + '"><Relationship Id="rId1" Type="' + R +
+           '/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook xmlns:r="' + R + '"><sheets><sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="' + P + '"><Relationship Id="rId1" Type="' + R +
+           '/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
+filas = ['<row r="%d"><c r="A%d" t="inlineStr"><is><t>%d</t></is></c><c r="N%d"><v>21</v></c><c r="XFD%d"><v>1</v></c></row>'
+         % (f, f, 100000 + f, f, f) for f in range(3, 20003)]
+z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + ''.join(filas) + '</sheetData></worksheet>')
+z.close()
+)PY"),
+             folder.file(QStringLiteral("IMPORTAR.xlsX"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    QString error;
+    ASSERT_TRUE(Intercambio::Importar_Articulos(*c, true, &error)) << error.toStdString();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ALMACEN")).toInt(), 20000);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ALMACEN WHERE IVA_ART = 21")).toInt(), 20000);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT max(COD_ART) FROM T_ALMACEN")).toString(), QStringLiteral("120002"));
+}
+
 // Whatever is wrong, the article file stays as it was, even when the user
 // asked to empty it first, and the message names the file and the row.
 TEST_F(IntercambioDb, AFaultyFileLeavesTheArticlesUntouched)

@@ -5,6 +5,7 @@
 #include "support/program_folder.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -61,6 +62,47 @@ TEST_F(Instalada, FirstStartCreatesACatalogueTemplatesAndAnExampleFirm)
     EXPECT_EQ(config->at(40), QStringLiteral("\"TAMANO_FUENTE_TICKETS=10\""));
     EXPECT_EQ(config->at(12), QStringLiteral("\"IMP_COLOR=TRUE\""));
     EXPECT_TRUE(db::Connection::sqliteFile(Instalacion::Plantilla).isOpen());
+}
+
+// Runs the sqlite3 shell on `fichero` with `ordenes` as its input; gives what
+// it wrote, standard output then standard error.
+QString sqlite3(const QString &fichero, const QString &ordenes)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), fichero});
+    p.write(ordenes.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("sqlite3 did not finish");
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// Fault: the standard SQLite tools could not read a firm's data base: its
+// integrity check and any query on a text column failed with "no such
+// collation sequence: ES".
+TEST_F(Instalada, TheSqliteShellReadsAFirmWithTheCollationExtension)
+{
+    {
+        db::Connection c = db::Connection::sqliteFile(QStringLiteral("1.mdb"));
+        ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
+        for (const char *codigo : {"PEÑA", "camion", "ÑANDÚ", "Zoe", "nube", "Álamo"})
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART) VALUES (?, ?)"),
+                               {QString::fromUtf8(codigo), QStringLiteral("Articulo %1").arg(QString::fromUtf8(codigo))}))
+                << c.lastError().toStdString();
+    }
+    const QString firma = folder.file(QStringLiteral("1.mdb"));
+    EXPECT_TRUE(sqlite3(firma, QStringLiteral("PRAGMA integrity_check;\n")).contains(QStringLiteral("no such collation sequence: ES")));
+
+    const QString salida = sqlite3(firma, QStringLiteral(
+        ".load " MOSTRADOR_ES_EXTENSION "\n"
+        "PRAGMA integrity_check;\n"
+        "SELECT 'igual:' || COD_ART FROM T_ALMACEN WHERE COD_ART = 'ñandú';\n"
+        "SELECT 'como:' || group_concat(COD_ART, ',') FROM (SELECT COD_ART FROM T_ALMACEN WHERE DES_ART LIKE '%ÑA%' ORDER BY COD_ART);\n"
+        "SELECT 'orden:' || group_concat(COD_ART, ',') FROM (SELECT COD_ART FROM T_ALMACEN ORDER BY COD_ART);\n"));
+    EXPECT_EQ(salida.split(u'\n', Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("ok"), QStringLiteral("igual:ÑANDÚ"), QStringLiteral("como:ÑANDÚ,PEÑA"),
+                           QStringLiteral("orden:Álamo,camion,nube,ÑANDÚ,PEÑA,Zoe")}))
+        << salida.toStdString();
 }
 
 TEST_F(Instalada, StartingAgainNeverRecreatesOrOverwrites)

@@ -94,10 +94,15 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
 
 void Connection::openPostgres(const DataLink &link)
 {
+    // The driver gets the options as libpq read them (a URI too) in key=value
+    // form; the password, when one is needed, comes from ~/.pgpass.
+    const auto options = postgresOptions(link.dataSource);
+    if (!options) {
+        d->lastError = QStringLiteral("El enlace de datos no es una cadena de conexion de PostgreSQL valida");
+        return;
+    }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->name);
-    // The whole libpq connection string goes to the driver as it stands; the
-    // password, when one is needed, comes from ~/.pgpass.
-    database.setConnectOptions(link.dataSource);
+    database.setConnectOptions(postgresConnectionString(*options));
     if (!database.open()) {
         d->lastError = errorText(database.lastError());
         return;

@@ -4,8 +4,36 @@
 #include "platform/text/linefiles.h"
 
 #include <QRegularExpression>
+#include <libpq-fe.h>
 
 namespace db {
+
+std::optional<QList<std::pair<QString, QString>>> postgresOptions(const QString &connectionString)
+{
+    char *message = nullptr;
+    PQconninfoOption *parsed = PQconninfoParse(connectionString.toUtf8().constData(), &message);
+    if (message)
+        PQfreemem(message);
+    if (!parsed)
+        return std::nullopt;
+    QList<std::pair<QString, QString>> options;
+    for (const PQconninfoOption *o = parsed; o->keyword; ++o) {
+        if (o->val)
+            options.append({QString::fromUtf8(o->keyword), QString::fromUtf8(o->val)});
+    }
+    PQconninfoFree(parsed);
+    return options;
+}
+
+QString postgresConnectionString(const QList<std::pair<QString, QString>> &options)
+{
+    QStringList parts;
+    for (auto [key, value] : options) {
+        value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        parts << QStringLiteral("%1='%2'").arg(key, value);
+    }
+    return parts.join(u' ');
+}
 
 std::optional<DataLink> parseDataLink(const QString &text, QString *error)
 {
@@ -33,12 +61,21 @@ std::optional<DataLink> parseDataLink(const QString &text, QString *error)
         link.engine = Engine::SQLite;
     } else if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
         link.engine = Engine::PostgreSQL;
-        if (QRegularExpression(QStringLiteral("(^|\\s)password\\s*="), QRegularExpression::CaseInsensitiveOption)
-                .match(source)
-                .hasMatch()) {
+        // libpq's own reading of the string decides, so no spelling of a
+        // password slips through. The string itself never goes into a
+        // message: it may hold the password.
+        const auto options = postgresOptions(source);
+        if (!options) {
             if (error)
-                *error = QStringLiteral("El enlace de datos no debe contener la contraseña: use el fichero .pgpass");
+                *error = QStringLiteral("El enlace de datos no es una cadena de conexion de PostgreSQL valida");
             return std::nullopt;
+        }
+        for (const auto &[key, value] : *options) {
+            if (key == u"password") {
+                if (error)
+                    *error = QStringLiteral("El enlace de datos no debe contener la contraseña: use el fichero .pgpass");
+                return std::nullopt;
+            }
         }
     } else {
         if (error)

@@ -2,7 +2,17 @@
 
 #include <QCollator>
 #include <QLocale>
+
+// This file is built twice: into the program, and alone as a loadable SQLite
+// extension (MOSTRADOR_SQLITE_EXTENSION) so that the standard SQLite tools
+// read a firm's data base with the same collation and LIKE. An extension
+// reaches SQLite through the routines the loading engine hands it.
+#ifdef MOSTRADOR_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT1
+#else
 #include <sqlite3.h>
+#endif
 
 namespace db {
 
@@ -106,3 +116,16 @@ bool registerSpanishText(sqlite3 *handle)
 }
 
 }  // namespace db
+
+#ifdef MOSTRADOR_SQLITE_EXTENSION
+// The entry point SQLite looks for in "libmostrador_es".
+extern "C" __attribute__((visibility("default"))) int sqlite3_mostradores_init(sqlite3 *handle, char **error,
+                                                                                const sqlite3_api_routines *api)
+{
+    SQLITE_EXTENSION_INIT2(api);
+    if (db::registerSpanishText(handle))
+        return SQLITE_OK;
+    *error = sqlite3_mprintf("no se puede registrar la ordenacion ES");
+    return SQLITE_ERROR;
+}
+#endif

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
@@ -18,9 +20,11 @@ namespace {
 
 // The most a part of a workbook may hold once unpacked; anything larger is
 // taken as a damaged or hostile file rather than read into memory.
-constexpr quint64 MaximoParte = 512ull * 1024 * 1024;
+constexpr quint64 MaximoParte = 256ull * 1024 * 1024;
 constexpr int MaximoFilas = 1048576;
-constexpr int MaximoColumnas = 16384;
+// The most cells a whole sheet read into memory holds, counting the empty
+// ones before a row's last value.
+constexpr qint64 MaximoCeldas = 4 * 1024 * 1024;
 
 QString nombreDe(const QString &path)
 {
@@ -77,6 +81,53 @@ bool esNumero(const QVariant &v)
 
 // ---- reading ----
 
+// How a part of the package was read.
+enum class Parte { Leida, Falta, Grande, Danada };
+
+// A part of the package as its bytes are unpacked, for an XML reader to pull
+// from; it stops with an error past the most a part may hold, whatever the
+// package says of the part's size.
+class ParteDeZip : public QIODevice {
+public:
+    explicit ParteDeZip(unzFile zf) : zf_(zf) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return fin_ && QIODevice::atEnd(); }
+    bool demasiadoGrande() const { return grande_; }
+    bool danada() const { return danada_; }
+    bool leidaEntera() const { return fin_ && !grande_ && !danada_; }
+
+protected:
+    qint64 readData(char *datos, qint64 maximo) override
+    {
+        if (fin_)
+            return -1;
+        if (maximo <= 0)
+            return 0;
+        const int n = unzReadCurrentFile(zf_, datos, unsigned(std::min<qint64>(maximo, 1 << 20)));
+        if (n <= 0) {
+            fin_ = true;
+            danada_ = n < 0;
+            return -1;
+        }
+        leidos_ += quint64(n);
+        if (leidos_ > MaximoParte) {
+            fin_ = true;
+            grande_ = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    unzFile zf_;
+    quint64 leidos_ = 0;
+    bool fin_ = false;
+    bool grande_ = false;
+    bool danada_ = false;
+};
+
 class Zip {
 public:
     explicit Zip(const QString &path) : zf_(unzOpen64(QFile::encodeName(path).constData())) {}
@@ -90,40 +141,29 @@ public:
 
     bool abierto() const { return zf_ != nullptr; }
 
-    // The unpacked content of the part `nombre` (letter case ignored, as the
-    // package format names parts), or nullopt when it is missing or damaged.
-    std::optional<QByteArray> parte(const QString &nombre)
+    // Parses the part `nombre` (letter case ignored, as the package format
+    // names parts) with `leer` as it is unpacked; `leer` gives false when the
+    // content is not what the part should hold.
+    Parte leer(const QString &nombre, const std::function<bool(QXmlStreamReader &)> &leer)
     {
         const QByteArray n = nombre.toUtf8();
         if (unzLocateFile(zf_, n.constData(), 2) != UNZ_OK)
-            return std::nullopt;
+            return Parte::Falta;
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return std::nullopt;
+            return Parte::Danada;
         if (info.uncompressed_size > MaximoParte)
-            return std::nullopt;
+            return Parte::Grande;
         if (unzOpenCurrentFile(zf_) != UNZ_OK)
-            return std::nullopt;
-        QByteArray datos;
-        datos.reserve(static_cast<qsizetype>(info.uncompressed_size));
-        char bloque[65536];
-        int leidos = 0;
-        bool bien = true;
-        while ((leidos = unzReadCurrentFile(zf_, bloque, sizeof bloque)) > 0) {
-            datos.append(bloque, leidos);
-            if (static_cast<quint64>(datos.size()) > MaximoParte) {
-                bien = false;
-                break;
-            }
-        }
-        if (leidos < 0)
-            bien = false;
-        // Closing checks the part's checksum once it was read to its end.
-        if (unzCloseCurrentFile(zf_) != UNZ_OK)
-            bien = false;
-        if (!bien)
-            return std::nullopt;
-        return datos;
+            return Parte::Danada;
+        ParteDeZip parte(zf_);
+        QXmlStreamReader x(&parte);
+        const bool bien = leer(x) && !x.hasError();
+        // Closing checks the part's checksum when it was read to its end.
+        const bool cerrada = unzCloseCurrentFile(zf_) == UNZ_OK || !parte.leidaEntera();
+        if (parte.demasiadoGrande())
+            return Parte::Grande;
+        return bien && cerrada && !parte.danada() ? Parte::Leida : Parte::Danada;
     }
 
 private:
@@ -151,10 +191,8 @@ struct Relacion {
     QString destino;
 };
 
-std::optional<QHash<QString, Relacion>> leerRelaciones(const QByteArray &xml)
+bool leerRelaciones(QXmlStreamReader &x, QHash<QString, Relacion> &rels)
 {
-    QHash<QString, Relacion> rels;
-    QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && nombreLocal(x, u"Relationship")) {
@@ -163,9 +201,7 @@ std::optional<QHash<QString, Relacion>> leerRelaciones(const QByteArray &xml)
                         {a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString()});
         }
     }
-    if (x.hasError())
-        return std::nullopt;
-    return rels;
+    return !x.hasError();
 }
 
 // A relationship target as a part name: relative to the folder of the part
@@ -216,18 +252,14 @@ QString textoDeElemento(QXmlStreamReader &x)
     return texto;
 }
 
-std::optional<QStringList> leerTextosCompartidos(const QByteArray &xml)
+bool leerTextosCompartidos(QXmlStreamReader &x, QStringList &textos)
 {
-    QStringList textos;
-    QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && nombreLocal(x, u"si"))
             textos.append(textoDeElemento(x));
     }
-    if (x.hasError())
-        return std::nullopt;
-    return textos;
+    return !x.hasError();
 }
 
 std::optional<double> numeroC(const QString &texto)
@@ -237,23 +269,67 @@ std::optional<double> numeroC(const QString &texto)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-// Reads the cells of a worksheet part into `hoja`. False with `motivo` when
-// the part is not what a worksheet holds.
-bool leerCeldas(const QByteArray &xml, const QStringList &compartidos, Hoja &hoja, QString &motivo)
+// The cells of the row being read, as they come: only the columns kept, and
+// only those holding a value.
+class FilaEnCurso {
+public:
+    explicit FilaEnCurso(int columnas) : columnas_(columnas) {}
+
+    int numero() const { return numero_; }
+
+    void empezar(int numero)
+    {
+        numero_ = numero;
+        celdas_.clear();
+    }
+    void poner(int columna, const QVariant &valor)
+    {
+        if (columna < columnas_ && valor.isValid())
+            celdas_.append({columna, valor});
+    }
+    // Visits the row when it holds a value; false when the visit stops.
+    bool entregar(const Visita &visita) const
+    {
+        if (celdas_.isEmpty())
+            return true;
+        int ultima = 0;
+        for (const auto &[c, v] : celdas_)
+            ultima = std::max(ultima, c);
+        QVector<QVariant> fila(ultima + 1);
+        for (const auto &[c, v] : celdas_)
+            fila[c] = v;  // a cell given twice keeps its last value
+        return visita(numero_, fila);
+    }
+
+private:
+    int columnas_;
+    int numero_ = -1;
+    QVector<std::pair<int, QVariant>> celdas_;
+};
+
+// Reads the cells of a worksheet part and visits its rows in order. False
+// with `motivo` when the part is not what a worksheet holds; false with
+// `detenida` set when `visita` stopped.
+bool leerCeldas(QXmlStreamReader &x, const QStringList &compartidos, int columnas, const Visita &visita,
+                QString &motivo, bool &detenida)
 {
-    QXmlStreamReader x(xml);
-    int fila = -1;      // zero-based row being read
-    int columna = -1;   // zero-based column of the last cell read in it
+    FilaEnCurso fila(columnas);
+    int columna = -1;   // zero-based column of the last cell read in the row
     bool enDatos = false;
-    auto poner = [&](int f, int c, const QVariant &v) {
-        if (!v.isValid())
-            return;
-        if (hoja.filas.size() <= f)
-            hoja.filas.resize(f + 1);
-        auto &cells = hoja.filas[f];
-        if (cells.size() <= c)
-            cells.resize(c + 1);
-        cells[c] = v;
+    // Rows come in order; a cell or row further down ends the row being read.
+    auto irAFila = [&](int n) {
+        if (n < fila.numero()) {
+            motivo = QStringLiteral("las filas no estan en orden");
+            return false;
+        }
+        if (n > fila.numero()) {
+            if (!fila.entregar(visita)) {
+                detenida = true;
+                return false;
+            }
+            fila.empezar(n);
+        }
+        return true;
     };
 
     while (!x.atEnd()) {
@@ -270,17 +346,21 @@ bool leerCeldas(const QByteArray &xml, const QStringList &compartidos, Hoja &hoj
             continue;
         if (nombreLocal(x, u"row")) {
             const auto r = x.attributes().value(QLatin1String("r"));
-            if (r.isEmpty()) {
-                ++fila;
-            } else {
+            int n = fila.numero() + 1;
+            if (!r.isEmpty()) {
                 bool ok = false;
-                const int n = r.toInt(&ok);
-                if (!ok || n < 1 || n > MaximoFilas) {
+                n = r.toInt(&ok) - 1;
+                if (!ok || n < 0) {
                     motivo = QStringLiteral("numero de fila no valido: %1").arg(r);
                     return false;
                 }
-                fila = n - 1;
             }
+            if (n >= MaximoFilas) {
+                motivo = QStringLiteral("la hoja tiene mas de %1 filas").arg(MaximoFilas);
+                return false;
+            }
+            if (!irAFila(n))
+                return false;
             columna = -1;
             continue;
         }
@@ -290,8 +370,8 @@ bool leerCeldas(const QByteArray &xml, const QStringList &compartidos, Hoja &hoj
         const auto a = x.attributes();
         const QString ref = a.value(QLatin1String("r")).toString();
         if (ref.isEmpty()) {
-            if (fila < 0)
-                fila = 0;
+            if (fila.numero() < 0 && !irAFila(0))
+                return false;
             ++columna;
         } else {
             const auto pos = posicionDe(ref);
@@ -299,12 +379,17 @@ bool leerCeldas(const QByteArray &xml, const QStringList &compartidos, Hoja &hoj
                 motivo = QStringLiteral("referencia de celda no valida: %1").arg(ref);
                 return false;
             }
-            fila = pos->first;
+            if (!irAFila(pos->first))
+                return false;
             columna = pos->second;
         }
         if (columna >= MaximoColumnas) {
             motivo = QStringLiteral("columna fuera de la hoja");
             return false;
+        }
+        if (columna >= columnas) {
+            x.skipCurrentElement();
+            continue;
         }
         const QString tipo = a.value(QLatin1String("t")).toString();
         QString v;
@@ -348,10 +433,8 @@ bool leerCeldas(const QByteArray &xml, const QStringList &compartidos, Hoja &hoj
             valor = v;
         } else if (tipo == u"b") {
             valor = v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
-        } else {
+        } else if (!v.trimmed().isEmpty()) {
             // "n", no type, or "d" written as a serial number.
-            if (v.trimmed().isEmpty())
-                continue;
             const auto d = numeroC(v);
             if (!d) {
                 motivo = QStringLiteral("la celda %1 no tiene un numero valido").arg(ref);
@@ -359,12 +442,14 @@ bool leerCeldas(const QByteArray &xml, const QStringList &compartidos, Hoja &hoj
             }
             valor = *d;
         }
-        if (fila < 0)
-            fila = 0;
-        poner(fila, columna, valor);
+        fila.poner(columna, valor);
     }
     if (x.hasError()) {
         motivo = x.errorString();
+        return false;
+    }
+    if (!fila.entregar(visita)) {
+        detenida = true;
         return false;
     }
     return true;
@@ -468,84 +553,133 @@ bool escribirXlsx(const QString &path, const Hoja &hoja, QString *error)
     return true;
 }
 
-std::optional<Hoja> leerXlsx(const QString &path, QString *error)
+bool recorrerXlsx(const QString &path, int columnas, const Visita &visita, QString *error)
 {
     const QString nombre = nombreDe(path);
-    auto mal = [&](const QString &motivo) -> std::optional<Hoja> {
+    auto mal = [&](const QString &motivo) {
         fijar(error, QStringLiteral("No se puede leer %1: %2").arg(nombre, motivo));
-        return std::nullopt;
+        return false;
     };
     if (!QFileInfo(path).isFile())
         return mal(QStringLiteral("el archivo no existe"));
     Zip zip(path);
     if (!zip.abierto())
         return mal(QStringLiteral("no es un libro de hoja de calculo"));
+    const QString demasiadoGrande = QStringLiteral("el libro es demasiado grande para leerlo");
 
     // The package's relationships name the workbook part.
     QString libro = QStringLiteral("xl/workbook.xml");
-    if (const auto raiz = zip.parte(QStringLiteral("_rels/.rels"))) {
-        const auto rels = leerRelaciones(*raiz);
-        if (!rels)
-            return mal(QStringLiteral("el libro esta dañado"));
-        for (const Relacion &r : *rels) {
+    QHash<QString, Relacion> raiz;
+    switch (zip.leer(QStringLiteral("_rels/.rels"), [&](QXmlStreamReader &x) { return leerRelaciones(x, raiz); })) {
+    case Parte::Falta:
+        break;
+    case Parte::Grande:
+        return mal(demasiadoGrande);
+    case Parte::Danada:
+        return mal(QStringLiteral("el libro esta dañado"));
+    case Parte::Leida:
+        for (const Relacion &r : std::as_const(raiz)) {
             if (r.tipo.endsWith(u"/officeDocument")) {
                 libro = resolver(QString(), r.destino);
                 break;
             }
         }
+        break;
     }
-    const auto xmlLibro = zip.parte(libro);
-    if (!xmlLibro)
-        return mal(QStringLiteral("no es un libro de hoja de calculo"));
 
     // The first sheet in the workbook's order.
     QString idPrimera;
-    {
-        QXmlStreamReader x(*xmlLibro);
+    switch (zip.leer(libro, [&](QXmlStreamReader &x) {
         while (!x.atEnd() && idPrimera.isEmpty()) {
             x.readNext();
             if (x.isStartElement() && nombreLocal(x, u"sheet"))
                 idPrimera = idDeRelacion(x);
         }
-        if (x.hasError())
-            return mal(QStringLiteral("el libro esta dañado"));
+        return true;
+    })) {
+    case Parte::Leida:
+        break;
+    case Parte::Falta:
+        return mal(QStringLiteral("no es un libro de hoja de calculo"));
+    case Parte::Grande:
+        return mal(demasiadoGrande);
+    case Parte::Danada:
+        return mal(QStringLiteral("el libro esta dañado"));
     }
     if (idPrimera.isEmpty())
         return mal(QStringLiteral("el libro no tiene hojas"));
 
-    const auto xmlRels = zip.parte(relacionesDe(libro));
-    const auto rels = xmlRels ? leerRelaciones(*xmlRels) : std::nullopt;
-    if (!rels || !rels->contains(idPrimera))
+    QHash<QString, Relacion> rels;
+    switch (zip.leer(relacionesDe(libro), [&](QXmlStreamReader &x) { return leerRelaciones(x, rels); })) {
+    case Parte::Leida:
+        break;
+    case Parte::Grande:
+        return mal(demasiadoGrande);
+    case Parte::Falta:
+    case Parte::Danada:
         return mal(QStringLiteral("el libro esta dañado"));
-    const QString parteHoja = resolver(carpetaDe(libro), rels->value(idPrimera).destino);
+    }
+    if (!rels.contains(idPrimera))
+        return mal(QStringLiteral("el libro esta dañado"));
+    const QString parteHoja = resolver(carpetaDe(libro), rels.value(idPrimera).destino);
 
     QStringList compartidos;
-    for (const Relacion &r : *rels) {
-        if (r.tipo.endsWith(u"/sharedStrings")) {
-            const auto xml = zip.parte(resolver(carpetaDe(libro), r.destino));
-            const auto textos = xml ? leerTextosCompartidos(*xml) : std::nullopt;
-            if (!textos)
-                return mal(QStringLiteral("los textos del libro estan dañados"));
-            compartidos = *textos;
+    for (const Relacion &r : std::as_const(rels)) {
+        if (!r.tipo.endsWith(u"/sharedStrings"))
+            continue;
+        switch (zip.leer(resolver(carpetaDe(libro), r.destino),
+                         [&](QXmlStreamReader &x) { return leerTextosCompartidos(x, compartidos); })) {
+        case Parte::Leida:
             break;
+        case Parte::Grande:
+            return mal(QStringLiteral("los textos del libro son demasiado grandes para leerlos"));
+        case Parte::Falta:
+        case Parte::Danada:
+            return mal(QStringLiteral("los textos del libro estan dañados"));
         }
+        break;
     }
 
-    const auto xmlHoja = zip.parte(parteHoja);
-    if (!xmlHoja)
-        return mal(QStringLiteral("falta la primera hoja"));
-    Hoja hoja;
     QString motivo;
-    if (!leerCeldas(*xmlHoja, compartidos, hoja, motivo))
-        return mal(QStringLiteral("la primera hoja esta dañada (%1)").arg(motivo));
-
-    // Rows hold up to their last value, the sheet up to its last row with one.
-    for (auto &fila : hoja.filas) {
-        while (!fila.isEmpty() && !fila.last().isValid())
-            fila.removeLast();
+    bool detenida = false;
+    switch (zip.leer(parteHoja, [&](QXmlStreamReader &x) {
+        return leerCeldas(x, compartidos, std::clamp(columnas, 0, MaximoColumnas), visita, motivo, detenida);
+    })) {
+    case Parte::Leida:
+        return true;
+    case Parte::Falta:
+        return mal(QStringLiteral("falta la primera hoja"));
+    case Parte::Grande:
+        return mal(QStringLiteral("la primera hoja es demasiado grande para leerla"));
+    case Parte::Danada:
+        break;
     }
-    while (!hoja.filas.isEmpty() && hoja.filas.last().isEmpty())
-        hoja.filas.removeLast();
+    if (detenida)
+        return false;
+    return mal(QStringLiteral("la primera hoja esta dañada (%1)").arg(motivo.isEmpty() ? QStringLiteral("datos ilegibles") : motivo));
+}
+
+std::optional<Hoja> leerXlsx(const QString &path, QString *error)
+{
+    Hoja hoja;
+    qint64 celdas = 0;
+    bool grande = false;
+    const bool leida = recorrerXlsx(path, MaximoColumnas, [&](int fila, const QVector<QVariant> &valores) {
+        // Every cell up to a row's last value is held, the empty ones too.
+        celdas += valores.size() + std::max<qint64>(0, fila - hoja.filas.size());
+        if (celdas > MaximoCeldas) {
+            grande = true;
+            return false;
+        }
+        hoja.filas.resize(fila);
+        hoja.filas.append(valores);
+        return true;
+    }, error);
+    if (grande)
+        fijar(error, QStringLiteral("No se puede leer %1: la hoja es demasiado grande para leerla entera")
+                         .arg(nombreDe(path)));
+    if (!leida)
+        return std::nullopt;
     return hoja;
 }
 

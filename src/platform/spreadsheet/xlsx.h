@@ -11,9 +11,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace xlsx {
+
+// The columns a sheet may have, A to XFD.
+inline constexpr int MaximoColumnas = 16384;
 
 struct Hoja {
     QVector<QVector<QVariant>> filas;
@@ -29,12 +33,27 @@ struct Hoja {
 // file in `error`, when it cannot be written.
 bool escribirXlsx(const QString &path, const Hoja &hoja, QString *error = nullptr);
 
-// Reads the first sheet of the workbook at `path`: rows up to the last one
-// holding a value, each as long as its last cell holding a value. Shared and
+// One row of a sheet as it is read: its zero-based number and its cells from
+// column A to its last value (values as in Hoja). Giving false stops the
+// reading.
+using Visita = std::function<bool(int fila, const QVector<QVariant> &celdas)>;
+
+// Reads the first sheet of the workbook at `path` row by row, visiting in
+// order each row that holds a value in its first `columnas` columns; cells
+// further right are passed over as they are read and never held. Shared and
 // inline texts are texts, numbers are doubles, yes/no cells are bools, an
 // error cell is its text ("#N/A"), a formula gives its stored result.
-// nullopt, with a message naming the file in `error`, when the file is
-// missing or is not a workbook that can be read.
+// False, with a message naming the file in `error`, when the file is missing
+// or is not a workbook that can be read: damaged, rows out of order, or a part
+// that unpacks to more than a sheet of this program may hold (the message
+// then says it is too large). False with `error` untouched when `visita`
+// stopped the reading.
+bool recorrerXlsx(const QString &path, int columnas, const Visita &visita, QString *error = nullptr);
+
+// Reads the whole first sheet of the workbook at `path` (see recorrerXlsx):
+// rows up to the last one holding a value, each as long as its last cell
+// holding a value. A sheet that would hold more than a few million cells so
+// is refused as too large.
 std::optional<Hoja> leerXlsx(const QString &path, QString *error = nullptr);
 
 // "C3" as a zero-based (row, column) pair: (2, 2). nullopt for anything else.

@@ -37,9 +37,41 @@ TEST(DataLink, FilesNameTheirEngineAndNeverAPassword)
     ASSERT_TRUE(pg);
     EXPECT_EQ(pg->engine, db::Engine::PostgreSQL);
     EXPECT_EQ(pg->dataSource, QStringLiteral("host=db port=5432 dbname=emp1 user=tienda"));
-    QString error;
-    EXPECT_FALSE(db::parseDataLink(QStringLiteral("Provider=PostgreSQL;Data Source=host=db dbname=emp1 password=x"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("pgpass")));
+}
+
+// Fault: the refusal of a password was a text pattern that
+// "dbname='x'password=..." and "postgresql://user:password@..." passed.
+TEST(DataLink, APostgreSQLLinkHoldingAPasswordInAnyFormIsRefusedWithoutShowingIt)
+{
+    for (const char *fuente : {"host=db dbname=emp1 password=s3creto", "dbname='emp1'password=s3creto",
+                               "host=db password = 's3creto' user=tienda", "password=",
+                               "postgresql://tienda:s3creto@db:5432/emp1", "postgresql://db/emp1?password=s3creto"}) {
+        QString error;
+        EXPECT_FALSE(db::parseDataLink(QStringLiteral("Provider=PostgreSQL;Data Source=") + QString::fromLatin1(fuente), &error))
+            << fuente;
+        EXPECT_TRUE(error.contains(QStringLiteral(".pgpass"))) << fuente << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("s3creto"))) << fuente;
+    }
+    // What libpq cannot read is refused too, without quoting it.
+    for (const char *fuente : {"host=db 's3creto", "dbname='s3creto", "s3creto", "Password=s3creto"}) {
+        QString error;
+        EXPECT_FALSE(db::parseDataLink(QStringLiteral("Provider=PostgreSQL;Data Source=") + QString::fromLatin1(fuente), &error))
+            << fuente;
+        EXPECT_FALSE(error.isEmpty() || error.contains(QStringLiteral("s3creto"))) << fuente << ": " << error.toStdString();
+    }
+    // A password-like text inside a value is no password; a URI without one is a link.
+    for (const char *fuente : {"host=db dbname='tienda password=x' user=tienda", "postgresql://tienda@db:5432/emp1",
+                               "host=db passfile=/home/tienda/.pgpass"})
+        EXPECT_TRUE(db::parseDataLink(QStringLiteral("Provider=PostgreSQL;Data Source=") + QString::fromLatin1(fuente)))
+            << fuente;
+
+    // The message of a link file names the file, never the link.
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("8.UDL"), "Provider=PostgreSQL;Data Source=postgresql://tienda:s3creto@db/emp8\r\n");
+    const Connection c = Connection::fromDataLinkFile(QStringLiteral("8.udl"));
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_TRUE(c.lastError().startsWith(QStringLiteral("8.udl: "), Qt::CaseInsensitive)) << c.lastError().toStdString();
+    EXPECT_FALSE(c.lastError().contains(QStringLiteral("s3creto")));
 }
 
 TEST_F(ConnectionDb, DataLinkFileOpensTheDataBaseItNames)
@@ -48,6 +80,24 @@ TEST_F(ConnectionDb, DataLinkFileOpensTheDataBaseItNames)
     ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
     EXPECT_TRUE(c.tableExists(QStringLiteral("t_clientes")));
     EXPECT_FALSE(c.tableExists(QStringLiteral("T_2017")));
+
+    // A server data base is also reached through a URI naming the same options.
+    if (link.engine == db::Engine::PostgreSQL) {
+        const auto options = db::postgresOptions(link.dataSource);
+        ASSERT_TRUE(options);
+        QString host, port, user, dbname;
+        for (const auto &[key, value] : *options) {
+            if (key == u"host") host = value;
+            else if (key == u"port") port = value;
+            else if (key == u"user") user = value;
+            else if (key == u"dbname") dbname = value;
+        }
+        db::DataLink uri = link;
+        uri.dataSource = QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host, port, dbname);
+        Connection porUri(uri);
+        ASSERT_TRUE(porUri.isOpen()) << porUri.lastError().toStdString();
+        EXPECT_TRUE(porUri.tableExists(QStringLiteral("T_CLIENTES")));
+    }
 }
 
 TEST(ConnectionSqlite, OpeningFailuresAreReportedNotCreated)

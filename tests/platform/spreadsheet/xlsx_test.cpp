@@ -2,6 +2,7 @@
 #include "support/program_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -143,6 +144,80 @@ z.close()
     EXPECT_EQ(hoja->filas, esperado);  // styled empty cells and rows hold nothing
 }
 
+// A workbook of one sheet whose part the rest of the snippet writes through
+// `hoja`, a file open for writing (the workbook's path is sys.argv[1]).
+const QString UnaHoja = QStringLiteral(R"PY(
+import sys, zipfile
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+M = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+P = 'http://schemas.openxmlformats.org/package/2006/relationships'
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9)
+z.writestr('_rels/.rels', '<Relationships xmlns="' + P + '"><Relationship Id="rId1" Type="' + R +
+           '/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook xmlns="' + M + '" xmlns:r="' + R +
+           '"><sheets><sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="' + P + '"><Relationship Id="rId1" Type="' + R +
+           '/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
+hoja = z.open('xl/worksheets/sheet1.xml', 'w', force_zip64=True)
+hoja.write(('<worksheet xmlns="' + M + '"><sheetData>').encode())
+)PY");
+const QString FinDeHoja = QStringLiteral("hoja.write(b'</sheetData></worksheet>')\nhoja.close()\nz.close()\n");
+
+// Fault: one stray cell in column XFD on every row made the reader grow each
+// row to 16,384 cells, and a sheet of 20,000 such rows ended the program.
+TEST(Xlsx, CellsRightOfTheColumnsReadAreNeverHeld)
+{
+    TempProgramFolder folder;
+    const QString ruta = folder.file(QStringLiteral("ancha.xlsx"));
+    python(UnaHoja + QStringLiteral(
+        "for f in range(1, 20001):\n"
+        "    hoja.write(('<row r=\"%d\"><c r=\"A%d\" t=\"inlineStr\"><is><t>C%d</t></is></c><c r=\"B%d\"><v>%d</v></c>'\n"
+        "                '<c r=\"XFD%d\"><v>1</v></c></row>' % (f, f, f, f, f, f)).encode())\n"
+        // A row with a value only far right holds nothing of the columns read.
+        "hoja.write(b'<row r=\"20001\"><c r=\"P20001\"><v>7</v></c></row>')\n") + FinDeHoja,
+           {ruta});
+
+    int visitadas = 0;
+    int mal = 0;
+    QString error;
+    ASSERT_TRUE(xlsx::recorrerXlsx(ruta, 14, [&](int fila, const QVector<QVariant> &celdas) {
+        if (fila != visitadas || celdas != QVector<QVariant>{QStringLiteral("C%1").arg(fila + 1), double(fila + 1)})
+            ++mal;
+        ++visitadas;
+        return true;
+    }, &error)) << error.toStdString();
+    EXPECT_EQ(visitadas, 20000);
+    EXPECT_EQ(mal, 0);
+
+    // A visit that stops ends the reading there, with no message of the reader's.
+    visitadas = 0;
+    error.clear();
+    EXPECT_FALSE(xlsx::recorrerXlsx(ruta, 14, [&](int, const QVector<QVariant> &) { return ++visitadas < 3; }, &error));
+    EXPECT_EQ(visitadas, 3);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    // Read whole, every column held, the sheet is refused as too large.
+    EXPECT_FALSE(xlsx::leerXlsx(ruta, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ancha.xlsx")) && error.contains(QStringLiteral("demasiado grande")))
+        << error.toStdString();
+}
+
+// Fault: a sheet that unpacks from a few hundred kilobytes to hundreds of
+// megabytes was unpacked whole into memory, or past 512 MB reported as
+// "falta la primera hoja".
+TEST(Xlsx, ASheetThatUnpacksTooLargeIsRefusedSayingSo)
+{
+    TempProgramFolder folder;
+    const QString ruta = folder.file(QStringLiteral("bomba.xlsx"));
+    python(UnaHoja + QStringLiteral("bloque = b'<row/>' * (1 << 17)\nfor i in range(350):\n    hoja.write(bloque)\n") +
+               FinDeHoja,
+           {ruta});
+    ASSERT_LT(QFileInfo(ruta).size(), 1024 * 1024);
+    QString error;
+    EXPECT_FALSE(xlsx::recorrerXlsx(ruta, 14, [](int, const QVector<QVariant> &) { return true; }, &error));
+    EXPECT_EQ(error, QStringLiteral("No se puede leer bomba.xlsx: la primera hoja es demasiado grande para leerla"));
+}
+
 TEST(Xlsx, MissingOrBrokenFilesAreReportedByName)
 {
     TempProgramFolder folder;
@@ -163,7 +238,13 @@ TEST(Xlsx, MissingOrBrokenFilesAreReportedByName)
                           "b.close()\n"),
            {folder.file(QStringLiteral("bueno.xlsx")), folder.file(QStringLiteral("hojarota.xlsx"))});
 
-    for (const char *nombre : {"falta.xlsx", "texto.xlsx", "cortado.xlsx", "vacio.xlsx", "zip.xlsx", "hojarota.xlsx"}) {
+    // Rows going back up the sheet.
+    python(UnaHoja + QStringLiteral("hoja.write(b'<row r=\"5\"><c r=\"A5\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c></row>')\n") +
+               FinDeHoja,
+           {folder.file(QStringLiteral("desordenada.xlsx"))});
+
+    for (const char *nombre :
+         {"falta.xlsx", "texto.xlsx", "cortado.xlsx", "vacio.xlsx", "zip.xlsx", "hojarota.xlsx", "desordenada.xlsx"}) {
         QString error;
         EXPECT_FALSE(xlsx::leerXlsx(folder.file(QString::fromLatin1(nombre)), &error)) << nombre;
         EXPECT_TRUE(error.contains(QString::fromLatin1(nombre))) << nombre << ": " << error.toStdString();
