@@ -1,7 +1,8 @@
 #include "platform/db/spanishcollation.h"
 
-#include <QCollator>
-#include <QLocale>
+#include <cstring>
+#include <string>
+#include <unicode/ucol.h>
 
 // This file is built twice: into the program, and alone as a loadable SQLite
 // extension (MOSTRADOR_SQLITE_EXTENSION) so that the standard SQLite tools
@@ -16,73 +17,154 @@ SQLITE_EXTENSION_INIT1
 
 namespace db {
 
-QString foldCase(const QString &text) { return text.toCaseFolded(); }
+namespace {
 
-int spanishCompare(const QString &a, const QString &b)
+// The Spanish collator at secondary strength: letter case ignored, accents
+// not. One per thread, opened at first use.
+UCollator *collator()
 {
-    const QString fa = foldCase(a);
-    const QString fb = foldCase(b);
-    if (fa == fb)
-        return 0;
-    thread_local QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Spanish, QLocale::Spain));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const int order = collator.compare(fa, fb);
-    if (order != 0)
-        return order < 0 ? -1 : 1;
-    return fa < fb ? -1 : 1;  // keep a total order consistent with equality
+    struct Holder {
+        UCollator *c = nullptr;
+        Holder()
+        {
+            UErrorCode status = U_ZERO_ERROR;
+            c = ucol_open("es_ES", &status);
+            if (U_FAILURE(status))
+                c = nullptr;
+            else
+                ucol_setStrength(c, UCOL_SECONDARY);
+        }
+        ~Holder()
+        {
+            if (c)
+                ucol_close(c);
+        }
+    };
+    thread_local Holder holder;
+    return holder.c;
 }
 
-bool spanishLike(const QString &pattern, const QString &value, QChar escape)
+// Decodes UTF-8 and folds letter case a character at a time (simple
+// folding, as QString::toCaseFolded). Plain ASCII folds without decoding.
+void foldUtf8(const char *text, int length, std::u32string &out)
 {
-    const QString p = foldCase(pattern);
-    const QString v = foldCase(value);
+    out.clear();
+    out.reserve(size_t(length));
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *end = p + length;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out.push_back(char32_t(c >= 'A' && c <= 'Z' ? c + 32 : c));
+            ++p;
+            continue;
+        }
+        char32_t cp = 0xFFFD;
+        int extra = 0;
+        if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        }
+        ++p;
+        for (int i = 0; i < extra && p < end && (*p & 0xC0) == 0x80; ++i, ++p)
+            cp = (cp << 6) | (*p & 0x3F);
+        out.push_back(QChar::toCaseFolded(cp));
+    }
+}
+
+std::u32string folded(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::u32string out;
+    foldUtf8(utf8.constData(), int(utf8.size()), out);
+    return out;
+}
+
+int compareUtf8(const char *a, int lenA, const char *b, int lenB)
+{
+    if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
+        return 0;
+    if (UCollator *c = collator()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(c, a, lenA, b, lenB, &status);
+        if (U_SUCCESS(status) && r != UCOL_EQUAL)
+            return r == UCOL_LESS ? -1 : 1;
+    }
+    // Equal to the collator: equal when they differ only in letter case,
+    // otherwise a fixed order keeps the order total.
+    thread_local std::u32string fa, fb;
+    foldUtf8(a, lenA, fa);
+    foldUtf8(b, lenB, fb);
+    const int order = fa.compare(fb);
+    return order == 0 ? 0 : (order < 0 ? -1 : 1);
+}
+
+// LIKE over folded texts: '%' any run, '_' one character, `escape` (0 for
+// none) makes the next pattern character literal.
+bool likeFolded(const std::u32string &p, const std::u32string &v, char32_t escape)
+{
     // Iterative wildcard matching with back-tracking to the last '%'.
-    qsizetype pi = 0, vi = 0, starP = -1, starV = -1;
+    size_t pi = 0, vi = 0;
+    size_t starP = std::u32string::npos, starV = 0;
     while (vi < v.size()) {
         if (pi < p.size()) {
-            const QChar c = p.at(pi);
-            if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
-                if (p.at(pi + 1) == v.at(vi)) {
+            const char32_t c = p[pi];
+            if (escape && c == escape && pi + 1 < p.size()) {
+                if (p[pi + 1] == v[vi]) {
                     pi += 2;
                     ++vi;
                     continue;
                 }
-            } else if (c == u'%') {
+            } else if (c == U'%') {
                 starP = ++pi;
                 starV = vi;
                 continue;
-            } else if (c == u'_' || c == v.at(vi)) {
+            } else if (c == U'_' || c == v[vi]) {
                 ++pi;
                 ++vi;
                 continue;
             }
         }
-        if (starP < 0)
+        if (starP == std::u32string::npos)
             return false;
         pi = starP;
         vi = ++starV;
     }
-    while (pi < p.size() && p.at(pi) == u'%')
+    while (pi < p.size() && p[pi] == U'%')
         ++pi;
     return pi == p.size();
 }
 
-namespace {
+}  // namespace
 
-QString textArg(sqlite3_value *value)
+QString foldCase(const QString &text) { return text.toCaseFolded(); }
+
+int spanishCompare(const QString &a, const QString &b)
 {
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return bytes ? QString::fromUtf8(bytes, sqlite3_value_bytes(value)) : QString();
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
 }
+
+bool spanishLike(const QString &pattern, const QString &value, QChar escape)
+{
+    return likeFolded(folded(pattern), folded(value), escape.isNull() ? 0 : QChar::toCaseFolded(escape.unicode()));
+}
+
+namespace {
 
 int collate(void *, int lenA, const void *a, int lenB, const void *b)
 {
-    return spanishCompare(QString::fromUtf8(static_cast<const char *>(a), lenA),
-                          QString::fromUtf8(static_cast<const char *>(b), lenB));
+    return compareUtf8(static_cast<const char *>(a), lenA, static_cast<const char *>(b), lenB);
 }
+
+void dropPattern(void *p) { delete static_cast<std::u32string *>(p); }
 
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -91,16 +173,35 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    QChar escape;
+    char32_t escape = 0;
     if (argc == 3) {
-        const QString e = textArg(argv[2]);
+        std::u32string e;
+        foldUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])), sqlite3_value_bytes(argv[2]), e);
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = e.at(0);
+        escape = e.front();
     }
-    sqlite3_result_int(context, spanishLike(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+    // The pattern is folded once per statement, the value once per row.
+    auto *pattern = static_cast<std::u32string *>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        pattern = new std::u32string;
+        foldUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), *pattern);
+        sqlite3_set_auxdata(context, 0, pattern, dropPattern);
+        pattern = static_cast<std::u32string *>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) {  // not kept (the pattern is not a constant): fold it for this row
+            std::u32string once;
+            foldUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]), once);
+            thread_local std::u32string value;
+            foldUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]), value);
+            sqlite3_result_int(context, likeFolded(once, value, escape) ? 1 : 0);
+            return;
+        }
+    }
+    thread_local std::u32string value;
+    foldUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]), value);
+    sqlite3_result_int(context, likeFolded(*pattern, value, escape) ? 1 : 0);
 }
 
 }  // namespace
