@@ -1,5 +1,6 @@
 #include "masterfiles/articulos.h"
 
+#include "masterfiles/codigos.h"
 #include "platform/text/numbers.h"
 
 #include <QRegularExpression>
@@ -27,9 +28,9 @@ std::optional<double> Margen(db::Money pvp, db::Money coste, double iva)
     return (sinIva / coste.toDouble() - 1.0) * 100.0;
 }
 
-db::Money Precio(db::Money coste, double margen, double iva)
+double Precio(db::Money coste, double margen, double iva)
 {
-    return coste.times(1.0 + margen / 100.0).times(1.0 + iva / 100.0);
+    return coste.toDouble() * (1.0 + margen / 100.0) * (1.0 + iva / 100.0);
 }
 
 bool Grabar(db::Connection &conexion, const QVariantList &valores, const std::optional<QString> &codigoAnterior)
@@ -51,6 +52,27 @@ bool Grabar(db::Connection &conexion, const QVariantList &valores, const std::op
             parametros);
     }
     return escritas && *escritas == 1;
+}
+
+std::optional<QString> Grabar_Nuevo(db::Connection &conexion, const QVariantList &valores, const QString &propuesto)
+{
+    const QString codigo = valores.value(0).toString();
+    return Codigos::Grabar_Con_Codigo_Libre<QString>(
+        codigo, !propuesto.isEmpty() && codigo == propuesto,
+        [&](const QString &libre) {
+            QVariantList fila = valores;
+            fila[0] = libre;
+            return Grabar(conexion, fila, std::nullopt);
+        },
+        [&](const QString &usado) {
+            return conexion.scalar(QStringLiteral("SELECT count(*) FROM T_ALMACEN WHERE COD_ART = ?"), {usado}).toInt() > 0;
+        },
+        [&]() -> std::optional<QString> {
+            const auto siguiente = Siguiente_Codigo(conexion);
+            if (!siguiente || siguiente->isEmpty())
+                return std::nullopt;
+            return siguiente;
+        });
 }
 
 bool Borrar(db::Connection &conexion, const QString &codigo)

@@ -24,8 +24,9 @@ std::optional<QString> Siguiente_Codigo(db::Connection &conexion);
 std::optional<double> Margen(db::Money pvp, db::Money coste, double iva);
 
 // Sale price 1 from purchase price, margin 1 and VAT rate:
-// C x (1 + M/100) x (1 + V/100), exact to the fourth decimal.
-db::Money Precio(db::Money coste, double margen, double iva);
+// C x (1 + M/100) x (1 + V/100), unrounded: it is rounded once, where it is
+// shown.
+double Precio(db::Money coste, double margen, double iva);
 
 // The columns the article window writes, in this order: COD_ART, DES_ART,
 // FAM_ART, PRO_ART, PVD_ART, MAR1_ART, MAR2_ART, PVP1_ART, PVP2_ART, STK_ART,
@@ -34,6 +35,12 @@ db::Money Precio(db::Money coste, double margen, double iva);
 // code. False when the data base refuses it (a repeated code above all) or
 // no row was written.
 bool Grabar(db::Connection &conexion, const QVariantList &valores, const std::optional<QString> &codigoAnterior);
+
+// Writes a new article (see Grabar). `propuesto` is the code add proposed
+// (empty for none): when another station saved an article under it in the
+// meantime, the article takes the next free code. The code written; nullopt
+// when the data base refuses it.
+std::optional<QString> Grabar_Nuevo(db::Connection &conexion, const QVariantList &valores, const QString &propuesto);
 
 // Deletes the article of that code.
 bool Borrar(db::Connection &conexion, const QString &codigo);

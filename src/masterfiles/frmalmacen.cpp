@@ -3,6 +3,7 @@
 #include "masterfiles/intercambio.h"
 
 #include "masterfiles/articulos.h"
+#include "masterfiles/codigos.h"
 #include "platform/db/money.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/numbers.h"
@@ -422,7 +423,7 @@ void FrmAlmacen::mostrarFila()
         default: mostrado = v.isNull() ? QString() : v.toString(); break;
         }
         const bool cambia = TxtAlm[i]->text() != mostrado;
-        TxtAlm[i]->setText(mostrado);
+        ui::setStoredText(TxtAlm[i], mostrado, Cajas[i].maximo);
         if (i == CajaCodigo && !cambia)
             TxtAlm_Change(CajaCodigo);
     }
@@ -516,7 +517,7 @@ void FrmAlmacen::reglaPrecio()
         return;
     const db::Money coste = db::Money::parse(compra).value_or(db::Money());
     const double margen = text::parseNumber(margenTexto).value_or(0.0);
-    TxtAlm[CajaVenta]->setText(Articulos::Texto_Importe(Articulos::Precio(coste, margen, *iva).toDouble()));
+    TxtAlm[CajaVenta]->setText(Articulos::Texto_Importe(Articulos::Precio(coste, margen, *iva)));
 }
 
 void FrmAlmacen::mostrarImagen(const QString &fichero)
@@ -545,9 +546,10 @@ void FrmAlmacen::Agregar()
         return;
     }
     nuevo_ = true;
+    codigoPropuesto_ = *codigo;
     patron_->setEditing();
-    for (QLineEdit *caja : std::as_const(TxtAlm))
-        caja->clear();
+    for (int i = 0; i < NumCajas; ++i)
+        ui::setStoredText(TxtAlm[i], QString(), Cajas[i].maximo);
     TxtAlm[CajaCodigo]->setText(*codigo);
     TxtAlm[codigo->isEmpty() ? CajaCodigo : CajaArticulo]->setFocus(Qt::OtherFocusReason);
     TxtAlm[CajaCompra]->setText(QStringLiteral("0"));
@@ -635,11 +637,15 @@ void FrmAlmacen::Grabar()
     auto valores = Volcar_Campos_Articulo();
     if (!valores)
         return;
-    const QString codigo = TxtAlm[CajaCodigo]->text();
-    const bool escrito = ADO_Almacen_ && ADO_Almacen_->isOpen() &&
-                         Articulos::Grabar(*ADO_Almacen_, *valores,
-                                           nuevo_ ? std::nullopt : std::optional<QString>(codigoModificado_));
-    if (!escrito) {
+    const QString tecleado = TxtAlm[CajaCodigo]->text();
+    std::optional<QString> codigo;
+    if (ADO_Almacen_ && ADO_Almacen_->isOpen()) {
+        if (nuevo_)
+            codigo = Articulos::Grabar_Nuevo(*ADO_Almacen_, *valores, codigoPropuesto_);
+        else if (Articulos::Grabar(*ADO_Almacen_, *valores, codigoModificado_))
+            codigo = tecleado;
+    }
+    if (!codigo) {
         // Refused (a repeated code above all): the article stays pending.
         ui::msgBox(CodigoRepetido, ui::Buttons::Ok, ui::Icon::Information, TituloEntrada);
         TxtAlm[CajaCodigo]->setFocus(Qt::OtherFocusReason);
@@ -648,13 +654,15 @@ void FrmAlmacen::Grabar()
     nuevo_ = false;
     patron_->setBrowsing();
     releer();
-    int fila = filaDeCodigo(codigo);
+    int fila = filaDeCodigo(*codigo);
     if (fila < 0) {
         // The saved article falls outside the search on show: list them all.
         Listar_Articulos();
-        fila = filaDeCodigo(codigo);
+        fila = filaDeCodigo(*codigo);
     }
     moverA(fila);
+    if (*codigo != tecleado)
+        ui::msgBox(Codigos::Aviso_Codigo_Cambiado(tecleado, *codigo), ui::Buttons::Ok, ui::Icon::Information);
 }
 
 void FrmAlmacen::Borrar()
@@ -664,6 +672,10 @@ void FrmAlmacen::Borrar()
     if (!ui::confirmDelete(modelo_->rowCount() > 0))
         return;
     const int fila = ui::currentRow(DTA_Almacen);
+    if (fila < 0)
+        return;
+    // The stored code of the current article, as the list holds it.
+    const QString codigo = modelo_->index(fila, 0).data().toString();
     {
         db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
         if (!conexion.isOpen()) {
@@ -671,7 +683,7 @@ void FrmAlmacen::Borrar()
             mostrarFila();
             return;
         }
-        Articulos::Borrar(conexion, TxtAlm[CajaCodigo]->text());
+        Articulos::Borrar(conexion, codigo);
     }
     releer();
     moverA(qMin(fila, modelo_->rowCount() - 1));
@@ -690,7 +702,10 @@ void FrmAlmacen::CmdBuscarFamilia_Click()
         abrirFamilias();
 }
 
-void FrmAlmacen::Recibir_Familia(const QString &nombre) { TxtAlm[CajaFamilia]->setText(nombre); }
+void FrmAlmacen::Recibir_Familia(const QString &nombre)
+{
+    ui::setStoredText(TxtAlm[CajaFamilia], nombre, Cajas[CajaFamilia].maximo);
+}
 
 void FrmAlmacen::CmdBuscarImagen_Click()
 {

@@ -110,4 +110,5 @@ private:
     // Set by add; the stored code of the article being modified otherwise.
     bool nuevo_ = false;
     QString codigoModificado_;
+    QString codigoPropuesto_;  // the code add proposed (empty for none)
 };

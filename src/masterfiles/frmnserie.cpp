@@ -376,7 +376,7 @@ FrmNSerie &FrmNSerie::Entrada_Compra(FrmPadre &padre, const CompraConSerie &comp
     w.Tabla = QStringLiteral("T_NSerie");
     w.Mostrar();
     w.NumFactAnterior = compra.NFACT;
-    w.FechaAnterior = compra.Fecha;
+    w.FechaAnterior = text::formatDate(compra.Fecha);
     w.CmdCliente_Click(BotonAgregar);
     return w;
 }

@@ -1,5 +1,7 @@
 #include "masterfiles/frmpartes.h"
 
+#include "masterfiles/codigos.h"
+
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
@@ -421,6 +423,7 @@ void FrmPartes::Agregar()
         return;
     }
     nueva_ = true;
+    codigoPropuesto_ = *codigo;
     patron_->setEditing();
     for (QLineEdit *caja : std::as_const(TxtCliente))
         caja->clear();
@@ -466,13 +469,13 @@ void FrmPartes::Grabar()
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Information, TituloEntrada);
         return;
     }
-    bool grabado = false;
-    if (ADO_Clientes_ && ADO_Clientes_->isOpen())
-        grabado = Partes::Grabar(*ADO_Clientes_, diseno_.tipo, *fila,
-                                 nueva_ ? std::nullopt : std::optional<int>(codigoModificado_), Cuenta_Anterior,
-                                 &error);
-    else
+    std::optional<int> grabado;
+    if (!ADO_Clientes_ || !ADO_Clientes_->isOpen())
         error = ADO_Clientes_ ? ADO_Clientes_->lastError() : QString();
+    else if (nueva_)
+        grabado = Partes::Grabar_Nueva(*ADO_Clientes_, diseno_.tipo, *fila, codigoPropuesto_, &error);
+    else if (Partes::Grabar(*ADO_Clientes_, diseno_.tipo, *fila, codigoModificado_, Cuenta_Anterior, &error))
+        grabado = fila->codigo;
     if (!grabado) {
         // The user's input stays in the boxes to be corrected or cancelled.
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
@@ -481,13 +484,16 @@ void FrmPartes::Grabar()
     nueva_ = false;
     patron_->setBrowsing();
     releer();
-    int posicion = filaDeCodigo(fila->codigo);
+    int posicion = filaDeCodigo(*grabado);
     if (posicion < 0 && !filtro_.isEmpty()) {
         // The saved row falls outside the search on show: list every row.
         listar(porNombre_, QString());
-        posicion = filaDeCodigo(fila->codigo);
+        posicion = filaDeCodigo(*grabado);
     }
     moverA(posicion);
+    if (*grabado != fila->codigo)
+        ui::msgBox(Codigos::Aviso_Codigo_Cambiado(QString::number(fila->codigo), QString::number(*grabado)),
+                   ui::Buttons::Ok, ui::Icon::Information);
 }
 
 void FrmPartes::Borrar()

@@ -109,5 +109,6 @@ private:
     // Set while a new row is being added; the code of a modified row otherwise.
     bool nueva_ = false;
     int codigoModificado_ = 0;
+    int codigoPropuesto_ = 0;  // the code add proposed
     bool cargado_ = false;
 };

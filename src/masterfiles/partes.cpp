@@ -1,6 +1,7 @@
 #include "masterfiles/partes.h"
 
 #include "journal/cuentas.h"
+#include "masterfiles/codigos.h"
 #include "platform/text/numbers.h"
 #include "shell/configuracion.h"
 
@@ -165,6 +166,28 @@ bool Grabar(db::Connection &conexion, Tipo tipo, const Fila &fila, std::optional
         return false;
     }
     return true;
+}
+
+std::optional<int> Grabar_Nueva(db::Connection &conexion, Tipo tipo, const Fila &fila, int propuesto, QString *error)
+{
+    const Definicion &d = Definicion_De(tipo);
+    const bool cuentaPropuesta = fila.cajas[9] == Cuenta_Nueva(tipo, fila.codigo);
+    return Codigos::Grabar_Con_Codigo_Libre<int>(
+        fila.codigo, fila.codigo == propuesto,
+        [&](const int &codigo) {
+            Fila nueva = fila;
+            nueva.codigo = codigo;
+            nueva.cajas[0] = QString::number(codigo);
+            if (cuentaPropuesta)
+                nueva.cajas[9] = Cuenta_Nueva(tipo, codigo);
+            return Grabar(conexion, tipo, nueva, std::nullopt, QStringLiteral("0"), error);
+        },
+        [&](const int &codigo) {
+            return conexion.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(d.tabla, d.columnaCodigo),
+                                   {codigo})
+                       .toInt() > 0;
+        },
+        [&] { return Siguiente_Codigo(conexion, tipo, error); });
 }
 
 void Borrar(db::Connection &conexion, Tipo tipo, int codigo, const QString &cuenta)

@@ -61,6 +61,13 @@ std::optional<Fila> Validar(Tipo tipo, const QStringList &cajas, bool re, const 
 bool Grabar(db::Connection &conexion, Tipo tipo, const Fila &fila, std::optional<int> codigoAnterior,
             const QString &cuentaAnterior, QString *error);
 
+// Writes a new party (see Grabar). `propuesto` is the code add proposed: when
+// another station saved a party under it in the meantime, the party takes the
+// next free code, and its account follows when it was the one proposed with
+// the code. The code written, or nullopt with the engine's text.
+std::optional<int> Grabar_Nueva(db::Connection &conexion, Tipo tipo, const Fila &fila, int propuesto,
+                                QString *error);
+
 // The supplier's account row: the old account row goes when the account
 // changed (a "0" or empty old account deletes nothing), and the account is
 // written with the supplier's name.

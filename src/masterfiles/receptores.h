@@ -71,5 +71,5 @@ struct LineaConSerie {
 // of the purchase invoice selected in it (FrmNSerie::Entrada_Compra).
 struct CompraConSerie {
     QString NFACT;  // the supplier's own invoice number
-    QString Fecha;  // the invoice's date, as text
+    QDate Fecha;    // the invoice's date
 };

@@ -42,6 +42,15 @@ std::optional<bool> verdad(const QString &valor)
     return std::nullopt;
 }
 
+// The backup password of line 25: a sealed value opened, a clear one (an older
+// file) as it stands; nullopt for a sealed value that cannot be opened here.
+std::optional<QString> password(const QString &valor)
+{
+    if (!os::isSealedSecret(valor))
+        return valor;
+    return os::unprotectSecret(valor);
+}
+
 // Stores the value of line n into its member; false when it cannot be converted.
 bool asignar(Sesion &s, int n, const QString &v)
 {
@@ -84,7 +93,12 @@ bool asignar(Sesion &s, int n, const QString &v)
     case 22: s.ImpresoraDefault = v; return true;
     case 23: s.ImpresoraTickets = v; return true;
     case 24: s.FTP_USER = v; return true;
-    case 25: s.FTP_PASSWORD = os::unprotectSecret(v).value_or(v); return true;
+    case 25: {
+        const auto clave = password(v);
+        s.FTP_PASSWORD = clave.value_or(QString());
+        s.FTP_PASSWORD_SIN_ABRIR = !clave;
+        return true;
+    }
     case 26: return numero(s.IVA_DEFAULT);
     case 27: s.APERTURA_CAJON = v; return true;
     case 28: s.TPVTACTIL_INICIO = v; return true;
@@ -198,7 +212,7 @@ std::optional<Valores> Leer(const QString &fichero)
             valores[n].clear();
         }
     }
-    valores[LineaPassword] = os::unprotectSecret(valores[LineaPassword]).value_or(valores[LineaPassword]);
+    valores[LineaPassword] = password(valores[LineaPassword]).value_or(QString());
     return valores;
 }
 

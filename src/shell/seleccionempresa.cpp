@@ -1,6 +1,7 @@
 #include "shell/seleccionempresa.h"
 
 #include "platform/os/programfolder.h"
+#include "platform/os/secrets.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
@@ -253,6 +254,14 @@ bool SeleccionEmpresa::prepararCopia(int codigo, QString &servidor)
     Sesion &s = padre_.sesion;
     s.CFG_FILE = Empresas::Configuracion(codigo);
     ConfigEmpresa::Cargar_Valores(s);
+    if (s.FTP_PASSWORD_SIN_ABRIR) {
+        ui::msgBox(QStringLiteral("No se puede abrir la contraseña del servidor de copias de seguridad guardada en la "
+                                  "configuracion de la empresa: falta o no se puede leer el fichero de clave %1. "
+                                  "Vuelva a escribir la contraseña en la configuracion de la empresa.")
+                       .arg(os::secretKeyFile()),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
     if (s.FTP_USER.isEmpty() || s.FTP_PASSWORD.isEmpty()) {
         ui::msgBox(QStringLiteral("La configuracion de la empresa no tiene el usuario o la contraseña del servidor de "
                                   "copias de seguridad."),

@@ -29,6 +29,9 @@ struct Sesion {
     qint16 IVA_DEFAULT = 0;
     QString FTP_USER;
     QString FTP_PASSWORD;
+    // The configuration holds a sealed backup password that could not be
+    // opened here (key file missing or unreadable): FTP_PASSWORD is then empty.
+    bool FTP_PASSWORD_SIN_ABRIR = false;
     QString APERTURA_CAJON;
     QString TPVTACTIL_INICIO;
     qint16 NUMLINEAS_FINAL_TICKETS = 0;

@@ -36,15 +36,26 @@ TEST(ArticulosDb, TheNextCodeFollowsTheHighestInTextOrder)
     EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART) VALUES ('000123')")));
 }
 
+// Fault guarded (the 1,06 case): the price rule rounded the cost times the
+// margin to four decimals before the VAT, and 1,47499... showed as 1,48.
 TEST(Articulos, MarginAndPriceRules)
 {
-    EXPECT_EQ(Articulos::Texto_Importe(Articulos::Precio(m("10"), 20, 21).toDouble()), QStringLiteral("14,52"));
-    EXPECT_EQ(Articulos::Texto_Importe(Articulos::Precio(m("1"), 25, 21).toDouble()), QStringLiteral("1,51"));
-    EXPECT_EQ(Articulos::Precio(m("1"), 25, 21), m("1.5125"));
+    const struct {
+        const char *coste;
+        double margen, iva;
+        const char *precio;
+    } precios[] = {
+        {"10", 20, 21, "14,52"}, {"1", 25, 21, "1,51"}, {"1.06", 15, 21, "1,47"}, {"0", 20, 21, "0,00"},
+        {"2.5", 0, 10, "2,75"},
+    };
+    for (const auto &p : precios) {
+        SCOPED_TRACE(p.coste);
+        EXPECT_EQ(Articulos::Texto_Importe(Articulos::Precio(m(p.coste), p.margen, p.iva)), QString(p.precio));
+    }
+    EXPECT_NEAR(Articulos::Precio(m("1.06"), 15, 21), 1.47499, 1e-12);  // unrounded
     EXPECT_EQ(Articulos::Texto_Importe(*Articulos::Margen(m("14.52"), m("10"), 21)), QStringLiteral("20,00"));
     EXPECT_EQ(Articulos::Texto_Importe(*Articulos::Margen(m("0"), m("10"), 21)), QStringLiteral("-100,00"));
     EXPECT_FALSE(Articulos::Margen(m("14.52"), m("0"), 21));  // no purchase price: no margin
-    EXPECT_EQ(Articulos::Precio(m("0"), 20, 21), Money());
     EXPECT_EQ(Articulos::Texto_Importe(1234.5), QStringLiteral("1.234,50"));
 }
 

@@ -310,6 +310,97 @@ TEST_F(FrmAlmacenDb, AddProposesTheCodeAndTheUsersTypingKeepsPriceAndMarginInSte
     EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100002"));
 }
 
+// Fault guarded: the price rule rounded twice, and cost 1,06 at 15 % with 21 %
+// VAT (1,47499...) showed and stored 1,48.
+TEST_F(FrmAlmacenDb, ThePriceFromTheMarginIsRoundedOnce)
+{
+    QPointer<FrmAlmacen> w = abrir();
+    pulsar(*w, Agregar);
+    escribir(w->TxtAlm[1], QStringLiteral("CLAVO"));
+    escribir(w->TxtAlm[4], QStringLiteral("1,06"));
+    escribir(w->TxtAlm[5], QStringLiteral("15"));
+    EXPECT_EQ(w->TxtAlm[7]->text(), QStringLiteral("1,47"));
+    pulsar(*w, Grabar);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dinero(leer(QStringLiteral("100001"))->value("PVP1_ART")), dinero("1.47"));
+}
+
+// Fault guarded: two stations adding an article at once got the same proposed
+// code and the second save was refused as a repeated code.
+TEST_F(FrmAlmacenDb, ACodeAnotherStationTookWhileAddingGivesTheNextFreeCode)
+{
+    QPointer<FrmAlmacen> w = abrir();
+    pulsar(*w, Agregar);
+    ASSERT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100001"));
+    alta(QStringLiteral("100001"), QStringLiteral("OTRO PUESTO"), 1, 2);  // the other station
+    escribir(w->TxtAlm[1], QStringLiteral("ESTE PUESTO"));
+    escribir(w->TxtAlm[7], QStringLiteral("5"));
+    pulsar(*w, Grabar);
+
+    EXPECT_TRUE(navegando(*w));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Otro puesto ha grabado entretanto con el codigo 100001. Este registro "
+                                                  "se ha grabado con el codigo 100002."));
+    EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100002"));
+    EXPECT_EQ(w->TxtAlm[1]->text(), QStringLiteral("ESTE PUESTO"));
+    EXPECT_EQ(leer(QStringLiteral("100001"))->value("DES_ART").toString(), QStringLiteral("OTRO PUESTO"));
+    EXPECT_EQ(leer(QStringLiteral("100002"))->value("DES_ART").toString(), QStringLiteral("ESTE PUESTO"));
+
+    // A code the user typed over the proposal is still refused as repeated.
+    dialogs.clear();
+    pulsar(*w, Agregar);
+    escribir(w->TxtAlm[0], QStringLiteral("100001"));
+    escribir(w->TxtAlm[1], QStringLiteral("TECLEADO"));
+    escribir(w->TxtAlm[7], QStringLiteral("5"));
+    pulsar(*w, Grabar);
+    EXPECT_EQ(dialogs.texts(), QStringList{Repetido});
+    EXPECT_TRUE(editando(*w));
+    EXPECT_EQ(articulos(), 2);
+}
+
+// Fault guarded: the boxes' length limits cut longer stored codes and texts, so
+// deleting an article with a 40-character code deleted the article whose code
+// is its first 30 characters, and modifying one renamed it.
+TEST_F(FrmAlmacenDb, LongStoredCodesAndTextsAreShownWholeAndActedOnAsStored)
+{
+    const QString largo = QStringLiteral("ABCDEFGHIJ").repeated(4);
+    const QString corto = largo.left(30);
+    const QString descripcion = QStringLiteral("D").repeated(110);
+    alta(largo, descripcion, 1, 2);
+    alta(corto, QStringLiteral("CORTO"), 1, 2);
+    QPointer<FrmAlmacen> w = abrir();
+    pulsar(*w, Agregar);  // every article by code: the short one first
+    pulsar(*w, Cancelar);
+    ASSERT_EQ(columna(*w, 0), (QStringList{corto, largo}));
+
+    elegirFila(*w, 1);
+    EXPECT_EQ(w->TxtAlm[0]->text(), largo);
+    EXPECT_EQ(w->TxtAlm[1]->text(), descripcion);
+    pulsar(*w, Modificar);
+    escribir(w->TxtAlm[9], QStringLiteral("4"));
+    pulsar(*w, Grabar);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    const auto a = leer(largo);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->value("DES_ART").toString(), descripcion);
+    EXPECT_EQ(a->value("STK_ART").toInt(), 4);
+    EXPECT_EQ(leer(corto)->value("DES_ART").toString(), QStringLiteral("CORTO"));
+    EXPECT_EQ(articulos(), 2);
+
+    // A new article is typed within the limits again.
+    pulsar(*w, Agregar);
+    escribir(w->TxtAlm[0], largo);
+    EXPECT_EQ(w->TxtAlm[0]->text(), corto);
+    pulsar(*w, Cancelar);
+
+    elegirFila(*w, 1);
+    ASSERT_EQ(w->TxtAlm[0]->text(), largo);
+    dialogs.thenAnswer(ui::Answer::Yes);
+    pulsar(*w, Borrar);
+    EXPECT_FALSE(leer(largo));
+    EXPECT_TRUE(leer(corto));
+}
+
 TEST_F(FrmAlmacenDb, EnterMovesAlongTheBoxesTheUserFillsInOrder)
 {
     QPointer<FrmAlmacen> w = abrir();

@@ -405,7 +405,7 @@ TEST_F(FrmNSerieDb, AssignsSerialsToTheLineOfTheCallerAndAsksBeforeReassigningAS
 TEST_F(FrmNSerieDb, APurchaseEntryOpensANewRecordWhoseInvoiceAndDateOutliveTheWindow)
 {
     unidad("OLD-1", "R", "VIEJO", "01/01/2026", "FC-0");
-    QPointer<FrmNSerie> w = &FrmNSerie::Entrada_Compra(padre, {QStringLiteral("A-2026/77"), QStringLiteral("14/03/2026")});
+    QPointer<FrmNSerie> w = &FrmNSerie::Entrada_Compra(padre, {QStringLiteral("A-2026/77"), QDate(2026, 3, 14)});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
     EXPECT_EQ(w->Tabla, QStringLiteral("T_NSerie"));
     ASSERT_TRUE(editando(*w));

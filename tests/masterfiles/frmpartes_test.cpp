@@ -288,6 +288,32 @@ TEST_F(FrmPartesDb, AddingACustomerTypedBoxByBoxWithEnter)
     EXPECT_EQ(w->TxtCliente[1]->text(), QStringLiteral("PEREZ LOPEZ, ANA"));
 }
 
+// Fault guarded: two stations adding a customer at once got the same proposed
+// code and the second save failed with the data base's text.
+TEST_F(FrmPartesDb, ACodeAnotherStationTookWhileAddingGivesTheNextFreeCode)
+{
+    auto w = clientes();
+    pulsar(*w, 0);
+    ASSERT_EQ(w->TxtCliente[0]->text(), QStringLiteral("1"));
+    crear(Tipo::Cliente, 1, QStringLiteral("OTRO PUESTO"), QStringLiteral("430000001"));  // the other station
+    escribir(w->TxtCliente[1], QStringLiteral("ESTE PUESTO"));
+    pulsar(*w, 2);
+
+    EXPECT_TRUE(navegando(*w));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Otro puesto ha grabado entretanto con el codigo 1. Este registro se ha "
+                                                  "grabado con el codigo 2."));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Information);
+    // The window shows the customer under the code it got.
+    EXPECT_EQ(w->TxtCliente[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->TxtCliente[1]->text(), QStringLiteral("ESTE PUESTO"));
+    EXPECT_EQ(w->TxtCliente[9]->text(), QStringLiteral("430000002"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOMBRE FROM T_CLIENTES WHERE COD_CLI = 1")).toString(),
+              QStringLiteral("OTRO PUESTO"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CUENTA FROM T_CLIENTES WHERE COD_CLI = 2")).toString(),
+              QStringLiteral("430000002"));
+}
+
 TEST_F(FrmPartesDb, EnterRunsFromTheCodeToSaveInEveryWindowAndChecksTheDni)
 {
     const std::function<QPointer<FrmPartes>()> ventanas[] = {

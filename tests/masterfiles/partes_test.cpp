@@ -33,7 +33,8 @@ protected:
     QVariant valor(const QString &sql, const QVariantList &p = {}) { return c.scalar(sql, p); }
 
     TempProgramFolder folder;
-    db::Connection c{testdb::fresh(QStringLiteral("1.mdb"))};
+    db::DataLink enlace{testdb::fresh(QStringLiteral("1.mdb"))};
+    db::Connection c{enlace};
 };
 
 TEST_F(PartesDb, NextCodeIsTheHighestPlusOneInNumericOrder)
@@ -133,6 +134,56 @@ TEST_F(PartesDb, ChangingACodeKeepsTheAccountAndADuplicateIsRefused)
     EXPECT_FALSE(Partes::Grabar(c, Tipo::Cliente, *fila, std::nullopt, QString(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(valor(QStringLiteral("SELECT NOMBRE FROM T_CLIENTES WHERE COD_CLI = 2")).toString(), QStringLiteral("LOPEZ"));
+}
+
+// Fault guarded: two stations adding at once got the same proposed code and
+// the second save failed with the data base's text.
+TEST_F(PartesDb, ANewPartyWhoseProposedCodeAnotherStationTookGetsTheNextFreeCode)
+{
+    db::Connection otroPuesto(enlace);
+    ASSERT_TRUE(otroPuesto.isOpen()) << otroPuesto.lastError().toStdString();
+    const Partes::Definicion *d = nullptr;
+    auto nombre = [&](int codigo) {
+        return valor(QStringLiteral("SELECT NOMBRE FROM %1 WHERE %2 = ?").arg(d->tabla, d->columnaCodigo), {codigo})
+            .toString();
+    };
+    for (Tipo tipo : {Tipo::Cliente, Tipo::Proveedor, Tipo::Personal}) {
+        d = &Partes::Definicion_De(tipo);
+        SCOPED_TRACE(d->tabla.toStdString());
+        grabar(tipo, 1, QStringLiteral("PRIMERO"), Partes::Cuenta_Nueva(tipo, 1));
+        // Both stations are shown code 2; the other one saves first.
+        const int propuesto = *Partes::Siguiente_Codigo(c, tipo, nullptr);
+        ASSERT_EQ(propuesto, 2);
+        QString error;
+        const auto suya = Partes::Validar(tipo, cajas(2, QStringLiteral("OTRO PUESTO"), Partes::Cuenta_Nueva(tipo, 2)),
+                                          false, QStringLiteral("Proveedor"), &error);
+        ASSERT_TRUE(Partes::Grabar(otroPuesto, tipo, *suya, std::nullopt, QStringLiteral("0"), &error))
+            << error.toStdString();
+
+        const auto mia = Partes::Validar(tipo, cajas(2, QStringLiteral("ESTE PUESTO"), Partes::Cuenta_Nueva(tipo, 2)),
+                                         false, QStringLiteral("Proveedor"), &error);
+        EXPECT_EQ(Partes::Grabar_Nueva(c, tipo, *mia, propuesto, &error), 3) << error.toStdString();
+        EXPECT_EQ(nombre(2), QStringLiteral("OTRO PUESTO"));
+        EXPECT_EQ(nombre(3), QStringLiteral("ESTE PUESTO"));
+        // The account proposed with the code follows it.
+        EXPECT_EQ(valor(QStringLiteral("SELECT CUENTA FROM %1 WHERE %2 = 3").arg(d->tabla, d->columnaCodigo)).toString(),
+                  Partes::Cuenta_Nueva(tipo, 3));
+        if (tipo == Tipo::Proveedor) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA = '400000002'")).toString(),
+                      QStringLiteral("OTRO PUESTO"));
+            EXPECT_EQ(valor(QStringLiteral("SELECT DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA = '400000003'")).toString(),
+                      QStringLiteral("ESTE PUESTO"));
+        }
+
+        // A code the user typed over the proposal is never replaced.
+        error.clear();
+        const auto tecleada = Partes::Validar(tipo, cajas(1, QStringLiteral("TECLEADO"), Partes::Cuenta_Nueva(tipo, 1)),
+                                              false, QStringLiteral("Proveedor"), &error);
+        EXPECT_FALSE(Partes::Grabar_Nueva(c, tipo, *tecleada, 4, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(nombre(1), QStringLiteral("PRIMERO"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM ") + d->tabla).toInt(), 3);
+    }
 }
 
 TEST_F(PartesDb, DeletingAPartyTakesItsAccountExceptForStaff)

@@ -1,9 +1,12 @@
 #include "shell/configempresa.h"
+#include "platform/os/secrets.h"
 #include "support/program_folder.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -396,20 +399,83 @@ TEST_F(ConfigEmpresaGrabar, WritesFortyEightQuotedLinesWithThePasswordSealed)
 
 TEST_F(ConfigEmpresaGrabar, ClearPasswordOfAnOlderFileIsTakenAsIs)
 {
-    for (const char *clave : {"vieja=Clave", "SB1:AAAA", "SB1:no es base64"}) {
+    for (const char *clave : {"vieja=Clave", ""}) {
         SCOPED_TRACE(clave);
         Valores v = ejemplo();
         v[25] = clave;
         folder.write(QStringLiteral("8.CFG"), fichero(lineasDe(v)));
         Sesion s;
         s.CFG_FILE = QStringLiteral("8.CFG");
+        s.FTP_PASSWORD_SIN_ABRIR = true;
         Cargar_Valores(s);
         EXPECT_EQ(s.FTP_PASSWORD, QString(clave));
+        EXPECT_FALSE(s.FTP_PASSWORD_SIN_ABRIR);
         EXPECT_EQ(s.Imprimir_Ticket_Mini, v[47]);
         const auto leidos = Leer(QStringLiteral("8.CFG"));
         ASSERT_TRUE(leidos);
         EXPECT_EQ((*leidos)[25], QString(clave));
     }
+}
+
+// Fault guarded: a sealed password whose key file was missing or unreadable
+// was taken as the password itself, and the backup sent the sealed text.
+TEST_F(ConfigEmpresaGrabar, SealedPasswordThatCannotBeOpenedIsNeverThePassword)
+{
+    ASSERT_TRUE(Grabar(QStringLiteral("8.CFG"), ejemplo()));
+    const QString claveFichero = os::secretKeyFile();
+    const QString apartado = claveFichero + QStringLiteral(".apartada");
+    ASSERT_TRUE(QFile::rename(claveFichero, apartado));
+    const auto devolver = qScopeGuard([&] {
+        QFile::remove(claveFichero);
+        QFile::rename(apartado, claveFichero);
+    });
+
+    const auto sinAbrir = [&](const char *caso) {
+        SCOPED_TRACE(caso);
+        Sesion s = previa();
+        Cargar_Valores(s);
+        EXPECT_TRUE(s.FTP_PASSWORD.isEmpty());
+        EXPECT_TRUE(s.FTP_PASSWORD_SIN_ABRIR);
+        EXPECT_EQ(s.Imprimir_Ticket_Mini, ejemplo()[47]);  // the load went on
+        const auto leidos = Leer(QStringLiteral("8.CFG"));
+        ASSERT_TRUE(leidos);
+        EXPECT_TRUE((*leidos)[25].isEmpty());
+    };
+    sinAbrir("no key file");
+
+    QFile otra(claveFichero);  // a key that did not seal it
+    ASSERT_TRUE(otra.open(QIODevice::WriteOnly));
+    otra.write(QByteArray(32, 'k'));
+    otra.close();
+    sinAbrir("another key");
+
+    for (const char *sellada : {"SB1:AAAA", "SB1:no es base64"}) {
+        Valores v = ejemplo();
+        v[25] = sellada;
+        folder.write(QStringLiteral("8.CFG"), fichero(lineasDe(v)));
+        sinAbrir(sellada);
+    }
+}
+
+// Fault guarded: a value holding line breaks (a data-protection text pasted
+// from a document) wrote more than 48 lines and shifted every later line.
+TEST_F(ConfigEmpresaGrabar, LineBreaksInsideValuesAreWrittenAsBlanks)
+{
+    Valores v = ejemplo();
+    v[13] = "Ferretería\nPeña";
+    v[21] = "Sus datos\r\nse tratarán\rsegún\u2029la ley\n";
+    v[25] = "clave\ncon salto";
+    ASSERT_TRUE(Grabar(QStringLiteral("8.CFG"), v));
+    EXPECT_EQ(folder.read(QStringLiteral("8.CFG")).count("\r\n"), NumLineas);
+    EXPECT_EQ(folder.read(QStringLiteral("8.CFG")).count('\n'), NumLineas);
+    EXPECT_EQ(folder.read(QStringLiteral("8.CFG")).count('\r'), NumLineas);
+
+    v[12] = "TRUE";
+    v[13] = "Ferretería Peña";
+    v[21] = "Sus datos se tratarán según la ley ";
+    Sesion s = previa();
+    Cargar_Valores(s);
+    esperaCargadasHasta(s, v, NumLineas);  // printers, account and VAT where they belong
 }
 
 TEST_F(ConfigEmpresaGrabar, SavedValuesComeBackThroughBothReaders)

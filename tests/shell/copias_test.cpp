@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/os/archives.h"
+#include "platform/os/secrets.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configempresa.h"
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -162,6 +164,31 @@ TEST_F(CopiasSeguridad, AFirmInUseIsNotRestored)
     ventana->Command7_Click();
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Empresa en Uso o bloqueada"));
+    EXPECT_TRUE(padre.sesion.CFG_FILE.isEmpty());
+}
+
+// Fault guarded: with the key file gone, the sealed password was sent to the
+// server and used for the archive as if it were the password.
+TEST_F(CopiasSeguridad, APasswordThatCannotBeOpenedStopsTheBackupAndTheRestore)
+{
+    const QString clave = os::secretKeyFile();
+    ASSERT_TRUE(QFile::rename(clave, clave + QStringLiteral(".apartada")));
+    const auto devolver = qScopeGuard([&] {
+        QFile::remove(clave);
+        QFile::rename(clave + QStringLiteral(".apartada"), clave);
+    });
+    const QByteArray base = folder.read(QStringLiteral("1.mdb"));
+    ventana->Command6_Click();
+    ventana->Command7_Click();
+    ASSERT_EQ(dialogs.asked().size(), 2u);  // told each time, and nothing else asked
+    for (const auto &aviso : dialogs.asked()) {
+        EXPECT_TRUE(aviso.text.contains(QStringLiteral("No se puede abrir la contraseña"))) << aviso.text.toStdString();
+        EXPECT_TRUE(aviso.text.contains(clave));
+        EXPECT_EQ(aviso.icon, ui::Icon::Exclamation);
+    }
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("1.zip"))));
+    EXPECT_TRUE(QDir(servidor.path()).isEmpty());
+    EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), base);
     EXPECT_TRUE(padre.sesion.CFG_FILE.isEmpty());
 }
 

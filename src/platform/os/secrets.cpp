@@ -76,9 +76,11 @@ std::optional<QString> protectSecret(const QString &secret)
     return Prefix + QString::fromLatin1(sealed.toBase64());
 }
 
+bool isSealedSecret(const QString &text) { return text.startsWith(Prefix); }
+
 std::optional<QString> unprotectSecret(const QString &sealedText)
 {
-    if (!sealedText.startsWith(Prefix) || !sodiumReady())
+    if (!isSealedSecret(sealedText) || !sodiumReady())
         return std::nullopt;
     const auto key = readKey();
     if (!key)

@@ -19,4 +19,8 @@ std::optional<QString> protectSecret(const QString &secret);
 // or was sealed with another key.
 std::optional<QString> unprotectSecret(const QString &sealed);
 
+// True when the text carries the mark protectSecret puts on what it seals,
+// whether or not it can be opened here.
+bool isSealedSecret(const QString &text);
+
 }  // namespace os

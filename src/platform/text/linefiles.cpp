@@ -3,9 +3,23 @@
 #include "platform/text/windows1252.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace text {
+
+namespace {
+
+// The text with each line break (CR LF, CR, LF, and the other Unicode line
+// and paragraph breaks) turned into one blank.
+QString singleLine(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    QString single = text;
+    return single.replace(breaks, QStringLiteral(" "));
+}
+
+}  // namespace
 
 std::optional<QStringList> readLines(const QString &path)
 {
@@ -35,7 +49,7 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
-        bytes += toWindows1252(line);
+        bytes += toWindows1252(singleLine(line));
         bytes += "\r\n";
     }
     QSaveFile file(path);

@@ -22,8 +22,9 @@ std::optional<QStringList> readLines(const QString &path);
 
 // Writes each line followed by CR LF, in Windows-1252 (characters outside it
 // become '?'), replacing the file as a whole: until the new text is complete
-// the old file stays. Lines should hold no line ends of their own. Returns
-// false and fills `error` when the file cannot be written.
+// the old file stays. A line break inside a line (text pasted from a
+// document) is written as a blank, so the file keeps one line per item.
+// Returns false and fills `error` when the file cannot be written.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The item between double quotes, nothing escaped: "ABC" -> "\"ABC\"".

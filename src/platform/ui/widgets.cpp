@@ -40,4 +40,15 @@ QToolButton *pictureButton(const QString &objectName, const QString &iconName, c
     return button;
 }
 
+void setStoredText(QLineEdit *box, const QString &text, int limit)
+{
+    // Qt cuts a text to the maximum length: widen the limit first when the
+    // value needs it, narrow it only after the value is in.
+    const int maximo = limit > 0 ? qMax(limit, int(text.size())) : 32767;
+    if (maximo > box->maxLength())
+        box->setMaxLength(maximo);
+    box->setText(text);
+    box->setMaxLength(maximo);
+}
+
 }  // namespace ui

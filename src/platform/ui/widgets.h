@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QToolButton>
 
@@ -20,5 +21,10 @@ QFrame *band(const QString &objectName, QWidget *parent);
 
 // A picture button with its tooltip, which also names it for assistive technology.
 QToolButton *pictureButton(const QString &objectName, const QString &iconName, const QString &toolTip, QWidget *parent);
+
+// Puts a stored value into a box whose typing limit is `limit` characters (0:
+// none). The value is shown whole even when longer than the limit (written by
+// another path); typing can then shorten it but not lengthen it.
+void setStoredText(QLineEdit *box, const QString &text, int limit);
 
 }  // namespace ui
