@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QSqlRecord>
 #include <QTableView>
