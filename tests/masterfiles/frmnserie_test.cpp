@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QSqlRecord>
 #include <QTableView>
