@@ -1,23 +1,22 @@
 #include "journal/frmcuentas.h"
 
 #include "journal/cuentas.h"
+#include "platform/db/money.h"
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
-#include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 
-#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QIdentityProxyModel>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -91,80 +90,27 @@ int pixeles(const QWidget *w, int twips) { return twips * w->logicalDpiX() / 144
 
 }  // namespace
 
-// The rows of the list: the accounts read, plus the one being added.
-class FrmCuentas::Modelo : public QAbstractTableModel {
+// The list as the grid shows it: the two sums as amounts, at the right.
+class FrmCuentas::Importes : public QIdentityProxyModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(filas_.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+    using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
-        const PlanContable::Fila &fila = filas_[size_t(index.row())];
-        if (role == Qt::TextAlignmentRole && index.column() >= 2)
+        if (!index.isValid() || index.column() < 2)
+            return QIdentityProxyModel::data(index, role);
+        if (role == Qt::TextAlignmentRole)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        switch (index.column()) {
-        case 0: return fila.codigo;
-        case 1: return fila.descripcion;
-        case 2: return fila.debe ? fila.debe->format(FormatoImporte) : QString();
-        case 3: return fila.haber ? fila.haber->format(FormatoImporte) : QString();
-        default: return {};
-        }
+        const QVariant valor = QIdentityProxyModel::data(index, role);
+        const auto suma = valor.isNull() ? std::nullopt : db::Money::fromVariant(valor);
+        return suma ? suma->format(FormatoImporte) : QString();
     }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const char *const Titulos[4] = {"Cuenta", "Descripcion", "Debe", "Haber"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return QString::fromLatin1(Titulos[section]);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    void poner(std::vector<PlanContable::Fila> filas)
-    {
-        beginResetModel();
-        filas_ = std::move(filas);
-        endResetModel();
-    }
-
-    const PlanContable::Fila &fila(int i) const { return filas_[size_t(i)]; }
-
-    int agregar()
-    {
-        const int i = rowCount();
-        beginInsertRows({}, i, i);
-        filas_.push_back({});
-        endInsertRows();
-        return i;
-    }
-
-    void quitar(int i)
-    {
-        beginRemoveRows({}, i, i);
-        filas_.erase(filas_.begin() + i);
-        endRemoveRows();
-    }
-
-    void escribir(int i, const QString &codigo, const QString &descripcion)
-    {
-        filas_[size_t(i)].codigo = codigo;
-        filas_[size_t(i)].descripcion = descripcion;
-        emit dataChanged(index(i, 0), index(i, 1));
-    }
-
-private:
-    std::vector<PlanContable::Fila> filas_;
 };
 
 FrmCuentas::FrmCuentas(FrmPadre &padre)
-    : Llamado(estado(padre).Llamado), Indice(estado(padre).Indice), padre_(padre),
-      ADO_Clientes_(Configuracion::Conexion_Empresa(padre.sesion)), modelo_(new Modelo(this)),
-      patron_(new ui::EditPattern(this))
+    : Llamado(estado(padre).Llamado), Indice(estado(padre).Indice), padre_(padre), patron_(new ui::EditPattern(this))
 {
     setObjectName(QStringLiteral("FrmCuentas"));
     setWindowTitle(QStringLiteral("Area de Cuentas"));
@@ -219,15 +165,11 @@ FrmCuentas::FrmCuentas(FrmPadre &padre)
     // The list, with its caption.
     DTA_Clientes = new QTableView(this);
     DTA_Clientes->setObjectName(QStringLiteral("DTA_Clientes"));
-    DTA_Clientes->setModel(modelo_);
-    DTA_Clientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DTA_Clientes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DTA_Clientes->setSelectionMode(QAbstractItemView::SingleSelection);
-    DTA_Clientes->setAlternatingRowColors(true);
-    DTA_Clientes->verticalHeader()->setDefaultSectionSize(DTA_Clientes->fontMetrics().height() + 6);
-    DTA_Clientes->verticalHeader()->setVisible(false);
-    for (int c = 0; c < 4; ++c)
-        DTA_Clientes->setColumnWidth(c, pixeles(this, AnchoColumna[c]));
+    enlazarGrid(DTA_Clientes,
+                {QStringLiteral("Cuenta"), QStringLiteral("Descripcion"), QStringLiteral("Debe"), QStringLiteral("Haber")},
+                new Importes(this));
+    DTA_Clientes->horizontalHeader()->setStretchLastSection(false);
+    anchosColumnas();
     DTA_Clientes->viewport()->installEventFilter(this);
     auto *tituloLista = new QLabel(QStringLiteral("Listado de Cuentas"), this);
     tituloLista->setObjectName(QStringLiteral("DTA_Clientes_Caption"));
@@ -254,19 +196,24 @@ FrmCuentas::FrmCuentas(FrmPadre &padre)
     patron_->setList(DTA_Clientes);
     patron_->setEnterChain(TxtCliente);
 
-    connect(DTA_Clientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!patron_->isEditing())
-            mostrarFila();
-    });
+    patron_->setBrowsing();
+}
 
-    // Load: the program folder is the current directory; the list is the
-    // sums view of every account on the open firm's data base.
+void FrmCuentas::Form_Load()
+{
+    // The program folder is the current directory; the list is the sums
+    // view of every account on the open firm's data base.
     QDir::setCurrent(os::programFolder());
+    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     patron_->setBrowsing();
     Mostrar_Cuentas(PlanContable::Todas());
 }
 
-FrmCuentas::~FrmCuentas() = default;
+void FrmCuentas::anchosColumnas()
+{
+    for (int c = 0; c < 4; ++c)
+        DTA_Clientes->setColumnWidth(c, pixeles(this, AnchoColumna[c]));
+}
 
 FrmCuentas *FrmCuentas::Mostrar(FrmPadre &padre)
 {
@@ -284,6 +231,7 @@ void FrmCuentas::Registrar_Receptor(FrmPadre &padre, const QString &llamado, std
 
 void FrmCuentas::CmdCliente_Click(int Index)
 {
+    cargar();  // a caller may drive the window before it is shown
     switch (Index) {
     case BotonAgregar: Agregar(); break;
     case BotonModificar: Modificar(); break;
@@ -300,36 +248,39 @@ void FrmCuentas::CmdCliente_Click(int Index)
 
 bool FrmCuentas::Mostrar_Cuentas(const PlanContable::Filtro &filtro)
 {
+    cargar();
     if (patron_->isEditing())
         Cancelar();  // a new list drops the pending change
+    const PlanContable::Vista vista = PlanContable::Vista_Sumas(*conexion_, padre_.sesion.AnoActual, filtro);
     QString error;
-    std::optional<std::vector<PlanContable::Fila>> filas;
-    if (ADO_Clientes_.isOpen())
-        filas = PlanContable::Vista_Sumas(ADO_Clientes_, padre_.sesion.AnoActual, filtro, &error);
-    else
-        error = ADO_Clientes_.lastError();
-    modelo_->poner(filas ? std::move(*filas) : std::vector<PlanContable::Fila>{});
-    ui::setCurrentRow(DTA_Clientes, 0);
-    mostrarFila();
-    if (!filas)
+    const bool ok = listar({vista.columnas, vista.from, vista.where, vista.parametros, {{vista.orden, true, {}}}}, &error);
+    DTA_Clientes->horizontalHeader()->setStretchLastSection(false);
+    anchosColumnas();
+    if (!ok)
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
-    return filas.has_value();
+    return ok;
 }
 
 void FrmCuentas::mostrarFila()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
-    TxtCliente[0]->setText(fila < 0 ? QString() : modelo_->fila(fila).codigo);
-    TxtCliente[1]->setText(fila < 0 ? QString() : modelo_->fila(fila).descripcion);
+    if (patron_->isEditing())
+        return;  // the boxes hold what is being typed
+    const int fila = filaActual();
+    TxtCliente[0]->setText(fila < 0 ? QString() : texto(fila, 0));
+    TxtCliente[1]->setText(fila < 0 ? QString() : texto(fila, 1));
 }
 
 void FrmCuentas::Agregar()
 {
     if (patron_->isEditing())
         return;
-    filaAnterior_ = ui::currentRow(DTA_Clientes);
+    filaAnterior_ = filaActual();
+    cuentaAnterior_ = texto(filaAnterior_, 0);
+    // The new row goes after the last account of the list.
+    if (lista()->canFetchMore())
+        irAlFinal();
     patron_->setEditing();
-    ui::setCurrentRow(DTA_Clientes, modelo_->agregar());
+    moverA(lista()->appendListedRow());
     nueva_ = true;
     for (QLineEdit *caja : std::as_const(TxtCliente))
         caja->clear();
@@ -338,10 +289,10 @@ void FrmCuentas::Agregar()
 
 void FrmCuentas::Modificar()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (patron_->isEditing() || fila < 0)
         return;  // nothing to modify
-    codigoAnterior_ = modelo_->fila(fila).codigo;
+    codigoAnterior_ = texto(fila, 0);
     nueva_ = false;
     patron_->setEditing();
     TxtCliente[0]->setFocus();
@@ -359,15 +310,18 @@ void FrmCuentas::Grabar()
         return;
     }
     QString error;
-    const bool grabada = nueva_ ? PlanContable::Agregar_Cuenta(ADO_Clientes_, codigo, descripcion, &error)
-                                : PlanContable::Modificar_Cuenta(ADO_Clientes_, codigoAnterior_, codigo, descripcion, &error);
+    const bool grabada = nueva_ ? PlanContable::Agregar_Cuenta(*conexion_, codigo, descripcion, &error)
+                                : PlanContable::Modificar_Cuenta(*conexion_, codigoAnterior_, codigo, descripcion, &error);
     if (!grabada) {
         // The typed account stays in the boxes, to be corrected or cancelled.
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::None, TituloError);
         return;
     }
-    // The row keeps its place in the list: the list is not read again.
-    modelo_->escribir(ui::currentRow(DTA_Clientes), codigo, descripcion);
+    // The row keeps its place in the list, sums as they were read: the list
+    // is not read again.
+    const int fila = filaActual();
+    lista()->setListedValue(fila, 0, codigo);
+    lista()->setListedValue(fila, 1, descripcion);
     nueva_ = false;
     patron_->setBrowsing();
 }
@@ -386,29 +340,32 @@ void FrmCuentas::Buscar_Codigo()
 
 void FrmCuentas::Borrar()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (patron_->isEditing() || fila < 0)
         return;  // nothing to delete
     if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
         return;
-    if (!Cuentas::Borrar_Cuenta(ADO_Clientes_, modelo_->fila(fila).codigo)) {
-        ui::msgBox(ADO_Clientes_.lastError(), ui::Buttons::Ok, ui::Icon::None, TituloError);
+    if (!Cuentas::Borrar_Cuenta(*conexion_, texto(fila, 0))) {
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::None, TituloError);
         mostrarFila();
         return;
     }
-    modelo_->quitar(fila);
     // The next row, or the last one when the deleted row was the last.
-    ui::setCurrentRow(DTA_Clientes, std::min(fila, modelo_->rowCount() - 1));
-    mostrarFila();
+    quitarFila(fila);
 }
 
 void FrmCuentas::Cancelar()
 {
     if (nueva_) {
-        const int fila = ui::currentRow(DTA_Clientes);
+        const int fila = filaActual();
         if (fila >= 0)
-            modelo_->quitar(fila);
-        ui::setCurrentRow(DTA_Clientes, filaAnterior_);
+            lista()->removeListedRow(fila);
+        // Back to the row that was current, read again if the list had to
+        // move to its end for the new row.
+        if (texto(filaAnterior_, 0) == cuentaAnterior_)
+            moverA(filaAnterior_);
+        else
+            mostrarRegistro(QStringLiteral("C.COD_CUENTA = ?"), {cuentaAnterior_});
     }
     nueva_ = false;
     patron_->setBrowsing();
@@ -417,11 +374,12 @@ void FrmCuentas::Cancelar()
 
 void FrmCuentas::Command1_Click()
 {
+    cargar();
     const QString fichero = ui::openFileName(QStringLiteral("Importar Plan Contable"),
                                              QStringLiteral("Ficheros de texto (*.txt *.TXT);;Todos los ficheros (*)"));
     if (fichero.isEmpty())
         return;
-    const PlanContable::Importacion resultado = PlanContable::Importar(ADO_Clientes_, fichero);
+    const PlanContable::Importacion resultado = PlanContable::Importar(*conexion_, fichero);
     if (!resultado.leido) {
         ui::msgBox(QStringLiteral("No se ha podido leer el fichero %1").arg(QDir::toNativeSeparators(fichero)),
                    ui::Buttons::Ok, ui::Icon::Critical);
@@ -466,8 +424,9 @@ bool FrmCuentas::eventFilter(QObject *watched, QEvent *event)
             // The clicked row becomes current, and the boxes show it.
             const QModelIndex celda = DTA_Clientes->indexAt(raton->position().toPoint());
             if (celda.isValid())
-                ui::setCurrentRow(DTA_Clientes, celda.row());
-            mostrarFila();
+                moverA(celda.row());
+            else
+                mostrarFila();
             DTA_Clientes_DblClick();
             return true;
         }

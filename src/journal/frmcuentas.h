@@ -10,11 +10,10 @@
 // name to the window registered for that tag and closes the chart.
 
 #include "journal/plancontable.h"
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 class FrmPadre;
@@ -38,11 +37,10 @@ public:
                                 const QString &nombre) = 0;
 };
 
-class FrmCuentas : public QWidget {
+class FrmCuentas : public ui::ListWindow {
     Q_OBJECT
 public:
     explicit FrmCuentas(FrmPadre &padre);
-    ~FrmCuentas() override;
 
     // Shows the chart as a child window of `padre`, maximised, loading it
     // when it is not loaded, and gives it the focus.
@@ -65,8 +63,9 @@ public:
     // The chart import.
     void Command1_Click();
 
-    // Lists the accounts of `filtro` (the row source callers set); the first
-    // becomes current. False when the data base cannot be read.
+    // Lists the accounts of `filtro` (the row source callers set), loading
+    // the window when it is not loaded; the first becomes current. False
+    // when the data base cannot be read.
     bool Mostrar_Cuentas(const PlanContable::Filtro &filtro);
 
     QTableView *DTA_Clientes = nullptr;
@@ -76,6 +75,9 @@ public:
     QPushButton *Command1 = nullptr;
 
 protected:
+    void Form_Load() override;
+    // The boxes show the current row (empty without one).
+    void mostrarFila() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -88,18 +90,16 @@ private:
     void Borrar();
     void Cancelar();
     void DTA_Clientes_DblClick();
-
-    // The boxes show the current row (empty without one).
-    void mostrarFila();
+    // The list's column widths, in twips.
+    void anchosColumnas();
 
     FrmPadre &padre_;
-    db::Connection ADO_Clientes_;
-    class Modelo;
-    Modelo *modelo_;
+    class Importes;
     ui::EditPattern *patron_;
     // While editing: the row being added, or the stored code of the row being
-    // changed; the row that was current before adding.
+    // changed; the row that was current before adding, and its code.
     bool nueva_ = false;
     QString codigoAnterior_;
     int filaAnterior_ = -1;
+    QString cuentaAnterior_;
 };

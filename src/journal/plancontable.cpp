@@ -2,8 +2,8 @@
 
 #include "platform/db/identifiers.h"
 #include "platform/text/linefiles.h"
+#include "shell/configuracion.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace PlanContable {
@@ -16,13 +16,6 @@ const QString DatosIncompletos = QStringLiteral("Debes introducir todos los dato
 // here for both engines alike.
 constexpr int LargoCodigo = 9;
 constexpr int LargoDescripcion = 50;
-
-std::optional<db::Money> suma(const QVariant &valor)
-{
-    if (valor.isNull())
-        return std::nullopt;
-    return db::Money::fromVariant(valor);
-}
 
 QString textoLargo(const QString &codigo, const QString &descripcion)
 {
@@ -53,47 +46,33 @@ Filtro Por_Codigo(const QString &texto)
     return filtro;
 }
 
-std::optional<std::vector<Fila>> Vista_Sumas(db::Connection &conexion, const QString &ejercicio,
-                                             const Filtro &filtro, QString *error)
+Vista Vista_Sumas(db::Connection &conexion, const QString &ejercicio, const Filtro &filtro)
 {
+    Vista vista;
     // The year's table name enters the statement only when the program made it.
-    const bool conDiario = filtro.sumas && db::isYearTableName(ejercicio) && conexion.tableExists(ejercicio);
-    QString sql;
-    if (conDiario)
-        sql = QStringLiteral("SELECT C.COD_CUENTA, C.DESCRIPCION, SUM(D.Debe), SUM(D.Haber) FROM T_CUENTAS C "
-                             "LEFT JOIN %1 D ON C.COD_CUENTA = D.Cuenta")
-                  .arg(ejercicio);
-    else
-        sql = QStringLiteral("SELECT C.COD_CUENTA, C.DESCRIPCION, NULL, NULL FROM T_CUENTAS C");
+    if (filtro.sumas && db::isYearTableName(ejercicio) && conexion.tableExists(ejercicio)) {
+        // Without the index the list still reads right, only slower.
+        Configuracion::Indexar_Tabla_Ejercicio(conexion, ejercicio);
+        const QString suma = QStringLiteral("(SELECT SUM(D.%1) FROM %2 D WHERE D.Cuenta = C.COD_CUENTA)");
+        vista.columnas = QStringLiteral("C.COD_CUENTA, C.DESCRIPCION, %1, %2")
+                             .arg(suma.arg(QStringLiteral("Debe"), ejercicio), suma.arg(QStringLiteral("Haber"), ejercicio));
+    } else {
+        vista.columnas = QStringLiteral("C.COD_CUENTA, C.DESCRIPCION, NULL, NULL");
+    }
+    vista.from = QStringLiteral("T_CUENTAS C");
+    vista.orden = QStringLiteral("C.COD_CUENTA");
 
     QStringList condiciones;
-    QVariantList parametros;
     if (filtro.codigo) {
         condiciones << QStringLiteral("C.COD_CUENTA LIKE ?");
-        parametros << *filtro.codigo;
+        vista.parametros << *filtro.codigo;
     }
     if (filtro.descripcion) {
         condiciones << QStringLiteral("C.DESCRIPCION LIKE ?");
-        parametros << *filtro.descripcion;
+        vista.parametros << *filtro.descripcion;
     }
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-    if (conDiario)
-        sql += QStringLiteral(" GROUP BY C.COD_CUENTA, C.DESCRIPCION");
-    sql += QStringLiteral(" ORDER BY C.COD_CUENTA");
-
-    auto consulta = conexion.select(sql, parametros);
-    if (!consulta) {
-        if (error)
-            *error = conexion.lastError();
-        return std::nullopt;
-    }
-    std::vector<Fila> filas;
-    while (consulta->next()) {
-        filas.push_back({consulta->value(0).toString(), consulta->value(1).toString(), suma(consulta->value(2)),
-                         suma(consulta->value(3))});
-    }
-    return filas;
+    vista.where = condiciones.join(QStringLiteral(" AND "));
+    return vista;
 }
 
 bool Agregar_Cuenta(db::Connection &conexion, const QString &codigo, const QString &descripcion, QString *error)

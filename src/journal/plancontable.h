@@ -4,23 +4,13 @@
 // changing accounts, and loading a chart from a text file.
 
 #include "platform/db/connection.h"
-#include "platform/db/money.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
-#include <vector>
 
 namespace PlanContable {
-
-// One account of the list with the sums of Debe and Haber of its lines in
-// the working year; no sum when it has no line there.
-struct Fila {
-    QString codigo;
-    QString descripcion;
-    std::optional<db::Money> debe;
-    std::optional<db::Money> haber;
-};
 
 // Which accounts the list shows. Each pattern is a LIKE pattern ("%" and "_"
 // are wildcards, letter case is ignored); without one the column is not
@@ -38,12 +28,20 @@ Filtro Por_Nombre(const QString &texto);
 // The accounts whose code begins with `texto`; every account when it is empty.
 Filtro Por_Codigo(const QString &texto);
 
-// The accounts of the filter ordered by code. The sums come from the journal
-// table `ejercicio` of the working year ("T_<yyyy>") joined on the account's
-// code; when there is no such table every sum is empty. nullopt with `error`
-// when the query fails.
-std::optional<std::vector<Fila>> Vista_Sumas(db::Connection &conexion, const QString &ejercicio,
-                                             const Filtro &filtro, QString *error = nullptr);
+// The sums view of the accounts of a filter, as a list read a page at a time
+// in the order of the code: its columns are the code, the name and the sums
+// of Debe and Haber of the account's lines in the journal table `ejercicio`
+// of the working year ("T_<yyyy>"), empty for an account with no line there
+// and for every account when there is no such table. Each sum is read on
+// the table's index on the account, built here when the table lacks it.
+struct Vista {
+    QString columnas;
+    QString from;
+    QString where;  // with '?' placeholders, or empty
+    QVariantList parametros;
+    QString orden;  // the code: it tells accounts apart
+};
+Vista Vista_Sumas(db::Connection &conexion, const QString &ejercicio, const Filtro &filtro);
 
 // Adds an account; a code already in use is refused by the data base. False
 // with `error` on failure or when the code or the name is empty.

@@ -15,12 +15,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -30,7 +27,6 @@ namespace {
 
 enum Boton { BotonAgregar = 0, BotonModificar, BotonGrabar, BotonBuscar, BotonBorrar, BotonCancelar, BotonCerrar };
 
-const QString Columnas = QStringLiteral("SELECT ID_FAM, NOM_FAM FROM T_FAMILIAS");
 const QString TituloError = QStringLiteral("Se ha producido un error:");
 const QString Editor = QStringLiteral("PADRE");
 const QString Selector = QStringLiteral("Almacen");
@@ -53,7 +49,7 @@ const BotonImagen Botones[7] = {
 }  // namespace
 
 FrmFamilias::FrmFamilias(FrmPadre &padre)
-    : padre_(padre), modelo_(new QSqlQueryModel(this)), patron_(new ui::EditPattern(this))
+    : padre_(padre), patron_(new ui::EditPattern(this))
 {
     setObjectName(QStringLiteral("FrmFamilias"));
     setWindowTitle(QStringLiteral("Familias de Productos"));
@@ -63,15 +59,11 @@ FrmFamilias::FrmFamilias(FrmPadre &padre)
 
     DTA_Familias = new QTableView(this);
     DTA_Familias->setObjectName(QStringLiteral("DTA_Familias"));
-    ui::setUpGrid(DTA_Familias, modelo_, {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")});
+    enlazarGrid(DTA_Familias, {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")});
     DTA_Familias->setToolTip(QStringLiteral("Pulse doble click o enter sobre la familia a elegir"));
     DTA_Familias->setAccessibleName(QStringLiteral("Familias"));
     DTA_Familias->installEventFilter(this);
     connect(DTA_Familias, &QTableView::doubleClicked, this, [this] { DTA_Familias_DblClick(); });
-    connect(DTA_Familias->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!patron_->isEditing())
-            mostrarFila();
-    });
 
     // The frame with the name box and the buttons, kept in the middle of the width.
     auto *marco = new QFrame(this);
@@ -141,26 +133,12 @@ FrmFamilias::FrmFamilias(FrmPadre &padre)
     patron_->setBrowsing();
 }
 
-FrmFamilias::~FrmFamilias()
-{
-    delete modelo_;  // before the connection it reads from
-    modelo_ = nullptr;
-}
-
-void FrmFamilias::showEvent(QShowEvent *event)
-{
-    if (!cargado_)
-        Form_Load();
-    QWidget::showEvent(event);
-}
-
 void FrmFamilias::Form_Load()
 {
-    cargado_ = true;
     QDir::setCurrent(os::programFolder());
-    ADO_Familias_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!ADO_Familias_->isOpen())
-        reportar(ADO_Familias_->lastError());
+    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (!conexion_->isOpen())
+        reportar(conexion_->lastError());
     // The role's buttons are fixed here, until the window is opened anew.
     if (Llamado == Editor || Llamado == Selector) {
         for (int i = 0; i <= BotonCancelar; ++i)
@@ -178,9 +156,7 @@ void FrmFamilias::closeEvent(QCloseEvent *event)
     nueva_ = false;
     patron_->setBrowsing();
     CmdAceptar->setEnabled(true);
-    cargado_ = false;
-    modelo_->clear();
-    ADO_Familias_.reset();
+    descargar();
     event->accept();
 }
 
@@ -226,40 +202,24 @@ void FrmFamilias::reportar(const QString &error) const
     ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
 }
 
-bool FrmFamilias::listar(const QString &sql, const QVariantList &params, int fila)
+void FrmFamilias::listarFamilias(const QString &clave, const QString &where, const QVariantList &params)
 {
-    consulta_ = sql;
-    parametros_ = params;
-    bool ok = false;
-    if (ADO_Familias_ && ADO_Familias_->isOpen()) {
-        QString error;
-        ok = ui::fillModel(modelo_, ADO_Familias_->database(), sql, params, &error);
-        if (!ok)
-            reportar(error);
-        DTA_Familias->resizeColumnsToContents();
-        DTA_Familias->horizontalHeader()->setStretchLastSection(false);
-        DTA_Familias->horizontalHeader()->setStretchLastSection(true);
-    }
-    ui::setCurrentRow(DTA_Familias, fila);
-    mostrarFila();
-    return ok;
+    QString error;
+    if (!listar({QStringLiteral("ID_FAM, NOM_FAM"), QStringLiteral("T_FAMILIAS"), where, params,
+                 {{clave, clave == QLatin1String("NOM_FAM"), {}}}},
+                &error) &&
+        conexion_ && conexion_->isOpen())
+        reportar(error);
 }
 
-void FrmFamilias::Listar_Todas() { listar(Columnas + QStringLiteral(" ORDER BY ID_FAM")); }
-
-int FrmFamilias::filaDe(int id) const
-{
-    for (int fila = 0; fila < modelo_->rowCount(); ++fila) {
-        if (modelo_->index(fila, 0).data().toInt() == id)
-            return fila;
-    }
-    return -1;
-}
+void FrmFamilias::Listar_Todas() { listarFamilias(QStringLiteral("ID_FAM")); }
 
 void FrmFamilias::mostrarFila()
 {
-    const int fila = ui::currentRow(DTA_Familias);
-    TxtFamilia->setText(fila < 0 ? QString() : modelo_->index(fila, 1).data().toString());
+    if (patron_->isEditing())
+        return;  // the box holds what is being typed
+    const int fila = filaActual();
+    TxtFamilia->setText(fila < 0 ? QString() : texto(fila, 1));
 }
 
 void FrmFamilias::Agregar()
@@ -273,10 +233,10 @@ void FrmFamilias::Agregar()
 
 void FrmFamilias::Modificar()
 {
-    const int fila = ui::currentRow(DTA_Familias);
+    const int fila = filaActual();
     if (fila < 0)
         return;  // no family to modify
-    idModificado_ = modelo_->index(fila, 0).data().toInt();
+    idModificado_ = valor(fila, 0).toInt();
     nueva_ = false;
     patron_->setEditing();
     CmdAceptar->setEnabled(false);
@@ -285,11 +245,11 @@ void FrmFamilias::Modificar()
 
 void FrmFamilias::Grabar()
 {
-    if (!ADO_Familias_ || !ADO_Familias_->isOpen()) {
-        reportar(ADO_Familias_ ? ADO_Familias_->lastError() : QString());
+    if (!conexion_ || !conexion_->isOpen()) {
+        reportar(conexion_ ? conexion_->lastError() : QString());
         return;
     }
-    db::Connection &c = *ADO_Familias_;
+    db::Connection &c = *conexion_;
     QString error;
     int id = idModificado_;
     if (nueva_) {
@@ -306,38 +266,35 @@ void FrmFamilias::Grabar()
     nueva_ = false;
     patron_->setBrowsing();
     CmdAceptar->setEnabled(true);
-    listar(consulta_, parametros_, -1);
-    int fila = filaDe(id);
-    if (fila < 0) {
+    const QString esta = QStringLiteral("ID_FAM = ?");
+    if (!mostrarRegistro(esta, {id})) {
         // The saved family falls outside the search on show: list them all.
         Listar_Todas();
-        fila = filaDe(id);
+        mostrarRegistro(esta, {id});
     }
-    ui::setCurrentRow(DTA_Familias, fila);
-    mostrarFila();
 }
 
 void FrmFamilias::Buscar()
 {
     const QString texto = ui::askNameToSearch(QStringLiteral("Busqueda de FAMILIAS"));
     if (texto.isEmpty())
-        listar(Columnas + QStringLiteral(" ORDER BY NOM_FAM"));
+        listarFamilias(QStringLiteral("NOM_FAM"));
     else
-        listar(Columnas + QStringLiteral(" WHERE NOM_FAM LIKE ? ORDER BY NOM_FAM"),
-               {ui::likeContaining(texto)});
+        listarFamilias(QStringLiteral("NOM_FAM"), QStringLiteral("NOM_FAM LIKE ?"), {ui::likeContaining(texto)});
 }
 
 void FrmFamilias::Borrar()
 {
-    const int fila = ui::currentRow(DTA_Familias);
+    const int fila = filaActual();
     if (!ui::confirmDelete(fila >= 0))
         return;
     QString error;
-    if (!Familias::Borrar(*ADO_Familias_, modelo_->index(fila, 0).data().toInt(), &error)) {
+    if (!Familias::Borrar(*conexion_, valor(fila, 0).toInt(), &error)) {
         reportar(error);
         return;
     }
-    listar(consulta_, parametros_);  // on the first row
+    quitarFila(fila);
+    irAlPrincipio();
 }
 
 void FrmFamilias::Cancelar()

@@ -11,17 +11,13 @@
 // The role's buttons are laid out when the window loads (its first showing
 // after each opening); a later change of `Llamado` changes only the hand-back.
 
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
-#include <QWidget>
-#include <optional>
 
 class FrmPadre;
 class QLineEdit;
-class QSqlQueryModel;
 class QTableView;
 class QToolButton;
 class ReceptorFamilia;
@@ -30,11 +26,10 @@ namespace ui {
 class EditPattern;
 }
 
-class FrmFamilias : public QWidget {
+class FrmFamilias : public ui::ListWindow {
     Q_OBJECT
 public:
     explicit FrmFamilias(FrmPadre &padre);
-    ~FrmFamilias() override;
 
     // The caller tag: "PADRE" or "Almacen", compared exactly. It outlives
     // the closing of the window; every caller sets it before showing it.
@@ -56,12 +51,13 @@ public:
     void DTA_Familias_DblClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Form_Load() override;
+    // The box shows the stored name of the current row (empty without one).
+    void mostrarFila() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Form_Load();
     void Agregar();
     void Modificar();
     void Grabar();
@@ -69,23 +65,13 @@ private:
     void Borrar();
     void Cancelar();
 
-    // Runs `sql` into the list and keeps it as the list on show; the row
-    // `fila` (when there is one) becomes current.
-    bool listar(const QString &sql, const QVariantList &params = {}, int fila = 0);
+    // Lists the families `where` picks (all without one) in the order of `clave`.
+    void listarFamilias(const QString &clave, const QString &where = {}, const QVariantList &params = {});
     void Listar_Todas();
-    // The row of the family `id` in the list on show, or -1.
-    int filaDe(int id) const;
-    // The box shows the stored name of the current row (empty without one).
-    void mostrarFila();
     void reportar(const QString &error) const;
 
     FrmPadre &padre_;
-    std::optional<db::Connection> ADO_Familias_;
-    QSqlQueryModel *modelo_;
     ui::EditPattern *patron_;
-    QString consulta_;
-    QVariantList parametros_;
-    bool cargado_ = false;
     // Set by add: saving inserts a family.
     bool nueva_ = false;
     // The key of the family being modified.

@@ -7,7 +7,6 @@
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
-#include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -17,13 +16,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -128,40 +124,11 @@ public:
 
 }  // namespace
 
-// The rows of the list. An assignment changes the row on show without
-// reading the list again, so the assigned unit stays in it.
-class FrmNSerie::Modelo : public QSqlQueryModel {
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            const auto fila = cambios_.constFind(index.row());
-            if (fila != cambios_.constEnd() && fila->contains(index.column()))
-                return fila->value(index.column());
-        }
-        return QSqlQueryModel::data(index, role);
-    }
-
-    void cambiar(int fila, int columna, const QVariant &valor)
-    {
-        cambios_[fila][columna] = valor;
-        emit dataChanged(index(fila, columna), index(fila, columna));
-    }
-
-protected:
-    void queryChange() override { cambios_.clear(); }
-
-private:
-    QHash<int, QHash<int, QVariant>> cambios_;
-};
-
 FrmNSerie::FrmNSerie(FrmPadre &padre)
     : Fecha_Baja(estado(padre).Fecha_Baja), CodFactura(estado(padre).CodFactura),
       ID_Articulo(estado(padre).ID_Articulo), Articulo_Seleccionado(estado(padre).Articulo_Seleccionado),
       NumFactAnterior(estado(padre).NumFactAnterior), FechaAnterior(estado(padre).FechaAnterior),
-      Tabla(estado(padre).Tabla), padre_(padre), modelo_(new Modelo(this)), patron_(new ui::EditPattern(this)),
+      Tabla(estado(padre).Tabla), padre_(padre), patron_(new ui::EditPattern(this)),
       descripcionAnterior_(estado(padre).descripcion), referenciaAnterior_(estado(padre).referencia)
 {
     setObjectName(QStringLiteral("FrmNSerie"));
@@ -273,8 +240,8 @@ FrmNSerie::FrmNSerie(FrmPadre &padre)
     // The list of units.
     DTA_Clientes = new QTableView(this);
     DTA_Clientes->setObjectName(QStringLiteral("DTA_Clientes"));
-    ui::setUpGrid(DTA_Clientes, modelo_,
-                  {QStringLiteral("ID"), QStringLiteral("Num. de Serie"), QStringLiteral("Cod. Articulo"),
+    enlazarGrid(DTA_Clientes,
+                {QStringLiteral("ID"), QStringLiteral("Num. de Serie"), QStringLiteral("Cod. Articulo"),
                    QStringLiteral("Articulo"), QStringLiteral("Fec. Alta"), QStringLiteral("Fec. Baja"),
                    QStringLiteral("Nº Fact. Compras"), QStringLiteral("Articulo Nº"),
                    QStringLiteral("Nº Factura Ventas")});
@@ -283,10 +250,6 @@ FrmNSerie::FrmNSerie(FrmPadre &padre)
     for (int c : {NSerie::ColAlta, NSerie::ColBaja})
         DTA_Clientes->setItemDelegateForColumn(c, new FormatoFecha(DTA_Clientes));
     DTA_Clientes->installEventFilter(this);
-    connect(DTA_Clientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!patron_->isEditing())
-            mostrarFila();
-    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bandaBotones);
@@ -318,21 +281,19 @@ FrmNSerie::FrmNSerie(FrmPadre &padre)
     TxtCliente[NSerie::CajaCodigo]->installEventFilter(this);
     TxtCliente[NSerie::CajaDescripcion]->installEventFilter(this);
 
-    // Load.
+    patron_->setBrowsing();
+}
+
+void FrmNSerie::Form_Load()
+{
     QDir::setCurrent(os::programFolder());
-    ADO_Clientes_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!ADO_Clientes_->isOpen())
-        reportar(ADO_Clientes_->lastError());
+    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (!conexion_->isOpen())
+        reportar(conexion_->lastError());
     CmdAsignar->hide();
     nuevo_ = false;
     patron_->setBrowsing();
     Mostrar_Sin_Vender();
-}
-
-FrmNSerie::~FrmNSerie()
-{
-    delete modelo_;  // before the connection it reads from
-    modelo_ = nullptr;
 }
 
 FrmNSerie &FrmNSerie::Instancia(FrmPadre &padre)
@@ -341,7 +302,9 @@ FrmNSerie &FrmNSerie::Instancia(FrmPadre &padre)
         if (!w->descargado_)
             return *w;
     }
-    return *new FrmNSerie(padre);
+    auto *nueva = new FrmNSerie(padre);
+    nueva->cargar();
+    return *nueva;
 }
 
 void FrmNSerie::Mostrar(bool enfocar) { padre_.mostrarHija(this, enfocar); }
@@ -404,51 +367,29 @@ void FrmNSerie::CmdCliente_Click(qint16 Index)
 
 void FrmNSerie::reportar(const QString &error) const { ui::msgBox(error, ui::Buttons::Ok, ui::Icon::None, TituloError); }
 
-bool FrmNSerie::listar(const QString &sql, const QVariantList &params)
+void FrmNSerie::listarUnidades(const NSerie::Consulta &consulta)
 {
-    consulta_ = sql;
-    parametros_ = params;
-    bool ok = false;
-    if (ADO_Clientes_ && ADO_Clientes_->isOpen()) {
-        QString error;
-        ok = ui::fillModel(modelo_, ADO_Clientes_->database(), sql, params, &error);
-        if (!ok)
-            reportar(error);
-        DTA_Clientes->resizeColumnsToContents();
-        DTA_Clientes->horizontalHeader()->setStretchLastSection(false);
-        DTA_Clientes->horizontalHeader()->setStretchLastSection(true);
-    }
-    ui::setCurrentRow(DTA_Clientes, 0);
-    mostrarFila();
-    return ok;
+    QString error;
+    if (!listar({NSerie::Columnas(), QStringLiteral("T_NSERIE"), consulta.where, consulta.parametros,
+                 {{QStringLiteral("ID_NS"), false, {}}}},
+                &error) &&
+        conexion_ && conexion_->isOpen())
+        reportar(error);
 }
 
-void FrmNSerie::releer() { listar(consulta_, parametros_); }
-
-void FrmNSerie::Ultima_Fila()
-{
-    ui::setCurrentRow(DTA_Clientes, modelo_->rowCount() - 1);
-    mostrarFila();
-}
-
-int FrmNSerie::filaDe(qint32 id) const
-{
-    for (int fila = 0; fila < modelo_->rowCount(); ++fila) {
-        if (modelo_->index(fila, NSerie::ColId).data().toInt() == id)
-            return fila;
-    }
-    return -1;
-}
+void FrmNSerie::Ultima_Fila() { irAlFinal(); }
 
 void FrmNSerie::mostrarFila()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
+    if (patron_->isEditing())
+        return;  // the boxes hold what is being typed
+    const int fila = filaActual();
     for (int caja = 0; caja < TxtCliente.size(); ++caja) {
         QString texto;
         if (fila >= 0) {
             const int columna = ColumnaDeCaja.value(caja);
-            const QVariant valor = modelo_->index(fila, columna).data();
-            texto = columna == NSerie::ColAlta || columna == NSerie::ColBaja ? textoFecha(valor) : valor.toString();
+            const QVariant dato = valor(fila, columna);
+            texto = columna == NSerie::ColAlta || columna == NSerie::ColBaja ? textoFecha(dato) : dato.toString();
         }
         TxtCliente[caja]->setText(texto);
     }
@@ -462,18 +403,14 @@ QStringList FrmNSerie::textosCajas() const
     return textos;
 }
 
-void FrmNSerie::Mostrar_Sin_Vender()
-{
-    const NSerie::Consulta c = NSerie::Sin_Vender();
-    listar(c.sql, c.parametros);
-}
+void FrmNSerie::Mostrar_Sin_Vender() { listarUnidades(NSerie::Sin_Vender()); }
 
 void FrmNSerie::buscar(int busqueda, const QString &pregunta, const QString &inicial)
 {
     const QString respuesta = ui::inputBox(pregunta, TituloBusqueda, inicial);
-    const auto c = NSerie::Buscar(ADO_Clientes_->engine(), NSerie::Busqueda(busqueda), respuesta);
+    const auto c = NSerie::Buscar(conexion_->engine(), NSerie::Busqueda(busqueda), respuesta);
     if (c)
-        listar(c->sql, c->parametros);
+        listarUnidades(*c);
 }
 
 void FrmNSerie::Buscar_por_Numero_Serie()
@@ -526,10 +463,10 @@ void FrmNSerie::Agregar()
 
 void FrmNSerie::Modificar()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (fila < 0)
         return;  // no unit to modify
-    idModificado_ = modelo_->index(fila, NSerie::ColId).data().toInt();
+    idModificado_ = valor(fila, NSerie::ColId).toInt();
     nuevo_ = false;
     patron_->setEditing();
     TxtCliente[NSerie::CajaCodigo]->setFocus();
@@ -550,19 +487,19 @@ void FrmNSerie::Grabar()
     TxtCliente[NSerie::CajaCodigo]->setText(registro->COD_NS);
     TxtCliente[NSerie::CajaDescripcion]->setText(registro->DESC_NS);
     TxtCliente[NSerie::CajaReferencia]->setText(registro->REF_NS);
-    if (!ADO_Clientes_ || !ADO_Clientes_->isOpen()) {
-        reportar(ADO_Clientes_ ? ADO_Clientes_->lastError() : QString());
+    if (!conexion_ || !conexion_->isOpen()) {
+        reportar(conexion_ ? conexion_->lastError() : QString());
         return;
     }
     qint32 id = idModificado_;
     if (nuevo_) {
-        const auto nuevo = NSerie::Agregar(*ADO_Clientes_, *registro, &error);
+        const auto nuevo = NSerie::Agregar(*conexion_, *registro, &error);
         if (!nuevo) {
             reportar(error);  // the boxes stay, to be corrected or cancelled
             return;
         }
         id = *nuevo;
-    } else if (!NSerie::Modificar(*ADO_Clientes_, idModificado_, *registro, &error)) {
+    } else if (!NSerie::Modificar(*conexion_, idModificado_, *registro, &error)) {
         reportar(error);
         return;
     }
@@ -574,15 +511,14 @@ void FrmNSerie::Grabar()
     descripcionAnterior_ = registro->DESC_NS;
     referenciaAnterior_ = registro->REF_NS;
 
-    releer();
-    const int fila = filaDe(id);
-    ui::setCurrentRow(DTA_Clientes, fila >= 0 ? fila : modelo_->rowCount() - 1);
-    mostrarFila();
+    // The saved unit, or the last row when the list on show leaves it out.
+    if (!mostrarRegistro(QStringLiteral("ID_NS = ?"), {id}))
+        irAlFinal();
 }
 
 void FrmNSerie::Borrar()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (fila < 0) {
         ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
                    QStringLiteral("Error en Borrado"));
@@ -591,12 +527,12 @@ void FrmNSerie::Borrar()
     if (!ui::askYesNo(QStringLiteral("¿Desea borrar el registro?"), QStringLiteral("Atencion")))
         return;
     QString error;
-    if (!NSerie::Borrar(*ADO_Clientes_, modelo_->index(fila, NSerie::ColId).data().toInt(), &error)) {
+    if (!NSerie::Borrar(*conexion_, valor(fila, NSerie::ColId).toInt(), &error)) {
         reportar(error);
         mostrarFila();
         return;
     }
-    releer();
+    quitarFila(fila);
     Ultima_Fila();
 }
 
@@ -613,19 +549,20 @@ void FrmNSerie::CmdAsignar_Click()
         !ui::askYesNo(QStringLiteral("El numero de serie elegido ya esta asignado, ¿Desea continuar de todos modos?"),
                       QStringLiteral("Numero de Serie Asignado")))
         return;
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (TxtCliente[NSerie::CajaCodigo]->text().isEmpty() || fila < 0)
         return;
     QString error;
-    if (!NSerie::Asignar(*ADO_Clientes_, modelo_->index(fila, NSerie::ColId).data().toInt(), Fecha_Baja, CodFactura,
-                         ID_Articulo, &error)) {
+    if (!NSerie::Asignar(*conexion_, valor(fila, NSerie::ColId).toInt(), Fecha_Baja, CodFactura, ID_Articulo,
+                         &error)) {
         reportar(error);
         return;
     }
-    // The unit stays in the list, now showing its sale.
-    modelo_->cambiar(fila, NSerie::ColBaja, db::toDbDate(Fecha_Baja));
-    modelo_->cambiar(fila, NSerie::ColFactVenta, CodFactura);
-    modelo_->cambiar(fila, NSerie::ColLinea, ID_Articulo);
+    // The unit stays in the list, now showing its sale, even where the list
+    // on show is of units in stock.
+    lista()->setListedValue(fila, NSerie::ColBaja, db::toDbDate(Fecha_Baja));
+    lista()->setListedValue(fila, NSerie::ColFactVenta, CodFactura);
+    lista()->setListedValue(fila, NSerie::ColLinea, ID_Articulo);
     mostrarFila();
 }
 
@@ -696,5 +633,6 @@ void FrmNSerie::closeEvent(QCloseEvent *event)
     patron_->setBrowsing();
     Articulo_Seleccionado.clear();
     descargado_ = true;
+    descargar();
     event->accept();
 }

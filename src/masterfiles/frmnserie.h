@@ -16,15 +16,13 @@
 // the description and article code of the last save belong to the main
 // window and last for the whole session, across closing and reopening.
 
+#include "masterfiles/nserie.h"
 #include "masterfiles/receptores.h"
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariantList>
-#include <QWidget>
-#include <optional>
 
 class FrmPadre;
 class QLineEdit;
@@ -35,11 +33,10 @@ namespace ui {
 class EditPattern;
 }
 
-class FrmNSerie : public QWidget, public ReceptorArticulo {
+class FrmNSerie : public ui::ListWindow, public ReceptorArticulo {
     Q_OBJECT
 public:
     explicit FrmNSerie(FrmPadre &padre);
-    ~FrmNSerie() override;
 
     // The open window of `padre`, made (and loaded) when there is none.
     static FrmNSerie &Instancia(FrmPadre &padre);
@@ -94,12 +91,12 @@ public:
     void Recibir_Articulo(const QString &Llamado, const ArticuloElegido &articulo) override;
 
 protected:
+    void Form_Load() override;
+    void mostrarFila() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Modelo;
-
     void Mostrar_Sin_Vender();
     void Buscar_por_Numero_Serie();
     void Buscar_por_Factura_Compra();
@@ -115,10 +112,7 @@ private:
     void Cancelar();
 
     void buscar(int busqueda, const QString &pregunta, const QString &inicial = QString());
-    bool listar(const QString &sql, const QVariantList &params);
-    void releer();
-    int filaDe(qint32 id) const;
-    void mostrarFila();
+    void listarUnidades(const NSerie::Consulta &consulta);
     QStringList textosCajas() const;
     // Opens the article search dialog for this window; `referencia`, when
     // given, narrows it and leaves the focus on its accept button.
@@ -126,11 +120,7 @@ private:
     void reportar(const QString &error) const;
 
     FrmPadre &padre_;
-    std::optional<db::Connection> ADO_Clientes_;
-    Modelo *modelo_;
     ui::EditPattern *patron_;
-    QString consulta_;
-    QVariantList parametros_;
     bool nuevo_ = false;
     qint32 idModificado_ = 0;
     // Set when it closes: the next opening makes a new window.

@@ -8,11 +8,6 @@ namespace NSerie {
 
 namespace {
 
-const QString Columnas = QStringLiteral(
-    "SELECT ID_NS, COD_NS, REF_NS, DESC_NS, FALTA_NS, FBAJA_NS, NFACT_COMP, IDPER_NS, CPER_NS FROM T_NSERIE ");
-
-const QString Orden = QStringLiteral(" ORDER BY ID_NS");
-
 QVariant textoONulo(const QString &texto)
 {
     return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
@@ -39,7 +34,12 @@ QVariantList valores(const Registro &r)
 
 }  // namespace
 
-Consulta Sin_Vender() { return {Columnas + QStringLiteral("WHERE FBAJA_NS IS NULL") + Orden, {}}; }
+QString Columnas()
+{
+    return QStringLiteral("ID_NS, COD_NS, REF_NS, DESC_NS, FALTA_NS, FBAJA_NS, NFACT_COMP, IDPER_NS, CPER_NS");
+}
+
+Consulta Sin_Vender() { return {QStringLiteral("FBAJA_NS IS NULL"), {}}; }
 
 std::optional<Consulta> Buscar(db::Engine motor, Busqueda busqueda, const QString &respuesta)
 {
@@ -65,7 +65,7 @@ std::optional<Consulta> Buscar(db::Engine motor, Busqueda busqueda, const QStrin
         patron = contiene;
         break;
     }
-    return Consulta{Columnas + QStringLiteral("WHERE ") + columna + QStringLiteral(" LIKE ?") + Orden, {patron}};
+    return Consulta{columna + QStringLiteral(" LIKE ?"), {patron}};
 }
 
 QString Falta_Dato()

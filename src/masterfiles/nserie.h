@@ -22,13 +22,18 @@ namespace NSerie {
 // DESC_NS, FALTA_NS, FBAJA_NS, NFACT_COMP, IDPER_NS, CPER_NS.
 enum Columna { ColId = 0, ColCodigo, ColReferencia, ColDescripcion, ColAlta, ColBaja, ColFactCompra, ColLinea, ColFactVenta };
 
-// A statement and the values bound to its placeholders.
+// The select list of the window's list, from T_NSERIE; its lists are
+// ordered by ID_NS.
+QString Columnas();
+
+// Which units a list shows: a condition with '?' placeholders and the values
+// bound to them.
 struct Consulta {
-    QString sql;
+    QString where;
     QVariantList parametros;
 };
 
-// The units in stock (no date of sale), by ID_NS.
+// The units in stock (no date of sale).
 Consulta Sin_Vender();
 
 // The six searches of the window, each on one column.
@@ -38,7 +43,7 @@ enum class Busqueda { NumeroSerie, FacturaCompra, FacturaVenta, FechaAlta, Descr
 // pattern ('%' is the wildcard): the answer as typed for the serial number,
 // the supplier invoice and the sales document (compared as text); "%" +
 // answer + "%" for the date of entry (compared as its dd/mm/yyyy text), the
-// description and the article code. Ordered by ID_NS. nullopt for an empty
+// description and the article code. nullopt for an empty
 // answer, which leaves the list as it was.
 std::optional<Consulta> Buscar(db::Engine motor, Busqueda busqueda, const QString &respuesta);
 

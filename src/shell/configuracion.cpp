@@ -65,8 +65,17 @@ void Crear_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
                         QStringLiteral(" (ID int identity not null primary key,") +
                         QStringLiteral("Asiento int, L_Asiento int, Fecha date, Cuenta varchar(9), Descripcion varchar(50),") +
                         QStringLiteral(" Debe currency, Haber currency, S_Deudor currency, S_Acreedor currency)");
-    if (!conexion.createTable(ddl))
+    if (!conexion.createTable(ddl) || !Indexar_Tabla_Ejercicio(conexion, tabla))
         throw std::runtime_error(conexion.lastError().toStdString());
+}
+
+bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
+{
+    if (!db::isYearTableName(tabla))
+        return false;
+    const QString indice = QStringLiteral("IX_%1_CUENTA").arg(tabla);
+    return conexion.indexExists(indice) ||
+           conexion.createTable(QStringLiteral("CREATE INDEX %1 ON %2 (Cuenta)").arg(indice, tabla));
 }
 
 void Crear_Tabla_Ejercicio(const Sesion &sesion, const QString &tabla)

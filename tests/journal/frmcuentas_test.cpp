@@ -1,6 +1,7 @@
 #include "journal/frmcuentas.h"
 #include "journal/plancontable.h"
 #include "platform/db/connection.h"
+#include "platform/db/money.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -232,6 +233,41 @@ TEST_F(FrmCuentasDb, ListShowsTheSumsOfTheWorkingYearPerAccount)
         EXPECT_EQ(columna(*w, 0).size(), 4) << ano;
         EXPECT_EQ(columna(*w, 2), debe) << ano;
     }
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// A chart longer than the list reads at once: the sums of accounts far down,
+// the working year's table given its account index when it was made
+// without one, and a new account put after the last one.
+TEST_F(FrmCuentasDb, ALongChartShowsItsSumsAndTakesANewAccountAtTheEnd)
+{
+    {
+        db::Connection c = conexion();
+        ASSERT_TRUE(c.exec(QStringLiteral("DROP INDEX IX_T_2026_CUENTA"))) << c.lastError().toStdString();
+        db::Transaction t(c);
+        for (int i = 1; i <= 600; ++i)
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"),
+                               {QStringLiteral("43%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("CLIENTE")}));
+        ASSERT_TRUE(t.commit());
+    }
+    apunte(QStringLiteral("T_2026"), QStringLiteral("430000590"), "10", "2.5");
+    auto w = abrir();
+    {
+        db::Connection c = conexion();
+        EXPECT_TRUE(c.indexExists(QStringLiteral("IX_T_2026_CUENTA")));
+    }
+    QAbstractItemModel *m = w->DTA_Clientes->model();
+    ASSERT_LT(m->rowCount(), 600);  // read a page at a time
+    elegirFila(*w, 1);
+    pulsar(*w, 0);
+    EXPECT_EQ(filaActual(*w), m->rowCount() - 1);
+    EXPECT_EQ(m->index(m->rowCount() - 2, 0).data().toString(), QStringLiteral("430000600"));
+    EXPECT_EQ(m->index(m->rowCount() - 12, 2).data().toString(), QStringLiteral("10,00"));
+    EXPECT_EQ(m->index(m->rowCount() - 12, 3).data().toString(), QStringLiteral("2,50"));
+    // Cancel drops it and goes back to the account current before.
+    pulsar(*w, 6);
+    EXPECT_EQ(w->TxtCliente[0]->text(), QStringLiteral("430000002"));
+    EXPECT_EQ(m->index(filaActual(*w), 0).data().toString(), QStringLiteral("430000002"));
     EXPECT_TRUE(dialogs.asked().empty());
 }
 

@@ -179,6 +179,29 @@ void LazyListModel::removeListedRow(int row)
         open(*connection_, query_);
 }
 
+void LazyListModel::setListedValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_)
+        return;
+    rows_[row][column] = value;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+int LazyListModel::appendListedRow()
+{
+    // The new row borrows the order's keys of the row before it, so reading
+    // on from it goes on from that row.
+    QVariantList row;
+    for (int i = 0; i < columns_; ++i)
+        row << QVariant();
+    row << (rows_.isEmpty() ? QVariantList() : keyOf(rows_.last()));
+    const int at = int(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.append(row);
+    endInsertRows();
+    return at;
+}
+
 int LazyListModel::fetchBefore()
 {
     if (!canFetchBefore() || rows_.isEmpty())

@@ -65,6 +65,13 @@ public:
     int goToRecord(const QString &condition, const QVariantList &params);
     // Drops a row from the window (it was deleted); nothing is read.
     void removeListedRow(int row);
+    // Shows `value` in a row held in place of the one read (the record was
+    // changed here and keeps its place in the list until it is read again).
+    // Nothing is read or written.
+    void setListedValue(int row, int column, const QVariant &value);
+    // Puts an empty row after the last row held (a record being added, not
+    // yet stored) and gives its row; rows read on scrolling follow it.
+    int appendListedRow();
 
     // Whether rows come before the first row held, and reads a page of them.
     bool canFetchBefore() const { return connection_ && !atStart_; }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid.h"
 
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -36,10 +37,12 @@ void ListWindow::descargar()
     conexion_.reset();
 }
 
-void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions)
+void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractProxyModel *vista)
 {
     grid_ = grid;
-    setUpGrid(grid, lista_, captions);
+    if (vista)
+        vista->setSourceModel(lista_);
+    setUpGrid(grid, vista ? static_cast<QAbstractItemModel *>(vista) : lista_, captions);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostrarFila(); });
     // Scrolling up past the first row held reads the rows before it, and the
     // rows on show stay where they were.
@@ -90,6 +93,14 @@ bool ListWindow::mostrarRegistro(const QString &condition, const QVariantList &p
 }
 
 void ListWindow::irAlFinal() { moverA(lista_->goToEnd()); }
+
+void ListWindow::irAlPrincipio()
+{
+    if (lista_->canFetchBefore())
+        releerLista();
+    else
+        moverA(0);
+}
 
 void ListWindow::quitarFila(int row)
 {

@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <optional>
 
+class QAbstractProxyModel;
 class QTableView;
 
 namespace ui {
@@ -45,8 +46,10 @@ protected:
     void descargar();
 
     // The grid of the list, with its column captions (columns past them are
-    // hidden). The current row follows to mostrarFila().
-    void enlazarGrid(QTableView *grid, const QStringList &captions);
+    // hidden). The current row follows to mostrarFila(). With `vista`, the
+    // grid shows the list through it: a proxy that keeps the list's rows
+    // and columns and changes only how values look.
+    void enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractProxyModel *vista = nullptr);
     QTableView *grid() const { return grid_; }
 
     // Lists `query` on the window's connection from its first row, which
@@ -61,6 +64,9 @@ protected:
     bool mostrarRegistro(const QString &condition, const QVariantList &params);
     // The last row of the list becomes current.
     void irAlFinal();
+    // The first row of the list becomes current; the list is read from the
+    // top only when the rows held do not start there.
+    void irAlPrincipio();
     // The row was deleted: it leaves the list, and the row that took its
     // place (or the new last one) becomes current.
     void quitarFila(int row);

@@ -162,6 +162,40 @@ TEST_F(LazyListDb, ADeletedRowLeavesTheListWithoutRereadingIt)
     EXPECT_EQ(m.rowCount(), 1);
 }
 
+TEST_F(LazyListDb, ARowChangedOrAddedHereKeepsItsPlaceAndScrollingGoesOnPastIt)
+{
+    const QList<int> lista = todos();
+    ui::LazyListModel m;
+    m.setPageSize(10);
+    ASSERT_TRUE(m.open(*c, porNombre()));
+    ASSERT_TRUE(m.canFetchMore());
+
+    // A changed name stays where the row was read, as do the rows after it.
+    m.setListedValue(9, 1, QStringLiteral("Zacarías"));
+    m.setListedValue(9, 7, QStringLiteral("no such column"));
+    // A new row goes after the last row held; reading on starts after the
+    // row that was last, not over again from the top.
+    const int nueva = m.appendListedRow();
+    EXPECT_EQ(nueva, 10);
+    EXPECT_FALSE(m.value(nueva, 0).isValid());
+    m.setListedValue(nueva, 0, 999);
+    while (m.canFetchMore())
+        m.fetchMore();
+    QList<int> esperados = lista;
+    esperados.insert(10, 999);
+    EXPECT_EQ(codigos(m), esperados);
+    EXPECT_EQ(m.value(9, 1).toString(), QStringLiteral("Zacarías"));
+    EXPECT_EQ(m.value(9, 0).toInt(), lista.at(9));
+
+    // On an empty list the new row is the only one.
+    ui::LazyListModel vacia;
+    ASSERT_TRUE(vacia.open(*c, porNombre(QStringLiteral("COD_CLI < 0"))));
+    EXPECT_EQ(vacia.appendListedRow(), 0);
+    EXPECT_EQ(vacia.rowCount(), 1);
+    EXPECT_FALSE(vacia.canFetchMore());
+    EXPECT_FALSE(vacia.canFetchBefore());
+}
+
 TEST_F(LazyListDb, AFailingStatementIsReportedAndLeavesAnEmptyList)
 {
     ui::LazyListModel m;
