@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -25,7 +24,15 @@ namespace {
 
 enum Columna { ColCodigo = 0, ColDescripcion, ColPrecio, ColIva };
 
-const QString Columnas = QStringLiteral("SELECT COD_ART, DES_ART, PVP1_ART, IVA_ART FROM T_ALMACEN ");
+// The list's columns, and its order: that of the article file's description
+// index, whose last key, the code, tells articles apart.
+const ui::ListQuery Lista{QStringLiteral("COD_ART, DES_ART, PVP1_ART, IVA_ART"),
+                          QStringLiteral("T_ALMACEN"),
+                          {},
+                          {},
+                          {{QStringLiteral("DES_ART"), true, QStringLiteral("''")},
+                           {QStringLiteral("FAM_ART"), true, QStringLiteral("''")},
+                           {QStringLiteral("COD_ART"), false, {}}}};
 
 // The tags the hand-back knows, in the order it tests them.
 const QStringList Llamadas{QStringLiteral("Tickets"),      QStringLiteral("ImpresionEtiquetas"),
@@ -72,7 +79,7 @@ const int Anchos[4] = {1500, 6000, 1305, 795};
 
 }  // namespace
 
-FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : QWidget(nullptr), padre_(padre)
+FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : ui::ListWindow(nullptr), padre_(padre)
 {
     setObjectName(QStringLiteral("FrmBuscarArticulo"));
     setWindowTitle(QStringLiteral("Busqueda de Articulos"));
@@ -80,7 +87,7 @@ FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : QWidget(nullptr), padre_
     // It unloads itself after a hand-back, also when it was never shown.
     setAttribute(Qt::WA_DeleteOnClose);
 
-    ADO_Articulos = new QSqlQueryModel(this);
+    ADO_Articulos = lista();
     ADO_Articulos->setObjectName(QStringLiteral("ADO_Articulos"));
 
     etiquetaRef_ = new QLabel(QStringLiteral(" Por Referencia"), this);
@@ -101,9 +108,12 @@ FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : QWidget(nullptr), padre_
     DTA_Articulos = new QTableView(this);
     DTA_Articulos->setObjectName(QStringLiteral("DTA_Articulos"));
     DTA_Articulos->setAccessibleName(QStringLiteral("Articulos"));
-    ui::setUpGrid(DTA_Articulos, ADO_Articulos,
-                  {QStringLiteral("Referencia"), QStringLiteral("Articulo"), QStringLiteral("Precio"),
-                   QStringLiteral("IVA")});
+    enlazarGrid(DTA_Articulos, {QStringLiteral("Referencia"), QStringLiteral("Articulo"), QStringLiteral("Precio"),
+                                QStringLiteral("IVA")});
+    QList<int> anchos;
+    for (const int t : Anchos)
+        anchos << twips(t);
+    fijarAnchos(anchos);
     DTA_Articulos->setItemDelegateForColumn(ColPrecio, new FormatoNumeros(true, DTA_Articulos));
     DTA_Articulos->setItemDelegateForColumn(ColIva, new FormatoNumeros(false, DTA_Articulos));
 
@@ -131,14 +141,10 @@ FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : QWidget(nullptr), padre_
     connect(CmdCerrar, &QPushButton::clicked, this, [this] { CmdCerrar_Click(); });
 
     resize(sizeHint());
-    Form_Load();
+    cargar();
 }
 
-FrmBuscarArticulo::~FrmBuscarArticulo()
-{
-    delete ADO_Articulos;  // before the connection it reads from
-    ADO_Articulos = nullptr;
-}
+FrmBuscarArticulo::~FrmBuscarArticulo() = default;
 
 FrmBuscarArticulo &FrmBuscarArticulo::Instancia(FrmPadre &padre)
 {
@@ -177,37 +183,48 @@ void FrmBuscarArticulo::Form_Load()
     Filtrar_Articulos();
 }
 
-bool FrmBuscarArticulo::Cambiar_Origen(const QString &sql, const QVariantList &params)
+bool FrmBuscarArticulo::Cambiar_Origen(const QString &condicion, const QVariantList &params)
 {
+    olvidarBusqueda();
+    ui::ListQuery consulta = Lista;
+    consulta.where = condicion;
+    consulta.params = params;
     QString error;
-    const bool ok = ui::fillModel(ADO_Articulos, conexion_->database(), sql, params, &error);
+    const bool ok = listar(consulta, &error);
     if (!ok)
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
-    for (int c = 0; c < 4; ++c)
-        DTA_Articulos->setColumnWidth(c, twips(Anchos[c]));
-    ui::setCurrentRow(DTA_Articulos, 0);
-    DTA_Articulos->scrollToTop();
     return ok;
 }
 
 void FrmBuscarArticulo::Filtrar_Articulos()
 {
-    Cambiar_Origen(Columnas + QStringLiteral("WHERE DES_ART LIKE ? AND COD_ART LIKE ? ORDER BY DES_ART"),
-                   {ui::likeContaining(TxtBuscarNom->text()), ui::likeContaining(TxtBuscarRef->text())});
+    // An empty box sets no condition: every article, also one without a
+    // description, and the index serves the order from its first entry.
+    QStringList condiciones;
+    QVariantList params;
+    if (!TxtBuscarNom->text().isEmpty()) {
+        condiciones << QStringLiteral("DES_ART LIKE ?");
+        params << ui::likeContaining(TxtBuscarNom->text());
+    }
+    if (!TxtBuscarRef->text().isEmpty()) {
+        condiciones << QStringLiteral("COD_ART LIKE ?");
+        params << ui::likeContaining(TxtBuscarRef->text());
+    }
+    Cambiar_Origen(condiciones.join(QStringLiteral(" AND ")), params);
 }
 
 bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo)
 {
-    Cambiar_Origen(Columnas + QStringLiteral("WHERE COD_ART = ? ORDER BY DES_ART"), {codigo});
+    Cambiar_Origen(QStringLiteral("COD_ART = ?"), {codigo});
     if (ADO_Articulos->rowCount() == 0)
         return false;
     DTA_Articulos_DblClick();
     return true;
 }
 
-void FrmBuscarArticulo::TxtBuscarRef_Change() { Filtrar_Articulos(); }
+void FrmBuscarArticulo::TxtBuscarRef_Change() { buscarTrasPausa(); }
 
-void FrmBuscarArticulo::TxtBuscarNom_Change() { Filtrar_Articulos(); }
+void FrmBuscarArticulo::TxtBuscarNom_Change() { buscarTrasPausa(); }
 
 void FrmBuscarArticulo::Command1_Click() { DTA_Articulos_DblClick(); }
 
@@ -215,17 +232,16 @@ void FrmBuscarArticulo::CmdCerrar_Click() { close(); }
 
 ArticuloElegido FrmBuscarArticulo::Elegido(int fila) const
 {
-    const auto valor = [&](int columna) { return ADO_Articulos->index(fila, columna).data(); };
     ArticuloElegido a;
-    a.Codigo = valor(ColCodigo).toString();
-    a.Descripcion = valor(ColDescripcion).toString();
+    a.Codigo = texto(fila, ColCodigo);
+    a.Descripcion = texto(fila, ColDescripcion);
 
-    const QVariant iva = valor(ColIva);
+    const QVariant iva = valor(fila, ColIva);
     const double r = vacio(iva) ? double(padre_.sesion.IVA_DEFAULT) : iva.toDouble();
     a.Iva = textoLlano(r);
     a.IvaEntero = qint16(text::roundHalfEven(r));
 
-    const QVariant precio = valor(ColPrecio);
+    const QVariant precio = valor(fila, ColPrecio);
     const db::Money pvp = db::Money::fromVariant(precio).value_or(db::Money());
     a.PrecioIVA = pvp.toDouble();
     if (vacio(precio))
@@ -245,6 +261,7 @@ ArticuloElegido FrmBuscarArticulo::Elegido(int fila) const
 
 void FrmBuscarArticulo::DTA_Articulos_DblClick()
 {
+    buscarYa();
     if (ADO_Articulos->rowCount() < 1) {
         ui::msgBox(QStringLiteral("No hay articulo seleccionado"), ui::Buttons::Ok, ui::Icon::Exclamation,
                    QStringLiteral("Busqueda de articulos"));
@@ -253,13 +270,13 @@ void FrmBuscarArticulo::DTA_Articulos_DblClick()
     const QString llamado = Llamado;  // the receiver may set it again
     const bool vivo = !receptorEsObjeto_ || objetoReceptor_;
     if (Llamadas.contains(llamado) && receptor_ && vivo)
-        receptor_->Recibir_Articulo(llamado, Elegido(ui::currentRow(DTA_Articulos)));
+        receptor_->Recibir_Articulo(llamado, Elegido(filaActual()));
     close();
 }
 
 void FrmBuscarArticulo::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    ui::ListWindow::resizeEvent(event);
     Form_Resize();
 }
 

@@ -10,24 +10,25 @@
 // One instance per main window, made by Instancia() at its first use and
 // loaded then; it unloads (and is deleted) after every hand-back that found an
 // article and on its close button.
+//
+// The list is read a page at a time by description, family and code, on the
+// article file's description index, and the filter runs when the user
+// pauses typing.
 
 #include "masterfiles/receptores.h"
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QWidget>
-#include <optional>
 
 class FrmPadre;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 
-class FrmBuscarArticulo : public QWidget {
+class FrmBuscarArticulo : public ui::ListWindow {
     Q_OBJECT
 public:
     explicit FrmBuscarArticulo(FrmPadre &padre);
@@ -48,11 +49,12 @@ public:
     void setReceptor(ReceptorArticulo *receptor);
 
     // The rows of the list, in the columns COD_ART, DES_ART, PVP1_ART, IVA_ART.
-    QSqlQueryModel *ADO_Articulos = nullptr;
-    // Replaces the statement that selects the list (its four columns in that
-    // order) and reloads it. False when the statement fails; the failure is
-    // shown.
-    bool Cambiar_Origen(const QString &sql, const QVariantList &params = {});
+    ui::LazyListModel *ADO_Articulos = nullptr;
+    // Lists the articles that `condicion` picks (all with none; '?' marks
+    // bound to `params`) by description, from the first. A filter waiting
+    // for the pause in typing is dropped. False when the statement fails;
+    // the failure is shown.
+    bool Cambiar_Origen(const QString &condicion, const QVariantList &params = {});
     // The direct lookup of a typed code, without showing the dialog: the list
     // becomes the articles whose code equals `codigo`, and when there is one
     // the hand-back runs. False when none matched (the caller reports it).
@@ -64,10 +66,12 @@ public:
     QPushButton *Command1 = nullptr;
     QPushButton *CmdCerrar = nullptr;
 
-    // The hand-back of the current row to the asking window.
+    // The hand-back of the current row to the asking window, on the list as
+    // typed (a filter still waiting for the pause runs first).
     void DTA_Articulos_DblClick();
     void Command1_Click();
     void CmdCerrar_Click();
+    // A search box's text changed: the list follows after the pause.
     void TxtBuscarRef_Change();
     void TxtBuscarNom_Change();
 
@@ -76,9 +80,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void Form_Load() override;
+    void buscar() override { Filtrar_Articulos(); }
 
 private:
-    void Form_Load();
     void Form_Resize();
     void Filtrar_Articulos();
     // The article of the current row as the tag's window takes it.
@@ -86,7 +91,6 @@ private:
     int twips(int t) const;
 
     FrmPadre &padre_;
-    std::optional<db::Connection> conexion_;
     QLabel *etiquetaRef_ = nullptr;
     QLabel *etiquetaNom_ = nullptr;
     ReceptorArticulo *receptor_ = nullptr;

@@ -16,16 +16,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <functional>
 
 namespace {
 
@@ -108,31 +103,42 @@ void abrirEditor(FrmPadre &padre, const QString &tabla)
 
 }  // namespace
 
-// The grid's columns, bound by field name to the rows read: a field the rows
-// do not have shows empty cells.
+// The grid's columns, bound by field name to the rows of the list: a field
+// the rows do not have shows empty cells. Its rows are the list's, read as
+// the grid asks for them.
 class FrmBuscarCliente::Columnas : public QAbstractTableModel {
 public:
-    Columnas(QSqlQueryModel *filas, QObject *parent) : QAbstractTableModel(parent), filas_(filas)
+    Columnas(ui::LazyListModel *lista, QObject *parent) : QAbstractTableModel(parent), lista_(lista)
     {
         for (const Columna &c : ColumnasGrid)
             campos_ << QString::fromLatin1(c.campo);
+        connect(lista, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        connect(lista, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+        connect(lista, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int primera, int ultima) { beginInsertRows({}, primera, ultima); });
+        connect(lista, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        connect(lista, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &, int primera, int ultima) { beginRemoveRows({}, primera, ultima); });
+        connect(lista, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : filas_->rowCount(); }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : lista_->rowCount(); }
     int columnCount(const QModelIndex &parent = {}) const override
     {
         return parent.isValid() ? 0 : int(campos_.size());
     }
+    bool canFetchMore(const QModelIndex &parent) const override { return lista_->canFetchMore(parent); }
+    void fetchMore(const QModelIndex &parent) override { lista_->fetchMore(parent); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= filas_->rowCount())
+        if (role != Qt::DisplayRole || !index.isValid())
             return {};
         const QString &campo = campos_.at(index.column());
-        const int c = filas_->record().indexOf(campo);
+        const int c = lista_->fieldIndex(campo);
         if (c < 0)
             return {};
-        return textoCampo(campo, filas_->index(index.row(), c).data());
+        return textoCampo(campo, lista_->value(index.row(), c));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -148,11 +154,9 @@ public:
         campos_[columna] = campo;
         endResetModel();
     }
-    void antesDeLeer() { beginResetModel(); }
-    void despuesDeLeer() { endResetModel(); }
 
 private:
-    QSqlQueryModel *filas_;
+    ui::LazyListModel *lista_;
     QStringList campos_;
 };
 
@@ -166,8 +170,7 @@ FrmBuscarCliente &FrmBuscarCliente::Instancia(FrmPadre &padre)
 }
 
 FrmBuscarCliente::FrmBuscarCliente(FrmPadre &padre)
-    : QWidget(&padre, Qt::Window), padre_(padre), filas_(new QSqlQueryModel(this)),
-      columnas_(new Columnas(filas_, this))
+    : ui::ListWindow(&padre, Qt::Window), padre_(padre), columnas_(new Columnas(lista(), this))
 {
     setObjectName(QStringLiteral("FrmBuscarCliente"));
     setWindowTitle(QStringLiteral("Busqueda de un Cliente"));
@@ -184,7 +187,7 @@ FrmBuscarCliente::FrmBuscarCliente(FrmPadre &padre)
     Text1->setObjectName(QStringLiteral("Text1"));
     ui::setCaption(Label1, Text1);
     ui::installFocusColour(Text1);
-    Text1->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, &FrmBuscarCliente::Text1_Change);
     setFocusProxy(Text1);
 
     CmdACont = ui::pictureButton(QStringLiteral("CmdACont"), QString(), QStringLiteral("Aceptar el cliente elegido"),
@@ -210,19 +213,16 @@ FrmBuscarCliente::FrmBuscarCliente(FrmPadre &padre)
     // The list.
     DTA_Cliente = new QTableView(this);
     DTA_Cliente->setObjectName(QStringLiteral("DTA_Cliente"));
-    DTA_Cliente->setModel(columnas_);
-    DTA_Cliente->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DTA_Cliente->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DTA_Cliente->setSelectionMode(QAbstractItemView::SingleSelection);
-    DTA_Cliente->setAlternatingRowColors(true);
-    DTA_Cliente->verticalHeader()->setVisible(false);
-    DTA_Cliente->verticalHeader()->setDefaultSectionSize(DTA_Cliente->fontMetrics().height() + 6);
     DTA_Cliente->setAccessibleName(QStringLiteral("Clientes"));
-    for (int i = 0; i < 11; ++i)
-        DTA_Cliente->setColumnWidth(i, twipsX(ColumnasGrid[i].twips));
+    QStringList titulos;
+    QList<int> anchos;
+    for (const Columna &c : ColumnasGrid) {
+        titulos << QString::fromLatin1(c.titulo);
+        anchos << twipsX(c.twips);
+    }
+    enlazarGrid(DTA_Cliente, titulos, columnas_);
+    fijarAnchos(anchos);
     connect(DTA_Cliente, &QTableView::doubleClicked, this, [this] { DTA_Cliente_DblClick(); });
-    connect(DTA_Cliente->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &FrmBuscarCliente::mostrarFila);
 
     // The navigation bar under the list.
     ADO_Clientes = new QWidget(this);
@@ -233,30 +233,28 @@ FrmBuscarCliente::FrmBuscarCliente(FrmPadre &padre)
     barra->setContentsMargins(2, 0, 2, 0);
     barra->setSpacing(0);
     auto boton = [this](const char *nombre, QStyle::StandardPixmap imagen, const QString &ayuda,
-                        std::function<int()> destino) {
+                        void (FrmBuscarCliente::*ir)()) {
         auto *b = new QToolButton(ADO_Clientes);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setIcon(style()->standardIcon(imagen));
         b->setToolTip(ayuda);
         b->setAccessibleName(ayuda);
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, destino] { moverA(destino()); });
+        connect(b, &QToolButton::clicked, this, ir);
         return b;
     };
-    auto ultima = [this] { return columnas_->rowCount() - 1; };
-    auto actual = [this] { return ui::currentRow(DTA_Cliente); };
     barra->addWidget(boton("ADO_Clientes_Primero", QStyle::SP_MediaSkipBackward, QStringLiteral("Primer cliente"),
-                           [] { return 0; }));
+                           &FrmBuscarCliente::irAlPrincipio));
     barra->addWidget(boton("ADO_Clientes_Anterior", QStyle::SP_MediaSeekBackward, QStringLiteral("Cliente anterior"),
-                           [actual] { return qMax(0, actual() - 1); }));
+                           &FrmBuscarCliente::irAnterior));
     auto *rotulo = new QLabel(QStringLiteral("Clientes"), ADO_Clientes);
     rotulo->setObjectName(QStringLiteral("ADO_Clientes_Caption"));
     rotulo->setAlignment(Qt::AlignCenter);
     barra->addWidget(rotulo, 1);
     barra->addWidget(boton("ADO_Clientes_Siguiente", QStyle::SP_MediaSeekForward, QStringLiteral("Cliente siguiente"),
-                           [actual, ultima] { return qMin(ultima(), actual() + 1); }));
+                           &FrmBuscarCliente::irSiguiente));
     barra->addWidget(boton("ADO_Clientes_Ultimo", QStyle::SP_MediaSkipForward, QStringLiteral("Ultimo cliente"),
-                           ultima));
+                           &FrmBuscarCliente::irAlFinal));
 
     // The row boxes, never shown.
     for (int i = 0; i < 8; ++i) {
@@ -275,46 +273,43 @@ FrmBuscarCliente::FrmBuscarCliente(FrmPadre &padre)
     resize(twipsX(12600), twipsY(7200));
 }
 
-FrmBuscarCliente::~FrmBuscarCliente()
-{
-    // The rows read go before the connection they were read from.
-    columnas_->antesDeLeer();
-    filas_->clear();
-    columnas_->despuesDeLeer();
-}
+FrmBuscarCliente::~FrmBuscarCliente() = default;
 
 int FrmBuscarCliente::twipsX(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
 int FrmBuscarCliente::twipsY(int twips) const { return qRound(twips * logicalDpiY() / 1440.0); }
 
-void FrmBuscarCliente::showEvent(QShowEvent *event)
-{
-    cargar();
-    QWidget::showEvent(event);
-}
-
-void FrmBuscarCliente::cargar()
-{
-    if (!cargado_)
-        Form_Load();
-}
-
 void FrmBuscarCliente::Form_Load()
 {
-    cargado_ = true;
     QDir::setCurrent(os::programFolder());
     conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     if (!conexion_->isOpen())
         ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
-    listar(QString());
+    listarTabla(QString(), {});
 }
 
-void FrmBuscarCliente::Text1_KeyUp()
+void FrmBuscarCliente::Text1_Change()
 {
     cargar();
-    listar(Text1->text());
+    buscarTrasPausa();
 }
 
-void FrmBuscarCliente::listar(const QString &texto)
+void FrmBuscarCliente::buscar()
+{
+    const QString texto = Text1->text();
+    if (texto.isEmpty())
+        listarTabla(QString(), {});
+    else
+        listarTabla(QStringLiteral("NOMBRE LIKE ?"), {ui::likeContaining(texto)});
+}
+
+void FrmBuscarCliente::Fuente_Datos(const QString &condicion, const QVariantList &parametros)
+{
+    cargar();
+    olvidarBusqueda();
+    listarTabla(condicion, parametros);
+}
+
+void FrmBuscarCliente::listarTabla(const QString &condicion, const QVariantList &parametros)
 {
     if (!db::isProgramTableName(Tabla)) {
         // Only the program's own tables enter a statement.
@@ -322,73 +317,47 @@ void FrmBuscarCliente::listar(const QString &texto)
                    ui::Icon::Critical);
         return;
     }
-    if (texto.isEmpty())
-        Fuente_Datos(QStringLiteral("SELECT * FROM %1 ORDER BY NOMBRE").arg(Tabla));
-    else
-        Fuente_Datos(QStringLiteral("SELECT * FROM %1 WHERE NOMBRE LIKE ? ORDER BY NOMBRE").arg(Tabla),
-                     {ui::likeContaining(texto)});
-}
-
-void FrmBuscarCliente::Fuente_Datos(const QString &sql, const QVariantList &parametros)
-{
-    cargar();
-    consulta_ = sql;
-    parametros_ = parametros;
-    refrescar();
+    // By name and then code, the order of the table's name index.
+    const QString codigo = Tabla.toUpper() == Proveedores ? QStringLiteral("COD_PRO") : QStringLiteral("COD_CLI");
+    const ui::ListQuery consulta{QStringLiteral("*"), Tabla, condicion, parametros,
+                                 {{QStringLiteral("NOMBRE"), true, QStringLiteral("''")}, {codigo, false, {}}}};
+    QString error;
+    if (!listar(consulta, &error) && conexion_ && conexion_->isOpen())
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
 }
 
 void FrmBuscarCliente::Enlazar_Codigo(const QString &columna)
 {
     cargar();
     columnas_->enlazar(0, columna);
-    refrescar();
     camposCajas_[0] = columna;
-    mostrarFila();
-}
-
-void FrmBuscarCliente::refrescar()
-{
     QString error;
-    bool ok = false;
-    columnas_->antesDeLeer();
-    if (conexion_ && conexion_->isOpen() && !consulta_.isEmpty())
-        ok = ui::fillModel(filas_, conexion_->database(), consulta_, parametros_, &error);
-    else
-        filas_->clear();
-    columnas_->despuesDeLeer();
-    if (!ok && conexion_ && conexion_->isOpen())
+    if (!releerLista(&error) && !error.isEmpty())
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
-    moverA(0);
-}
-
-void FrmBuscarCliente::moverA(int fila)
-{
-    ui::setCurrentRow(DTA_Cliente, fila);
     mostrarFila();
 }
 
 void FrmBuscarCliente::mostrarFila()
 {
-    const int fila = ui::currentRow(DTA_Cliente);
-    const QSqlRecord campos = filas_->record();
+    const int fila = filaActual();
     for (int i = 0; i < TxtCliente.size(); ++i) {
-        const int c = campos.indexOf(camposCajas_[i]);
-        TxtCliente[i]->setText(fila < 0 || c < 0 ? QString()
-                                                 : textoCampo(camposCajas_[i], filas_->index(fila, c).data()));
+        const int c = lista()->fieldIndex(camposCajas_[i]);
+        TxtCliente[i]->setText(fila < 0 || c < 0 ? QString() : textoCampo(camposCajas_[i], valor(fila, c)));
     }
 }
 
 std::optional<QVariant> FrmBuscarCliente::columna(int columna) const
 {
-    const int fila = ui::currentRow(DTA_Cliente);
-    if (fila < 0 || columna < 0 || columna >= filas_->columnCount())
+    const int fila = filaActual();
+    if (fila < 0 || columna < 0 || columna >= lista()->columnCount())
         return std::nullopt;
-    return filas_->index(fila, columna).data();
+    return valor(fila, columna);
 }
 
 void FrmBuscarCliente::DTA_Cliente_DblClick()
 {
     cargar();
+    buscarYa();
     QStringList cajas;
     for (const QLineEdit *caja : std::as_const(TxtCliente))
         cajas << caja->text();
@@ -460,7 +429,7 @@ void FrmBuscarCliente::closeEvent(QCloseEvent *event)
 
 void FrmBuscarCliente::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    ui::ListWindow::resizeEvent(event);
     const int margen = twipsX(400);
     const int arribaCabecera = twipsY(120);
     const int altoCabecera = qMax(twipsY(1080), cabecera_->sizeHint().height());
@@ -471,12 +440,4 @@ void FrmBuscarCliente::resizeEvent(QResizeEvent *event)
     const int alto = qMax(0, height() - twipsY(2100));
     DTA_Cliente->setGeometry(margen, arriba, ancho, alto);
     ADO_Clientes->setGeometry(margen, arriba + alto + twipsY(60), ancho, twipsY(390));
-}
-
-bool FrmBuscarCliente::eventFilter(QObject *watched, QEvent *event)
-{
-    // Every key released in the search box searches again, whatever the key.
-    if (watched == Text1 && event->type() == QEvent::KeyRelease)
-        Text1_KeyUp();
-    return QWidget::eventFilter(watched, event);
 }

@@ -10,8 +10,11 @@
 // The hand-back may also run without the dialog ever being shown: the asking
 // window replaces the list's rows with Fuente_Datos() and calls
 // DTA_Cliente_DblClick().
+//
+// The list is read a page at a time by name and code, on the table's name
+// index, and the search runs when the user pauses typing.
 
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,7 +22,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QWidget>
 #include <array>
 #include <optional>
 #include <type_traits>
@@ -27,7 +29,6 @@
 class FrmPadre;
 class QLabel;
 class QLineEdit;
-class QSqlQueryModel;
 class QTableView;
 class QToolButton;
 
@@ -81,7 +82,7 @@ public:
     virtual void Destinatario_Etiquetas(const Destinatario &) {}
 };
 
-class FrmBuscarCliente : public QWidget {
+class FrmBuscarCliente : public ui::ListWindow {
     Q_OBJECT
 public:
     // The dialog of the session: the loaded one, or a new one (owned by the
@@ -108,18 +109,20 @@ public:
     }
 
     // The hand-back: runs on a double click in the grid, on the accept button,
-    // and when another window calls it. Always unloads the dialog.
+    // and when another window calls it, on the list as typed (a search still
+    // waiting for the pause runs first). Always unloads the dialog.
     void DTA_Cliente_DblClick();
 
-    // Replaces the rows of the list with those of `sql` (all the columns of
-    // the table, in its order) and reads them again; the dialog loads first
-    // when it is not loaded yet.
-    void Fuente_Datos(const QString &sql, const QVariantList &parametros = {});
+    // Replaces the rows of the list with the rows of Tabla that `condicion`
+    // picks (e.g. "COD_PRO = ?"), all their columns in the table's order, by
+    // name; the dialog loads first when it is not loaded yet.
+    void Fuente_Datos(const QString &condicion, const QVariantList &parametros = {});
     // Binds the grid's first column and row box 0 to `columna` (suppliers:
     // "COD_PRO") and reads the list again.
     void Enlazar_Codigo(const QString &columna);
 
-    void Text1_KeyUp();
+    // The search box's text changed: the list follows after the pause.
+    void Text1_Change();
     void CmdNuevoCliente_Click();
     void CmdCerrar_Click();
 
@@ -136,22 +139,19 @@ public:
     QToolButton *CmdCerrar = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Program folder, connection, and every row of Tabla by name.
+    void Form_Load() override;
+    // Every row of Tabla whose name contains the search text (all with no
+    // text), by name.
+    void buscar() override;
+    // The row boxes follow the grid's current row.
+    void mostrarFila() override;
 
 private:
-    // Program folder, connection, and every row of Tabla by name.
-    void Form_Load();
-    void cargar();
-    // Every row of Tabla whose name contains `texto` (all with no text), by name.
-    void listar(const QString &texto);
-    // Reads the list's rows again and shows them from the first.
-    void refrescar();
-    // The row boxes follow the grid's current row.
-    void mostrarFila();
-    void moverA(int fila);
+    // Lists the rows of Tabla that `condicion` picks (all with none), by name.
+    void listarTabla(const QString &condicion, const QVariantList &parametros);
     // Column `columna` of the current row, or nothing when there is no row or
     // no such column.
     std::optional<QVariant> columna(int columna) const;
@@ -161,15 +161,10 @@ private:
     FrmPadre &padre_;
     QPointer<QObject> receptorVentana_;
     ReceptorParte *receptor_ = nullptr;
-    std::optional<db::Connection> conexion_;
-    QSqlQueryModel *filas_;
     class Columnas;
     Columnas *columnas_;
     // The fields of the row boxes.
     QStringList camposCajas_;
-    QString consulta_;
-    QVariantList parametros_;
     QWidget *cabecera_ = nullptr;
-    bool cargado_ = false;
     bool descargado_ = false;
 };

@@ -16,7 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQueryModel>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -111,7 +111,14 @@ protected:
         return int(columna(w, 0).indexOf(codigo));
     }
 
-    static void escribir(QLineEdit *caja, const QString &texto)
+    // Types into a search box of `w`, then lets the filter run without
+    // waiting for the pause.
+    static void escribir(FrmBuscarArticulo &w, QLineEdit *caja, const QString &texto)
+    {
+        teclear(caja, texto);
+        w.buscarYa();
+    }
+    static void teclear(QLineEdit *caja, const QString &texto)
     {
         caja->setFocus();
         caja->selectAll();
@@ -196,8 +203,8 @@ TEST_F(FrmBuscarArticuloDb, TheTwoFiltersNarrowTheListAsTheUserTypes)
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.ref) + " / " + c.nom);
         ui::setCurrentRow(w.DTA_Articulos, w.ADO_Articulos->rowCount() - 1);
-        escribir(w.TxtBuscarRef, QString::fromUtf8(c.ref));
-        escribir(w.TxtBuscarNom, QString::fromUtf8(c.nom));
+        escribir(w, w.TxtBuscarRef, QString::fromUtf8(c.ref));
+        escribir(w, w.TxtBuscarNom, QString::fromUtf8(c.nom));
         EXPECT_EQ(columna(w, 0), c.codigos);
         if (!c.codigos.isEmpty()) {
             EXPECT_EQ(ui::currentRow(w.DTA_Articulos), 0);  // from the first row again
@@ -205,9 +212,62 @@ TEST_F(FrmBuscarArticuloDb, TheTwoFiltersNarrowTheListAsTheUserTypes)
     }
     // A caller writing the reference box filters as typing does.
     w.TxtBuscarRef->setText(QStringLiteral("c-"));
+    w.buscarYa();
     EXPECT_EQ(columna(w, 0), QStringList{"C-5"});
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_TRUE(llamador.recibidos.empty());
+}
+
+// An empty box set a condition all the same: articles without a description
+// were left out, and the index could not serve the order.
+TEST_F(FrmBuscarArticuloDb, EmptyBoxesListEveryArticleByDescriptionThenFamilyThenCode)
+{
+    {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        const QVariant nulo;
+        const QVariantList filas[] = {
+            {"V-2", "Vale regalo", "Regalos"}, {"V-1", "Vale regalo", "Regalos"}, {"V-3", "Vale regalo", nulo},
+            {"V-0", "Vale regalo", "Bazar"},   {"SIN", nulo, nulo},
+        };
+        for (const QVariantList &f : filas)
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, FAM_ART, PVP1_ART, IVA_ART) "
+                                              "VALUES (?, ?, ?, 1, 21)"),
+                               f))
+                << c.lastError().toStdString();
+    }
+    FrmBuscarArticulo &w = abrir(QStringLiteral("Tickets"));
+    const QStringList vales{"V-3", "V-0", "V-1", "V-2"};
+    EXPECT_EQ(columna(w, 0), QStringList({"SIN", "AB-77", "100002", "100001", "100010"}) + vales + QStringList{"C-5"});
+    escribir(w, w.TxtBuscarNom, QStringLiteral("vale"));
+    EXPECT_EQ(columna(w, 0), vales);
+    escribir(w, w.TxtBuscarNom, QString());
+    escribir(w, w.TxtBuscarRef, QStringLiteral("v-"));
+    EXPECT_EQ(columna(w, 0), vales);
+}
+
+// Every change of a search box read the article file again at once: a burst
+// of typing read it as many times as it had keys.
+TEST_F(FrmBuscarArticuloDb, TheFilterRunsOnceThePauseInTypingComesAndAcceptingRunsItFirst)
+{
+    FrmBuscarArticulo &w = abrir(QStringLiteral("Tickets"));
+    QSignalSpy lecturas(w.ADO_Articulos, &QAbstractItemModel::modelReset);
+    teclear(w.TxtBuscarNom, QStringLiteral("piña"));
+    teclear(w.TxtBuscarRef, QStringLiteral("c"));
+    EXPECT_EQ(lecturas.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lecturas.count() > 0; }));
+    EXPECT_EQ(columna(w, 0), QStringList{"C-5"});
+    // Keys that change no text read nothing.
+    for (const Qt::Key tecla : {Qt::Key_Left, Qt::Key_End, Qt::Key_Shift, Qt::Key_Home})
+        QTest::keyClick(w.TxtBuscarRef, tecla);
+    QTest::qWait(2 * ui::ListWindow::PausaBusqueda);
+    EXPECT_EQ(lecturas.count(), 1);
+
+    // Enter before the pause hands back from the list as typed.
+    teclear(w.TxtBuscarRef, QStringLiteral("1"));
+    QTest::keyClick(w.TxtBuscarRef, Qt::Key_Return);
+    ASSERT_EQ(llamador.recibidos.size(), 1u);
+    EXPECT_EQ(llamador.recibidos.front().articulo.Codigo, QStringLiteral("100001"));
+    EXPECT_TRUE(dialogs.asked().empty());
 }
 
 TEST_F(FrmBuscarArticuloDb, HandsTheArticleBackByTagConvertingThePriceAndCloses)
@@ -330,8 +390,8 @@ TEST_F(FrmBuscarArticuloDb, ATagWithoutARuleOrAGoneReceiverGetsNothingAndTheDial
 TEST_F(FrmBuscarArticuloDb, AnEmptyListWarnsAndStaysOpenWithItsSearchTexts)
 {
     FrmBuscarArticulo &w = abrir(QStringLiteral("Tickets"));
-    escribir(w.TxtBuscarNom, QStringLiteral("agua"));
-    escribir(w.TxtBuscarRef, QStringLiteral("zz"));
+    escribir(w, w.TxtBuscarNom, QStringLiteral("agua"));
+    escribir(w, w.TxtBuscarRef, QStringLiteral("zz"));
     ASSERT_EQ(w.ADO_Articulos->rowCount(), 0);
 
     QTest::keyClick(w.TxtBuscarRef, Qt::Key_Return);
@@ -352,7 +412,7 @@ TEST_F(FrmBuscarArticuloDb, AnEmptyListWarnsAndStaysOpenWithItsSearchTexts)
     EXPECT_TRUE(llamador.recibidos.empty());
 
     // Another search, then the hand-back.
-    escribir(w.TxtBuscarRef, QStringLiteral("ab"));
+    escribir(w, w.TxtBuscarRef, QStringLiteral("ab"));
     QTest::keyClick(w.TxtBuscarRef, Qt::Key_Return);
     ASSERT_EQ(llamador.recibidos.size(), 1u);
     EXPECT_EQ(llamador.recibidos.front().articulo.Codigo, QStringLiteral("AB-77"));
@@ -393,6 +453,8 @@ TEST_F(FrmBuscarArticuloDb, TheDirectLookupHandsATypedCodeBackWithoutShowing)
     EXPECT_EQ(&FrmBuscarArticulo::Instancia(padre), w.data());
     w->Mostrar();
     EXPECT_TRUE(w->isVisible());
+    // Nor does the filter the caller's writing asked for run after the pause.
+    QTest::qWait(2 * ui::ListWindow::PausaBusqueda);
     EXPECT_EQ(w->ADO_Articulos->rowCount(), 0);
     EXPECT_EQ(w->TxtBuscarNom->text(), QStringLiteral("agua"));
 

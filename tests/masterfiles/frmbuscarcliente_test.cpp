@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -135,7 +136,8 @@ protected:
             t << c->text();
         return t;
     }
-    // Types `texto` key by key, letters beyond ASCII included.
+    // Types `texto` key by key, letters beyond ASCII included, and lets the
+    // search run without waiting for the pause.
     static void escribir(FrmBuscarCliente &w, const QString &texto)
     {
         w.Text1->clear();
@@ -146,6 +148,7 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, w.Text1, Qt::Key_unknown, QString(letra), Qt::NoModifier);
         }
         ASSERT_EQ(w.Text1->text(), texto);
+        w.buscarYa();
     }
     static void elegir(FrmBuscarCliente &w, const QString &nombre)
     {
@@ -254,14 +257,92 @@ TEST_F(FrmBuscarClienteDb, TypingNarrowsTheListToNamesContainingTheText)
     w->Tabla = QStringLiteral("T_CLIENTES");
     escribir(*w, QStringLiteral("z"));
     QTest::keyClick(w->Text1, Qt::Key_Backspace);
+    w->buscarYa();
     EXPECT_EQ(w->Text1->text(), QString());
     EXPECT_EQ(columna(*w, 1), Clientes);
+    EXPECT_TRUE(dialogs.asked().empty());
+}
 
-    // Any key released reloads the list from its first row, an arrow too.
+// Every key released in the search box read the whole table again, arrows,
+// Shift and End included, each taking over a second on a large file.
+TEST_F(FrmBuscarClienteDb, TheListIsReadOnceThePauseInTypingComesAndNotForKeysThatChangeNoText)
+{
+    FrmBuscarCliente *w = abrir(QStringLiteral("T_CLIENTES"), QStringLiteral("Facturas"));
     elegir(*w, QStringLiteral("Zurita Gil, Ana"));
-    QTest::keyClick(w->Text1, Qt::Key_Left);
-    EXPECT_EQ(w->DTA_Cliente->currentIndex().row(), 0);
-    EXPECT_EQ(cajas(*w).at(1), Clientes.first());
+    QSignalSpy lecturas(w->lista(), &QAbstractItemModel::modelReset);
+    w->Text1->setFocus();
+    for (const Qt::Key tecla : {Qt::Key_Left, Qt::Key_Right, Qt::Key_End, Qt::Key_Home, Qt::Key_Shift})
+        QTest::keyClick(w->Text1, tecla);
+    QTest::keyClick(w->Text1, Qt::Key_End, Qt::ShiftModifier);
+    QTest::qWait(2 * ui::ListWindow::PausaBusqueda);
+    EXPECT_EQ(lecturas.count(), 0);
+    EXPECT_EQ(cajas(*w).at(1), QStringLiteral("Zurita Gil, Ana"));  // the row stays
+
+    // A burst of keys reads nothing until the pause, then once.
+    QTest::keyClicks(w->Text1, QStringLiteral("ez"));
+    EXPECT_EQ(lecturas.count(), 0);
+    EXPECT_EQ(columna(*w, 1), Clientes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lecturas.count() > 0; }));
+    QTest::qWait(2 * ui::ListWindow::PausaBusqueda);
+    EXPECT_EQ(lecturas.count(), 1);
+    EXPECT_EQ(columna(*w, 1), (QStringList{"gómez ruiz, maría", "PEÑA LÓPEZ, JUAN"}));
+    EXPECT_EQ(cajas(*w).at(1), QStringLiteral("gómez ruiz, maría"));
+
+    // Accepting before the pause hands back from the list as typed.
+    w->Text1->selectAll();
+    QTest::keyClicks(w->Text1, QStringLiteral("zur"));
+    QTest::mouseClick(w->CmdACont, Qt::LeftButton);
+    EXPECT_EQ(llamador.recibido,
+              QStringList{"Facturas 1|Zurita Gil, Ana|11111111H|C/ Mayor 1|28001|Madrid (Madrid)|430000001 RE=1"});
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// More rows than a page: the list reads what is shown, by name and then code,
+// and the navigation bar reaches both ends and steps across what was read.
+TEST_F(FrmBuscarClienteDb, ALongListIsReadAsShownAndTheBarReachesBothEnds)
+{
+    {
+        db::Connection c = db::Connection::fromDataLinkFile(QStringLiteral("1.UDL"));
+        db::Transaction t(c);
+        for (int codigo = 699; codigo >= 100; --codigo)
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, 'Repetido')"),
+                               {codigo}));
+        ASSERT_TRUE(t.commit());
+    }
+    QStringList orden{"3", "4", "2"};
+    for (int codigo = 100; codigo <= 699; ++codigo)
+        orden << QString::number(codigo);
+    orden << QStringLiteral("1");
+
+    FrmBuscarCliente *w = abrir(QStringLiteral("T_CLIENTES"), QStringLiteral("Facturas"));
+    const auto boton = [w](const char *nombre) {
+        QTest::mouseClick(w->findChild<QToolButton *>(QString::fromLatin1(nombre)), Qt::LeftButton);
+        return w->TxtCliente[0]->text();
+    };
+    const QAbstractItemModel *m = w->DTA_Cliente->model();
+    EXPECT_LT(m->rowCount(), orden.size());
+    EXPECT_EQ(columna(*w, 0), orden.mid(0, m->rowCount()));
+
+    // Next from the last row read reads on.
+    const int ultimaLeida = m->rowCount() - 1;
+    w->DTA_Cliente->setCurrentIndex(m->index(ultimaLeida, 1));
+    EXPECT_EQ(boton("ADO_Clientes_Siguiente"), orden.at(ultimaLeida + 1));
+
+    EXPECT_EQ(boton("ADO_Clientes_Ultimo"), QStringLiteral("1"));
+    EXPECT_EQ(boton("ADO_Clientes_Siguiente"), QStringLiteral("1"));
+    EXPECT_EQ(boton("ADO_Clientes_Primero"), QStringLiteral("3"));
+    EXPECT_EQ(boton("ADO_Clientes_Ultimo"), QStringLiteral("1"));
+    EXPECT_EQ(boton("ADO_Clientes_Anterior"), QStringLiteral("699"));
+    // Previous from the first row read reads the rows before it.
+    const QString primeraLeida = m->index(0, 0).data().toString();
+    ASSERT_NE(primeraLeida, QStringLiteral("3"));
+    w->DTA_Cliente->setCurrentIndex(m->index(0, 1));
+    EXPECT_EQ(boton("ADO_Clientes_Anterior"), orden.at(orden.indexOf(primeraLeida) - 1));
+
+    EXPECT_EQ(boton("ADO_Clientes_Primero"), QStringLiteral("3"));
+    EXPECT_EQ(boton("ADO_Clientes_Anterior"), QStringLiteral("3"));
+    EXPECT_EQ(boton("ADO_Clientes_Siguiente"), QStringLiteral("4"));
+    EXPECT_EQ(cajas(*w).at(1), QStringLiteral("O'Brien, Sean"));
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
@@ -350,7 +431,7 @@ TEST_F(FrmBuscarClienteDb, ThePurchaseInvoiceListHandsBackASupplierWithoutShowin
     w->Llamado = QStringLiteral("FactCompras");
     w->Tabla = QStringLiteral("T_PROVEEDORES");
     w->setReceptor(&llamador);
-    w->Fuente_Datos(QStringLiteral("SELECT * FROM T_PROVEEDORES WHERE COD_PRO = ?"), {7});
+    w->Fuente_Datos(QStringLiteral("COD_PRO = ?"), {7});
     EXPECT_EQ(w->DTA_Cliente->model()->rowCount(), 1);
     w->DTA_Cliente_DblClick();
     EXPECT_EQ(llamador.recibido,
@@ -367,7 +448,7 @@ TEST_F(FrmBuscarClienteDb, ThePurchaseInvoiceListHandsBackASupplierWithoutShowin
     EXPECT_EQ(w.data(), abierto);
     llamador.recibido.clear();
     w->Llamado = QStringLiteral("FactCompras");
-    w->Fuente_Datos(QStringLiteral("SELECT * FROM T_PROVEEDORES WHERE COD_PRO = ?"), {9});
+    w->Fuente_Datos(QStringLiteral("COD_PRO = ?"), {9});
     w->DTA_Cliente_DblClick();
     EXPECT_EQ(llamador.recibido,
               (QStringList{"FactCompras Almacenes Ñandú SA|A28000009|C/ Río 9|28009|Madrid|400000009|9| RE=0"}));
@@ -456,14 +537,16 @@ TEST_F(FrmBuscarClienteDb, NewPartyOpensTheEditorOfTheTableAndTheDialogStays)
         descargar();
     }
 
-    // A party added meanwhile is listed from the next key released in the search box.
+    // A party added meanwhile is listed from the next search on.
     FrmBuscarCliente *w = abrir(QStringLiteral("T_CLIENTES"), QStringLiteral("Facturas"));
     {
         db::Connection c = db::Connection::fromDataLinkFile(QStringLiteral("1.UDL"));
         ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (5, 'Nuevo')")));
     }
     EXPECT_EQ(columna(*w, 1), Clientes);
-    QTest::keyClick(w->Text1, Qt::Key_End);
+    escribir(*w, QStringLiteral("n"));
+    QTest::keyClick(w->Text1, Qt::Key_Backspace);
+    w->buscarYa();
     EXPECT_EQ(columna(*w, 1).size(), 5);
     EXPECT_TRUE(dialogs.asked().empty());
 }

@@ -452,6 +452,7 @@ TEST_F(FrmNSerieDb, EnterOnAnArticleCodeOpensTheArticleSearchAndASecondEnterFill
     ASSERT_NE(buscador, nullptr);
     EXPECT_EQ(buscador->Llamado, QStringLiteral("FRMNSERIE"));
     EXPECT_EQ(buscador->TxtBuscarRef->text(), QStringLiteral("imp"));
+    buscador->buscarYa();
     EXPECT_EQ(buscador->ADO_Articulos->rowCount(), 1);
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(buscador->Command1));
     QTest::keyClick(static_cast<QWidget *>(buscador->Command1), Qt::Key_Return);

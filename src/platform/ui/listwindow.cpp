@@ -6,12 +6,16 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace ui {
 
 ListWindow::ListWindow(QWidget *parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), lista_(new LazyListModel(this))
+    : QWidget(parent, flags), lista_(new LazyListModel(this)), pausa_(new QTimer(this))
 {
+    pausa_->setSingleShot(true);
+    pausa_->setInterval(PausaBusqueda);
+    connect(pausa_, &QTimer::timeout, this, [this] { buscar(); });
 }
 
 ListWindow::~ListWindow() { lista_->clear(); }
@@ -37,12 +41,13 @@ void ListWindow::descargar()
     conexion_.reset();
 }
 
-void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractProxyModel *vista)
+void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractItemModel *vista)
 {
     grid_ = grid;
-    if (vista)
-        vista->setSourceModel(lista_);
-    setUpGrid(grid, vista ? static_cast<QAbstractItemModel *>(vista) : lista_, captions);
+    // A proxy without a source shows the list.
+    if (auto *proxy = qobject_cast<QAbstractProxyModel *>(vista); proxy && !proxy->sourceModel())
+        proxy->setSourceModel(lista_);
+    setUpGrid(grid, vista ? vista : lista_, captions);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostrarFila(); });
     // Scrolling up past the first row held reads the rows before it, and the
     // rows on show stay where they were.
@@ -67,7 +72,10 @@ bool ListWindow::listar(const ListQuery &query, QString *error)
             *error = conexion_ ? conexion_->lastError() : QString();
     }
     if (grid_) {
-        grid_->resizeColumnsToContents();
+        if (anchos_.isEmpty())
+            grid_->resizeColumnsToContents();
+        for (int c = 0; c < anchos_.size(); ++c)
+            grid_->setColumnWidth(c, anchos_.at(c));
         grid_->horizontalHeader()->setStretchLastSection(false);
         grid_->horizontalHeader()->setStretchLastSection(true);
     }
@@ -92,7 +100,12 @@ bool ListWindow::mostrarRegistro(const QString &condition, const QVariantList &p
     return true;
 }
 
-void ListWindow::irAlFinal() { moverA(lista_->goToEnd()); }
+void ListWindow::fijarAnchos(const QList<int> &anchos)
+{
+    anchos_ = anchos;
+    for (int c = 0; grid_ && c < anchos_.size(); ++c)
+        grid_->setColumnWidth(c, anchos_.at(c));
+}
 
 void ListWindow::irAlPrincipio()
 {
@@ -100,6 +113,38 @@ void ListWindow::irAlPrincipio()
         releerLista();
     else
         moverA(0);
+}
+
+void ListWindow::irAlFinal() { moverA(lista_->goToEnd()); }
+
+void ListWindow::irAnterior()
+{
+    int fila = filaActual();
+    if (fila == 0)
+        fila += lista_->fetchBefore();
+    if (fila > 0)
+        moverA(fila - 1);
+}
+
+void ListWindow::irSiguiente()
+{
+    const int fila = filaActual();
+    if (fila >= 0 && fila == lista_->rowCount() - 1)
+        lista_->fetchMore();
+    if (fila >= 0 && fila + 1 < lista_->rowCount())
+        moverA(fila + 1);
+}
+
+void ListWindow::buscarTrasPausa() { pausa_->start(); }
+
+void ListWindow::olvidarBusqueda() { pausa_->stop(); }
+
+void ListWindow::buscarYa()
+{
+    if (!pausa_->isActive())
+        return;
+    pausa_->stop();
+    buscar();
 }
 
 void ListWindow::quitarFila(int row)

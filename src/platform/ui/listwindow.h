@@ -15,12 +15,14 @@
 #include "platform/db/connection.h"
 #include "platform/ui/lazylist.h"
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
 
-class QAbstractProxyModel;
+class QAbstractItemModel;
 class QTableView;
+class QTimer;
 
 namespace ui {
 
@@ -30,6 +32,11 @@ public:
     ~ListWindow() override;
 
     LazyListModel *lista() const { return lista_; }
+
+    // How long the user pauses typing in a search box before the search runs.
+    static constexpr int PausaBusqueda = 250;
+    // Runs now the search that is waiting for that pause (nothing when none is).
+    void buscarYa();
 
 protected:
     explicit ListWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
@@ -46,11 +53,15 @@ protected:
     void descargar();
 
     // The grid of the list, with its column captions (columns past them are
-    // hidden). The current row follows to mostrarFila(). With `vista`, the
-    // grid shows the list through it: a proxy that keeps the list's rows
-    // and columns and changes only how values look.
-    void enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractProxyModel *vista = nullptr);
+    // hidden). The current row follows to mostrarFila().
+    // `vista`, when given, is what the grid shows in place of the list: a
+    // model over it with one row for each of its rows (a proxy without a
+    // source is given the list).
+    void enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractItemModel *vista = nullptr);
     QTableView *grid() const { return grid_; }
+    // Widths in pixels the grid's columns keep from listing to listing;
+    // without them each listing fits the columns to their contents.
+    void fijarAnchos(const QList<int> &anchos);
 
     // Lists `query` on the window's connection from its first row, which
     // becomes current. False (with `error`) when it fails or there is no
@@ -62,11 +73,13 @@ protected:
     // Makes the record `condition` picks (e.g. "COD_CLI = ?") current, read
     // afresh; false when the list does not hold it.
     bool mostrarRegistro(const QString &condition, const QVariantList &params);
-    // The last row of the list becomes current.
-    void irAlFinal();
-    // The first row of the list becomes current; the list is read from the
-    // top only when the rows held do not start there.
+    // The first or the last row of the list becomes current.
     void irAlPrincipio();
+    void irAlFinal();
+    // The row before or after the current one becomes current, read when the
+    // list does not hold it yet; at either end the current row stays.
+    void irAnterior();
+    void irSiguiente();
     // The row was deleted: it leaves the list, and the row that took its
     // place (or the new last one) becomes current.
     void quitarFila(int row);
@@ -76,6 +89,15 @@ protected:
     QVariant valor(int row, int column) const { return lista_->value(row, column); }
     QString texto(int row, int column) const { return lista_->value(row, column).toString(); }
 
+    // The search of the window's search boxes. A change of their text calls
+    // buscarTrasPausa(): the search runs once the user has stopped typing
+    // for PausaBusqueda ms, so a burst of keys reads the list once and a key
+    // that changes nothing reads nothing.
+    virtual void buscar() {}
+    void buscarTrasPausa();
+    // Drops the search waiting for the pause (the list was set otherwise).
+    void olvidarBusqueda();
+
     void showEvent(QShowEvent *event) override;
 
     std::optional<db::Connection> conexion_;
@@ -83,6 +105,8 @@ protected:
 private:
     LazyListModel *lista_;
     QTableView *grid_ = nullptr;
+    QList<int> anchos_;
+    QTimer *pausa_;
     bool cargado_ = false;
 };
 
