@@ -63,7 +63,8 @@ public:
     // picks among the list's rows, e.g. "COD_CLI = ?". Gives its row, or -1
     // when the list does not hold it (the window then stays as it was).
     int goToRecord(const QString &condition, const QVariantList &params);
-    // Drops a row from the window (it was deleted); nothing is read.
+    // Drops a row from the window (it was deleted); nothing is read unless it
+    // was the last row held and rows follow it (they are read then).
     void removeListedRow(int row);
 
     // Whether rows come before the first row held, and reads a page of them.
