@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 
 namespace ui {
 
@@ -87,6 +88,46 @@ bool ListWindow::mostrarRegistro(const QString &condition, const QVariantList &p
         return false;
     moverA(row);
     return true;
+}
+
+bool ListWindow::mostrarGuardado(const QString &condition, const QVariantList &params)
+{
+    if (mostrarRegistro(condition, params))
+        return true;
+    ListQuery todo = lista_->query();
+    if (lista_->isOpen() && !todo.where.isEmpty()) {
+        todo.where.clear();
+        todo.params.clear();
+        listar(todo);
+        if (mostrarRegistro(condition, params))
+            return true;
+    }
+    moverA(filaActual());
+    return false;
+}
+
+void ListWindow::irAlPrincipio()
+{
+    if (lista_->canFetchBefore())
+        releerLista();
+    else
+        moverA(0);
+}
+
+void ListWindow::irAlAnterior()
+{
+    int row = filaActual();
+    if (row == 0 && lista_->canFetchBefore())
+        row += lista_->fetchBefore();
+    moverA(std::max(0, row - 1));
+}
+
+void ListWindow::irAlSiguiente()
+{
+    const int row = filaActual();
+    if (row + 1 >= lista_->rowCount() && lista_->canFetchMore())
+        lista_->fetchMore();
+    moverA(std::min(lista_->rowCount() - 1, row + 1));
 }
 
 void ListWindow::irAlFinal() { moverA(lista_->goToEnd()); }

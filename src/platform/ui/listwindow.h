@@ -59,7 +59,16 @@ protected:
     // Makes the record `condition` picks (e.g. "COD_CLI = ?") current, read
     // afresh; false when the list does not hold it.
     bool mostrarRegistro(const QString &condition, const QVariantList &params);
-    // The last row of the list becomes current.
+    // After a save in a list a search may have narrowed: as mostrarRegistro,
+    // and when the search leaves the record out, the list is read again
+    // without it, in the same order. Without the record the current row is
+    // shown again.
+    bool mostrarGuardado(const QString &condition, const QVariantList &params);
+    // The steps of a navigation bar: the first row of the list, the row
+    // before and after the current one (read when not held), the last row.
+    void irAlPrincipio();
+    void irAlAnterior();
+    void irAlSiguiente();
     void irAlFinal();
     // The row was deleted: it leaves the list, and the row that took its
     // place (or the new last one) becomes current.
