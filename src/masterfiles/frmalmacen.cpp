@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -56,8 +55,18 @@ enum Caja {
 };
 
 // The list: the grid's twelve columns in their order, then the picture file.
-const QString Columnas = QStringLiteral("SELECT COD_ART, DES_ART, FAM_ART, PRO_ART, PVD_ART, MAR1_ART, MAR2_ART, "
-                                        "IVA_ART, PVP2_ART, STK_ART, STKM_ART, PVP1_ART, IMG_ART FROM T_ALMACEN");
+const QString Columnas = QStringLiteral("COD_ART, DES_ART, FAM_ART, PRO_ART, PVD_ART, MAR1_ART, MAR2_ART, IVA_ART, "
+                                        "PVP2_ART, STK_ART, STKM_ART, PVP1_ART, IMG_ART");
+
+// The articles by description and family (the code tells equal ones apart),
+// on the description index, with `where` (and its parameters) when given.
+ui::ListQuery porDescripcion(const QString &where = {}, const QVariantList &params = {})
+{
+    return {Columnas, QStringLiteral("T_ALMACEN"), where, params,
+            {{QStringLiteral("DES_ART"), true, QStringLiteral("''")},
+             {QStringLiteral("FAM_ART"), true, QStringLiteral("''")},
+             {QStringLiteral("COD_ART"), true, {}}}};
+}
 enum Columna { ColIva = 7, ColStockMinimo = 10, ColVenta = 11, ColImagen = 12 };
 // The list column each box shows.
 const int ColumnaDeCaja[NumCajas] = {0, 1, 2, 3, 4, 5, 6, ColVenta, 8, 9, ColStockMinimo, ColImagen, ColIva};
@@ -134,12 +143,12 @@ protected:
 QVariant nulo(QMetaType::Type tipo) { return QVariant(QMetaType(tipo)); }
 
 // Text for a text column: an empty box writes an empty text, not a null.
-QVariant texto(const QLineEdit *caja) { return caja->text().isNull() ? QStringLiteral("") : caja->text(); }
+QVariant textoDe(const QLineEdit *caja) { return caja->text().isNull() ? QStringLiteral("") : caja->text(); }
 
 }  // namespace
 
 FrmAlmacen::FrmAlmacen(FrmPadre &padre)
-    : padre_(padre), modelo_(new QSqlQueryModel(this)), patron_(new ui::EditPattern(this))
+    : padre_(padre), patron_(new ui::EditPattern(this))
 {
     setObjectName(QStringLiteral("FrmAlmacen"));
     setWindowTitle(QStringLiteral("Almacen de Productos"));
@@ -269,11 +278,14 @@ FrmAlmacen::FrmAlmacen(FrmPadre &padre)
     tituloLista->setFont(negrita);
     DTA_Almacen = new QTableView(this);
     DTA_Almacen->setObjectName(QStringLiteral("DTA_Almacen"));
-    ui::setUpGrid(DTA_Almacen, modelo_,
-                  {QStringLiteral("Codigo"), QStringLiteral("Articulo"), QStringLiteral("Familia"),
-                   QStringLiteral("Proveedor"), QStringLiteral("PVD"), QStringLiteral("Margen"),
-                   QStringLiteral("Margen 2"), QStringLiteral("IVA"), QStringLiteral("PVP 2"), QStringLiteral("Stock"),
-                   QStringLiteral("Stock Minino"), QStringLiteral("PVP")});
+    enlazarGrid(DTA_Almacen,
+                {QStringLiteral("Codigo"), QStringLiteral("Articulo"), QStringLiteral("Familia"),
+                 QStringLiteral("Proveedor"), QStringLiteral("PVD"), QStringLiteral("Margen"), QStringLiteral("Margen 2"),
+                 QStringLiteral("IVA"), QStringLiteral("PVP 2"), QStringLiteral("Stock"), QStringLiteral("Stock Minino"),
+                 QStringLiteral("PVP")});
+    // The minimum stock has a column of no width: it stays hidden whatever the list reads.
+    connect(lista(), &QAbstractItemModel::modelReset, DTA_Almacen,
+            [this] { DTA_Almacen->setColumnHidden(ColStockMinimo, true); });
     auto *importes = new ImporteDelegate(DTA_Almacen);
     for (int c : {4, 5, 6, int(ColIva), 8, int(ColVenta)})
         DTA_Almacen->setItemDelegateForColumn(c, importes);
@@ -311,34 +323,24 @@ FrmAlmacen::FrmAlmacen(FrmPadre &padre)
 
     connect(TxtAlm[CajaCodigo], &QLineEdit::textChanged, this, [this] { TxtAlm_Change(CajaCodigo); });
     connect(TxtAlm[CajaImagen], &QLineEdit::textChanged, this, [this] { TxtAlm_Change(CajaImagen); });
-    connect(DTA_Almacen->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!patron_->isEditing())
-            mostrarFila();
-    });
-
-    Form_Load();
-}
-
-FrmAlmacen::~FrmAlmacen()
-{
-    delete modelo_;  // before the connection it reads from
-    modelo_ = nullptr;
 }
 
 void FrmAlmacen::Form_Load()
 {
     carpeta_ = padre_.sesion.Ruta_Programa.isEmpty() ? os::programFolder() : padre_.sesion.Ruta_Programa;
     QDir::setCurrent(carpeta_);
-    ADO_Almacen_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     nuevo_ = false;
     patron_->setBrowsing();
-    if (!ADO_Almacen_->isOpen()) {
-        ui::msgBox(ADO_Almacen_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+    if (!conexion_->isOpen()) {
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, TituloError);
         mostrarFila();
         return;
     }
-    // Every article in the data base's own order.
-    listar(Columnas);
+    // Every article, in the order its index keeps them.
+    QString error;
+    if (!listar(porDescripcion(), &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
 }
 
 void FrmAlmacen::CmdAlm_Click(int Index)
@@ -355,28 +357,12 @@ void FrmAlmacen::CmdAlm_Click(int Index)
     }
 }
 
-bool FrmAlmacen::listar(const QString &sql, const QVariantList &params)
+void FrmAlmacen::Listar_Articulos()
 {
-    consulta_ = sql;
-    parametros_ = params;
-    bool ok = false;
-    if (ADO_Almacen_ && ADO_Almacen_->isOpen()) {
-        QString error;
-        ok = ui::fillModel(modelo_, ADO_Almacen_->database(), sql, params, &error);
-        if (!ok)
-            ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
-        DTA_Almacen->setColumnHidden(ColStockMinimo, true);
-        DTA_Almacen->resizeColumnsToContents();
-        DTA_Almacen->horizontalHeader()->setStretchLastSection(false);
-        DTA_Almacen->horizontalHeader()->setStretchLastSection(true);
-    }
-    moverA(0);
-    return ok;
+    QString error;
+    if (!listar({Columnas, QStringLiteral("T_ALMACEN"), {}, {}, {{QStringLiteral("COD_ART"), true, {}}}}, &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
 }
-
-void FrmAlmacen::releer() { listar(consulta_, parametros_); }
-
-void FrmAlmacen::Listar_Articulos() { listar(Columnas + QStringLiteral(" ORDER BY COD_ART")); }
 
 void FrmAlmacen::Buscar_Articulos()
 {
@@ -384,34 +370,19 @@ void FrmAlmacen::Buscar_Articulos()
         return;
     const QString buscado =
         ui::inputBox(QStringLiteral("Introduce el articulo a buscar"), QStringLiteral("Busqueda de articulo"));
-    listar(Columnas + QStringLiteral(" WHERE DES_ART LIKE ? ORDER BY DES_ART, FAM_ART"),
-           {ui::likeContaining(buscado)});
-}
-
-void FrmAlmacen::moverA(int fila)
-{
-    ui::setCurrentRow(DTA_Almacen, fila);
-    mostrarFila();
-}
-
-int FrmAlmacen::filaDeCodigo(const QString &codigo) const
-{
-    for (int fila = 0; fila < modelo_->rowCount(); ++fila) {
-        if (modelo_->index(fila, 0).data().toString() == codigo)
-            return fila;
-    }
-    return -1;
+    QString error;
+    if (!listar(porDescripcion(QStringLiteral("DES_ART LIKE ?"), {ui::likeContaining(buscado)}), &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
 }
 
 void FrmAlmacen::mostrarFila()
 {
-    const int fila = ui::currentRow(DTA_Almacen);
-    auto valor = [&](int caja) {
-        return fila < 0 ? QVariant() : modelo_->index(fila, ColumnaDeCaja[caja]).data(Qt::EditRole);
-    };
+    if (patron_->isEditing())
+        return;
+    const int fila = filaActual();
     // The code last: its change recomputes the margin from the other boxes.
     for (int i = NumCajas - 1; i >= 0; --i) {
-        const QVariant v = valor(i);
+        const QVariant v = valor(fila, ColumnaDeCaja[i]);
         QString mostrado;
         switch (i) {
         case CajaCompra:
@@ -538,10 +509,10 @@ void FrmAlmacen::Agregar()
     // Every article by code; the new code follows the highest one.
     Listar_Articulos();
     std::optional<QString> codigo;
-    if (ADO_Almacen_ && ADO_Almacen_->isOpen())
-        codigo = Articulos::Siguiente_Codigo(*ADO_Almacen_);
+    if (conexion_ && conexion_->isOpen())
+        codigo = Articulos::Siguiente_Codigo(*conexion_);
     if (!codigo) {
-        ui::msgBox(ADO_Almacen_ ? ADO_Almacen_->lastError() : QString(), ui::Buttons::Ok, ui::Icon::Critical,
+        ui::msgBox(conexion_ ? conexion_->lastError() : QString(), ui::Buttons::Ok, ui::Icon::Critical,
                    TituloError);
         return;
     }
@@ -560,11 +531,11 @@ void FrmAlmacen::Modificar()
 {
     if (patron_->isEditing())
         return;
-    const int fila = ui::currentRow(DTA_Almacen);
+    const int fila = filaActual();
     if (fila < 0)
         return;  // no article to modify
     nuevo_ = false;
-    codigoModificado_ = modelo_->index(fila, 0).data().toString();
+    codigoModificado_ = texto(fila, 0);
     patron_->setEditing();
     TxtAlm[CajaArticulo]->setFocus(Qt::OtherFocusReason);
 }
@@ -583,7 +554,7 @@ std::optional<QVariantList> FrmAlmacen::Volcar_Campos_Articulo()
 
     QVariantList valores;
     for (int i : {CajaCodigo, CajaArticulo, CajaFamilia, CajaProveedor})
-        valores << texto(TxtAlm[i]);
+        valores << textoDe(TxtAlm[i]);
     for (int i : {CajaCompra, CajaMargen, CajaMargen2, CajaVenta, CajaVenta2}) {
         const QString escrito = TxtAlm[i]->text();
         if (escrito.isEmpty()) {
@@ -616,7 +587,7 @@ std::optional<QVariantList> FrmAlmacen::Volcar_Campos_Articulo()
                                    .arg(QString::fromLatin1(Cajas[i].nombre)));
         valores << int(*unidades);
     }
-    valores << texto(TxtAlm[CajaImagen]);
+    valores << textoDe(TxtAlm[CajaImagen]);
     const auto iva = text::parseNumber(TxtAlm[CajaIva]->text());
     if (!iva)
         return rechazar(CajaIva, noEsNumero(CajaIva));
@@ -639,10 +610,10 @@ void FrmAlmacen::Grabar()
         return;
     const QString tecleado = TxtAlm[CajaCodigo]->text();
     std::optional<QString> codigo;
-    if (ADO_Almacen_ && ADO_Almacen_->isOpen()) {
+    if (conexion_ && conexion_->isOpen()) {
         if (nuevo_)
-            codigo = Articulos::Grabar_Nuevo(*ADO_Almacen_, *valores, codigoPropuesto_);
-        else if (Articulos::Grabar(*ADO_Almacen_, *valores, codigoModificado_))
+            codigo = Articulos::Grabar_Nuevo(*conexion_, *valores, codigoPropuesto_);
+        else if (Articulos::Grabar(*conexion_, *valores, codigoModificado_))
             codigo = tecleado;
     }
     if (!codigo) {
@@ -653,14 +624,8 @@ void FrmAlmacen::Grabar()
     }
     nuevo_ = false;
     patron_->setBrowsing();
-    releer();
-    int fila = filaDeCodigo(*codigo);
-    if (fila < 0) {
-        // The saved article falls outside the search on show: list them all.
-        Listar_Articulos();
-        fila = filaDeCodigo(*codigo);
-    }
-    moverA(fila);
+    // The saved article, read afresh, becomes current.
+    mostrarGuardado(QStringLiteral("COD_ART = ?"), {*codigo});
     if (*codigo != tecleado)
         ui::msgBox(Codigos::Aviso_Codigo_Cambiado(tecleado, *codigo), ui::Buttons::Ok, ui::Icon::Information);
 }
@@ -669,13 +634,14 @@ void FrmAlmacen::Borrar()
 {
     if (patron_->isEditing())
         return;
-    if (!ui::confirmDelete(modelo_->rowCount() > 0))
+    if (!ui::confirmDelete(lista()->rowCount() > 0))
         return;
-    const int fila = ui::currentRow(DTA_Almacen);
+    const int fila = filaActual();
     if (fila < 0)
         return;
     // The stored code of the current article, as the list holds it.
-    const QString codigo = modelo_->index(fila, 0).data().toString();
+    const QString codigo = texto(fila, 0);
+    bool borrado = false;
     {
         db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
         if (!conexion.isOpen()) {
@@ -683,17 +649,22 @@ void FrmAlmacen::Borrar()
             mostrarFila();
             return;
         }
-        Articulos::Borrar(conexion, codigo);
+        borrado = Articulos::Borrar(conexion, codigo);
     }
-    releer();
-    moverA(qMin(fila, modelo_->rowCount() - 1));
+    // The row with the same number (or the new last row) becomes current; an
+    // article the data base did not let go stays.
+    if (borrado)
+        quitarFila(fila);
+    else
+        mostrarFila();
 }
 
 void FrmAlmacen::Cancelar()
 {
     nuevo_ = false;
     patron_->setBrowsing();
-    releer();
+    if (!releerLista())
+        mostrarFila();
 }
 
 void FrmAlmacen::CmdBuscarFamilia_Click()
@@ -721,6 +692,7 @@ void FrmAlmacen::closeEvent(QCloseEvent *event)
     // Nothing is written before Save: an article being added or modified is dropped.
     nuevo_ = false;
     patron_->setBrowsing();
+    descargar();
     event->accept();
 }
 
@@ -752,5 +724,5 @@ void FrmAlmacen::Command1_Click()
     }
     if (!hecho)
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
-    releer();
+    releerLista();
 }

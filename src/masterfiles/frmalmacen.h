@@ -7,19 +7,17 @@
 // picture from the file-open dialog, with a preview.
 
 #include "masterfiles/receptores.h"
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantList>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
 class FrmPadre;
 class QLabel;
 class QLineEdit;
-class QSqlQueryModel;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -28,11 +26,10 @@ namespace ui {
 class EditPattern;
 }
 
-class FrmAlmacen : public QWidget, public ReceptorFamilia {
+class FrmAlmacen : public ui::ListWindow, public ReceptorFamilia {
     Q_OBJECT
 public:
     explicit FrmAlmacen(FrmPadre &padre);
-    ~FrmAlmacen() override;
 
     // Add, modify, save, search, delete, cancel, close.
     void CmdAlm_Click(int Index);
@@ -66,7 +63,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void TxtAlm_Change(int Index);
     void TxtAlm_KeyUp(int Index);
     void TxtAlm_KeyDown(int Index);
@@ -83,13 +80,9 @@ private:
     // number box does not hold what its column takes.
     std::optional<QVariantList> Volcar_Campos_Articulo();
 
-    // Runs the list query into the grid and remembers it as the record source.
-    bool listar(const QString &sql, const QVariantList &params = {});
-    void releer();
-    // The boxes show the stored values of the current row (empty without one).
-    void mostrarFila();
-    void moverA(int fila);
-    int filaDeCodigo(const QString &codigo) const;
+    // The boxes show the stored values of the current row (empty without
+    // one); while editing they keep what the user typed.
+    void mostrarFila() override;
 
     // Margin 1 from sale price 1 into box 5; `vaciar` empties the box when a
     // box the rule needs is empty.
@@ -99,14 +92,10 @@ private:
     void mostrarImagen(const QString &fichero);
 
     FrmPadre &padre_;
-    std::optional<db::Connection> ADO_Almacen_;
-    QSqlQueryModel *modelo_;
     ui::EditPattern *patron_;
     // The button column; export and import take their place before Close.
     QVBoxLayout *columnaBotones_ = nullptr;
     QString carpeta_;
-    QString consulta_;
-    QVariantList parametros_;
     // Set by add; the stored code of the article being modified otherwise.
     bool nuevo_ = false;
     QString codigoModificado_;

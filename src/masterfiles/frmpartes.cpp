@@ -20,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -48,7 +47,7 @@ constexpr int CajaExtra = 10;
 }  // namespace
 
 FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
-    : padre_(padre), diseno_(diseno), modelo_(new QSqlQueryModel(this)), patron_(new ui::EditPattern(this))
+    : padre_(padre), diseno_(diseno), patron_(new ui::EditPattern(this))
 {
     const Partes::Definicion &def = Partes::Definicion_De(diseno_.tipo);
     Tabla = def.tabla;
@@ -164,8 +163,8 @@ FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
     tituloLista->setFont(negrita);
     DTA_Clientes = new QTableView(panelLista);
     DTA_Clientes->setObjectName(QStringLiteral("DTA_Clientes"));
-    ui::setUpGrid(DTA_Clientes, modelo_,
-                  {QStringLiteral("Codigo"), QStringLiteral("Apellidos y Nombre"), QStringLiteral("NIF/CIF"),
+    enlazarGrid(DTA_Clientes,
+                {QStringLiteral("Codigo"), QStringLiteral("Apellidos y Nombre"), QStringLiteral("NIF/CIF"),
                    QStringLiteral("Direccion"), QStringLiteral("C.P."), QStringLiteral("Poblacion y Provincia"),
                    QStringLiteral("TLF"), QStringLiteral("Movil"), QStringLiteral("FAX"), QStringLiteral("RE"),
                    QStringLiteral("Cuenta")});
@@ -193,12 +192,14 @@ FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
         b->setAccessibleName(QString::fromUtf8(pasos[i].texto));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, i] {
-            const int filas = modelo_->rowCount();
-            if (filas == 0)
+            if (lista()->rowCount() == 0)
                 return;
-            const int actual = ui::currentRow(DTA_Clientes);
-            const int destino[4] = {0, qMax(0, actual - 1), qMin(filas - 1, actual + 1), filas - 1};
-            ui::setCurrentRow(DTA_Clientes, destino[i]);
+            switch (i) {
+            case 0: irAlPrincipio(); break;
+            case 1: irAnterior(); break;
+            case 2: irSiguiente(); break;
+            default: irAlFinal(); break;
+            }
         });
         barra->addWidget(b);
         if (i == 1)
@@ -241,24 +242,7 @@ FrmPartes::FrmPartes(FrmPadre &padre, const Diseno &diseno)
     for (int i = 0; i + 1 < cadena.size(); ++i)
         setTabOrder(cadena[i], cadena[i + 1]);
 
-    connect(DTA_Clientes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!patron_->isEditing())
-            mostrarFila();
-    });
     patron_->setBrowsing();
-}
-
-FrmPartes::~FrmPartes()
-{
-    delete modelo_;  // before the connection it reads from
-    modelo_ = nullptr;
-}
-
-void FrmPartes::showEvent(QShowEvent *event)
-{
-    if (!cargado_)
-        Form_Load();
-    QWidget::showEvent(event);
 }
 
 void FrmPartes::closeEvent(QCloseEvent *event)
@@ -266,27 +250,24 @@ void FrmPartes::closeEvent(QCloseEvent *event)
     // Nothing is written before Save: a row being added or modified is lost.
     nueva_ = false;
     patron_->setBrowsing();
-    cargado_ = false;
-    modelo_->clear();
-    ADO_Clientes_.reset();
+    descargar();
     event->accept();
 }
 
 void FrmPartes::Form_Load()
 {
-    cargado_ = true;
     QDir::setCurrent(os::programFolder());
     // The window edits its own file whatever name it was handed.
     const QString propia = Partes::Definicion_De(diseno_.tipo).tabla;
     if (Tabla.compare(propia, Qt::CaseInsensitive) != 0)
         Tabla = propia;
-    ADO_Clientes_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!ADO_Clientes_->isOpen())
-        ui::msgBox(ADO_Clientes_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (!conexion_->isOpen())
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, TituloError);
     nueva_ = false;
     patron_->setBrowsing();
     QString error;
-    if (!Ordenar_por_Nombre(&error) && ADO_Clientes_->isOpen())
+    if (!Ordenar_por_Nombre(&error) && conexion_->isOpen())
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
 }
 
@@ -306,75 +287,45 @@ void FrmPartes::CmdCliente_Click(int Index)
 
 QString FrmPartes::nombreCodigo() const { return Partes::Definicion_De(diseno_.tipo).columnaCodigo; }
 
-bool FrmPartes::listar(bool porNombre, const QString &filtro, QString *error)
+ui::ListQuery FrmPartes::consulta(bool porNombre, const QString &filtro) const
 {
-    porNombre_ = porNombre;
-    filtro_ = filtro;
     const QString codigo = nombreCodigo();
-    QString sql = QStringLiteral("SELECT %1, NOMBRE, DNI, DOMICILIO, CP, POBLACION, TELE1, TELE2, FAX, "
-                                 "CASE WHEN RE THEN 'Si' ELSE 'No' END, CUENTA")
-                      .arg(codigo);
+    ui::ListQuery q;
+    q.columns = QStringLiteral("%1, NOMBRE, DNI, DOMICILIO, CP, POBLACION, TELE1, TELE2, FAX, "
+                               "CASE WHEN RE THEN 'Si' ELSE 'No' END, CUENTA")
+                    .arg(codigo);
     if (diseno_.tipo == Partes::Tipo::Proveedor)
-        sql += QStringLiteral(", TYPE, CTA_DOT");
-    sql += QStringLiteral(" FROM ") + Partes::Definicion_De(diseno_.tipo).tabla;
-    QVariantList parametros;
+        q.columns += QStringLiteral(", TYPE, CTA_DOT");
+    q.from = Partes::Definicion_De(diseno_.tipo).tabla;
     if (!filtro.isEmpty()) {
-        sql += QStringLiteral(" WHERE NOMBRE LIKE ?");
-        parametros << ui::likeContaining(filtro);
+        q.where = QStringLiteral("NOMBRE LIKE ?");
+        q.params << ui::likeContaining(filtro);
     }
-    sql += porNombre ? QStringLiteral(" ORDER BY NOMBRE, %1").arg(codigo) : QStringLiteral(" ORDER BY %1").arg(codigo);
-
-    bool ok = false;
-    if (ADO_Clientes_ && ADO_Clientes_->isOpen()) {
-        ok = ui::fillModel(modelo_, ADO_Clientes_->database(), sql, parametros, error);
-        DTA_Clientes->resizeColumnsToContents();
-        DTA_Clientes->horizontalHeader()->setStretchLastSection(false);
-        DTA_Clientes->horizontalHeader()->setStretchLastSection(true);
-    } else {
-        modelo_->clear();
-    }
-    moverA(0);
-    return ok;
+    // By name on the name index; the code tells equal names apart.
+    if (porNombre)
+        q.order << ui::SortKey{QStringLiteral("NOMBRE"), true, QStringLiteral("''")};
+    q.order << ui::SortKey{codigo, false, {}};
+    return q;
 }
 
-void FrmPartes::releer() { listar(porNombre_, filtro_); }
+void FrmPartes::Ordenar_por_Codigo() { listar(consulta(false)); }
 
-void FrmPartes::Ordenar_por_Codigo() { listar(false, QString()); }
-
-bool FrmPartes::Ordenar_por_Nombre(QString *error) { return listar(true, QString(), error); }
-
-QString FrmPartes::columna(int fila, int col) const
-{
-    return fila < 0 ? QString() : modelo_->index(fila, col).data().toString();
-}
+bool FrmPartes::Ordenar_por_Nombre(QString *error) { return listar(consulta(true), error); }
 
 void FrmPartes::mostrarFila()
 {
-    const int fila = ui::currentRow(DTA_Clientes);
+    if (patron_->isEditing())
+        return;
+    const int fila = filaActual();
     for (int i = 0; i <= UltimaCajaCadena && i < TxtCliente.size(); ++i)
-        TxtCliente[i]->setText(columna(fila, i));
+        TxtCliente[i]->setText(texto(fila, i));
     if (TxtCliente.size() > CajaCuenta)
-        TxtCliente[CajaCuenta]->setText(columna(fila, ColCuenta));
-    Check1->setChecked(columna(fila, ColRE) == QLatin1String("Si"));
+        TxtCliente[CajaCuenta]->setText(texto(fila, ColCuenta));
+    Check1->setChecked(texto(fila, ColRE) == QLatin1String("Si"));
     if (diseno_.tipo == Partes::Tipo::Proveedor) {
-        TxtCliente[CajaExtra]->setText(columna(fila, ColCtaDot));
-        CmbProveedor->setCurrentText(columna(fila, ColTipo));
+        TxtCliente[CajaExtra]->setText(texto(fila, ColCtaDot));
+        CmbProveedor->setCurrentText(texto(fila, ColTipo));
     }
-}
-
-void FrmPartes::moverA(int fila)
-{
-    ui::setCurrentRow(DTA_Clientes, fila);
-    mostrarFila();
-}
-
-int FrmPartes::filaDeCodigo(int codigo) const
-{
-    for (int fila = 0; fila < modelo_->rowCount(); ++fila) {
-        if (modelo_->index(fila, 0).data().toInt() == codigo)
-            return fila;
-    }
-    return -1;
 }
 
 bool FrmPartes::TxtCliente_Enter(int Index)
@@ -396,28 +347,28 @@ bool FrmPartes::TxtCliente_Enter(int Index)
 void FrmPartes::Buscar()
 {
     const QString texto = ui::askNameToSearch(QStringLiteral("Busqueda de Clientes"));
-    listar(true, texto);
+    listar(consulta(true, texto));
 }
 
 void FrmPartes::Agregar()
 {
     if (patron_->isEditing())
         return;
-    const bool abierta = ADO_Clientes_ && ADO_Clientes_->isOpen();
-    if (abierta && diseno_.tipo == Partes::Tipo::Personal && Partes::Limite_Personal(*ADO_Clientes_)) {
+    const bool abierta = conexion_ && conexion_->isOpen();
+    if (abierta && diseno_.tipo == Partes::Tipo::Personal && Partes::Limite_Personal(*conexion_)) {
         ui::msgBox(QStringLiteral("Solo se permite un maximo de 9 trabajadores"), ui::Buttons::Ok,
                    ui::Icon::Information);
         return;
     }
     // Every row by code: the new code follows the highest one.
     Ordenar_por_Codigo();
-    moverA(modelo_->rowCount() - 1);
+    irAlFinal();
     QString error;
     std::optional<int> codigo;
     if (abierta)
-        codigo = Partes::Siguiente_Codigo(*ADO_Clientes_, diseno_.tipo, &error);
+        codigo = Partes::Siguiente_Codigo(*conexion_, diseno_.tipo, &error);
     else
-        error = ADO_Clientes_ ? ADO_Clientes_->lastError() : QString();
+        error = conexion_ ? conexion_->lastError() : QString();
     if (!codigo) {
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
@@ -440,11 +391,11 @@ void FrmPartes::Modificar()
 {
     if (patron_->isEditing())
         return;
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (fila < 0)
         return;  // nothing to modify
     nueva_ = false;
-    codigoModificado_ = modelo_->index(fila, 0).data().toInt();
+    codigoModificado_ = valor(fila, 0).toInt();
     Cuenta_Anterior = TxtCliente[CajaCuenta]->text();
     patron_->setEditing();
     TxtCliente[1]->setFocus(Qt::OtherFocusReason);
@@ -470,11 +421,11 @@ void FrmPartes::Grabar()
         return;
     }
     std::optional<int> grabado;
-    if (!ADO_Clientes_ || !ADO_Clientes_->isOpen())
-        error = ADO_Clientes_ ? ADO_Clientes_->lastError() : QString();
+    if (!conexion_ || !conexion_->isOpen())
+        error = conexion_ ? conexion_->lastError() : QString();
     else if (nueva_)
-        grabado = Partes::Grabar_Nueva(*ADO_Clientes_, diseno_.tipo, *fila, codigoPropuesto_, &error);
-    else if (Partes::Grabar(*ADO_Clientes_, diseno_.tipo, *fila, codigoModificado_, Cuenta_Anterior, &error))
+        grabado = Partes::Grabar_Nueva(*conexion_, diseno_.tipo, *fila, codigoPropuesto_, &error);
+    else if (Partes::Grabar(*conexion_, diseno_.tipo, *fila, codigoModificado_, Cuenta_Anterior, &error))
         grabado = fila->codigo;
     if (!grabado) {
         // The user's input stays in the boxes to be corrected or cancelled.
@@ -483,14 +434,8 @@ void FrmPartes::Grabar()
     }
     nueva_ = false;
     patron_->setBrowsing();
-    releer();
-    int posicion = filaDeCodigo(*grabado);
-    if (posicion < 0 && !filtro_.isEmpty()) {
-        // The saved row falls outside the search on show: list every row.
-        listar(porNombre_, QString());
-        posicion = filaDeCodigo(*grabado);
-    }
-    moverA(posicion);
+    // The saved row, read afresh, becomes current.
+    mostrarGuardado(nombreCodigo() + QStringLiteral(" = ?"), {*grabado});
     if (*grabado != fila->codigo)
         ui::msgBox(Codigos::Aviso_Codigo_Cambiado(QString::number(fila->codigo), QString::number(*grabado)),
                    ui::Buttons::Ok, ui::Icon::Information);
@@ -500,12 +445,12 @@ void FrmPartes::Borrar()
 {
     if (patron_->isEditing())
         return;
-    const int fila = ui::currentRow(DTA_Clientes);
+    const int fila = filaActual();
     if (!ui::confirmDelete(fila >= 0))
         return;
-    const int posicion = fila + 1;
-    const int codigo = modelo_->index(fila, 0).data().toInt();
-    const QString cuenta = columna(fila, ColCuenta);
+    // The stored code of the current row, as the list holds it.
+    const int codigo = valor(fila, 0).toInt();
+    const QString cuenta = texto(fila, ColCuenta);
     {
         db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
         if (!conexion.isOpen()) {
@@ -515,10 +460,8 @@ void FrmPartes::Borrar()
         }
         Partes::Borrar(conexion, diseno_.tipo, codigo, cuenta);
     }
-    releer();
-    const int filas = modelo_->rowCount();
-    if (filas > 0)
-        moverA(filas < posicion ? filas - 1 : posicion - 1);
+    // The row that followed takes its place (the new last row at the end).
+    quitarFila(fila);
 }
 
 void FrmPartes::Cancelar()

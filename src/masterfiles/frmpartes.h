@@ -7,20 +7,16 @@
 // masterfiles/partes.h; the window lists, shows, asks and calls them.
 
 #include "masterfiles/partes.h"
-#include "platform/db/connection.h"
+#include "platform/ui/listwindow.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
-#include <QWidget>
 #include <array>
-#include <optional>
 
 class FrmPadre;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QSqlQueryModel;
 class QTableView;
 class QToolButton;
 
@@ -28,10 +24,9 @@ namespace ui {
 class EditPattern;
 }
 
-class FrmPartes : public QWidget {
+class FrmPartes : public ui::ListWindow {
     Q_OBJECT
 public:
-    ~FrmPartes() override;
 
     // The table the window edits, set by the opener before showing it.
     QString Tabla;
@@ -67,7 +62,6 @@ public:
 protected:
     FrmPartes(FrmPadre &padre, const Diseno &diseno);
 
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
     // The supplier type chooser (never shown) and the account the supplier
@@ -76,7 +70,7 @@ protected:
     QString Cuenta_Anterior;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void Ordenar_por_Codigo();
     bool Ordenar_por_Nombre(QString *error = nullptr);
     void Buscar();
@@ -88,27 +82,19 @@ private:
     // Enter in a box of the chain: the DNI letter in box 2.
     bool TxtCliente_Enter(int Index);
 
-    // Runs the list query (order and optional name filter) into the grid.
-    bool listar(bool porNombre, const QString &filtro, QString *error = nullptr);
-    void releer();
-    // The boxes show the stored values of the current row (empty without one).
-    void mostrarFila();
-    int filaDeCodigo(int codigo) const;
-    void moverA(int fila);
-    QString columna(int fila, int col) const;
+    // The list query: every row by name or by code, or the rows whose name
+    // holds `filtro` by name.
+    ui::ListQuery consulta(bool porNombre, const QString &filtro = {}) const;
+    // The boxes show the stored values of the current row (empty without
+    // one); while editing they keep what the user typed.
+    void mostrarFila() override;
     QString nombreCodigo() const;
 
     FrmPadre &padre_;
     Diseno diseno_;
-    std::optional<db::Connection> ADO_Clientes_;
-    QSqlQueryModel *modelo_;
     ui::EditPattern *patron_;
-    // The list on show: its order and its name filter (empty: none).
-    bool porNombre_ = true;
-    QString filtro_;
     // Set while a new row is being added; the code of a modified row otherwise.
     bool nueva_ = false;
     int codigoModificado_ = 0;
     int codigoPropuesto_ = 0;  // the code add proposed
-    bool cargado_ = false;
 };

@@ -109,6 +109,8 @@ protected:
         return valores;
     }
     static int filaActual(const FrmAlmacen &w) { return w.DTA_Almacen->currentIndex().row(); }
+    // The row of the grid that holds an article.
+    static int filaDe(const FrmAlmacen &w, const QString &codigo) { return int(columna(w, 0).indexOf(codigo)); }
 
     // Types into a box as a user does: into the box, its text replaced.
     static void escribir(QLineEdit *caja, const QString &texto)
@@ -172,7 +174,7 @@ TEST_F(FrmAlmacenDb, ShowsTheArticlesWithTheirCaptionsFormatsAndTheMarginOfTheir
     EXPECT_EQ(cabeceras, (QStringList{"Codigo", "Articulo", "Familia", "Proveedor", "PVD", "Margen", "Margen 2", "IVA",
                                       "PVP 2", "Stock", "PVP"}));
     EXPECT_EQ(w->DTA_Almacen->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Stock Minino"));
-    // The data base's own order at load; amounts with two decimals, grouping and a blank.
+    // By description at load; amounts with two decimals, grouping and a blank.
     EXPECT_EQ(columna(*w, 0), (QStringList{"100002", "100001"}));
     EXPECT_EQ(columna(*w, 4), (QStringList{"1.234,50 ", "10,00 "}));
     EXPECT_EQ(columna(*w, 7), (QStringList{"21,00 ", "10,00 "}));
@@ -239,9 +241,10 @@ TEST_F(FrmAlmacenDb, MovingToAnArticleShowsTheMarginItsStoredValuesGive)
     alta(QStringLiteral("B"), QStringLiteral("OTRO"), 1, 2.42);
     QPointer<FrmAlmacen> w = abrir();
     for (int i = 0; i < n; ++i) {
-        elegirFila(*w, n);  // away, so that each case is a move
+        elegirFila(*w, filaDe(*w, QStringLiteral("B")));  // away, so that each case is a move
         ASSERT_EQ(w->TxtAlm[5]->text(), QStringLiteral("100,00"));
-        elegirFila(*w, i);
+        ASSERT_GE(filaDe(*w, QStringLiteral("A%1").arg(i)), 0);
+        elegirFila(*w, filaDe(*w, QStringLiteral("A%1").arg(i)));
         EXPECT_EQ(w->TxtAlm[5]->text(), QString::fromLatin1(casos[i].margen)) << casos[i].que;
     }
     EXPECT_TRUE(navegando(*w));
@@ -640,6 +643,43 @@ TEST_F(FrmAlmacenDb, SearchListsByDescriptionAndAddListsEveryArticleByCode)
     EXPECT_EQ(filaActual(*w), 0);
     EXPECT_EQ(w->TxtAlm[1]->text(), QStringLiteral("AGUA"));
     EXPECT_EQ(articulos(), 4);
+}
+
+// The list reads a few rows at a time: a saved article past the rows read is
+// read on its own and becomes current, showing what was stored.
+TEST_F(FrmAlmacenDb, ASavedArticleBeyondTheRowsReadBecomesCurrentWithItsStoredValues)
+{
+    for (const char *codigo : {"1", "2", "3", "4", "5", "6"})
+        alta(QString::fromLatin1(codigo), QStringLiteral("ART ") + QString::fromLatin1(codigo), 1, 1);
+    QPointer<FrmAlmacen> w = abrir();
+    w->lista()->setPageSize(2);
+    pulsar(*w, Agregar);
+    ASSERT_EQ(columna(*w, 0), (QStringList{"1", "2"}));
+    ASSERT_EQ(w->TxtAlm[0]->text(), QStringLiteral("7"));
+    escribir(w->TxtAlm[1], QStringLiteral("NUEVO"));
+    escribir(w->TxtAlm[7], QStringLiteral("7,255"));
+    pulsar(*w, Grabar);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(navegando(*w));
+    ASSERT_GE(filaActual(*w), 0);
+    EXPECT_EQ(columna(*w, 0).value(filaActual(*w)), QStringLiteral("7"));
+    EXPECT_EQ(w->TxtAlm[1]->text(), QStringLiteral("NUEVO"));
+    EXPECT_EQ(w->TxtAlm[7]->text(), QStringLiteral("7,26"));  // as stored, with two decimals
+
+    // Modified under another code, it is shown under that one.
+    pulsar(*w, Modificar);
+    escribir(w->TxtAlm[0], QStringLiteral("9"));
+    escribir(w->TxtAlm[1], QStringLiteral("CAMBIADO"));
+    pulsar(*w, Grabar);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(columna(*w, 0).value(filaActual(*w)), QStringLiteral("9"));
+    EXPECT_EQ(columna(*w, 1).value(filaActual(*w)), QStringLiteral("CAMBIADO"));
+    EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("9"));
+    EXPECT_FALSE(leer(QStringLiteral("7")));
+    // Scrolling back up gives the articles before it, each once.
+    while (w->lista()->canFetchBefore())
+        w->lista()->fetchBefore();
+    EXPECT_EQ(columna(*w, 0), (QStringList{"1", "2", "3", "4", "5", "6", "9"}));
 }
 
 TEST_F(FrmAlmacenDb, DeleteAsksAndKeepsThePlaceInTheList)

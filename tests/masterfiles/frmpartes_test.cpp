@@ -501,6 +501,64 @@ TEST_F(FrmPartesDb, SearchListsNamesHoldingTheTextAndAddListsAllByCodeAgain)
     EXPECT_EQ(filas(QStringLiteral("T_CLIENTES")), 4);
 }
 
+// The list reads a few rows at a time: the navigation bar, Add and Save reach
+// rows past the ones read.
+TEST_F(FrmPartesDb, TheBarAddAndSaveReachRowsBeyondTheRowsRead)
+{
+    const QStringList nombres{"ANA", "BEA", "CARLOS", "DAVID", "ELENA"};
+    for (int i = 0; i < nombres.size(); ++i)
+        crear(Tipo::Cliente, 10 - i, nombres[i]);  // codes in the other order
+    auto w = clientes();
+    w->lista()->setPageSize(2);
+    dialogs.thenText(QString());
+    pulsar(*w, 3);
+    ASSERT_EQ(columna(*w, 1), (QStringList{"ANA", "BEA"}));
+
+    const auto paso = [&](const char *boton) {
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("ADO_Clientes_") + QLatin1String(boton)),
+                          Qt::LeftButton);
+        return w->TxtCliente[1]->text();
+    };
+    QStringList recorrido;
+    for (int i = 0; i < 5; ++i)
+        recorrido << paso("Siguiente");
+    EXPECT_EQ(recorrido, (QStringList{"BEA", "CARLOS", "DAVID", "ELENA", "ELENA"}));
+    EXPECT_EQ(paso("Primero"), QStringLiteral("ANA"));
+    EXPECT_EQ(paso("Ultimo"), QStringLiteral("ELENA"));
+    recorrido.clear();
+    for (int i = 0; i < 5; ++i)
+        recorrido << paso("Anterior");
+    EXPECT_EQ(recorrido, (QStringList{"DAVID", "CARLOS", "BEA", "ANA", "ANA"}));
+
+    // Add stands on the highest code; Cancel shows it.
+    pulsar(*w, 0);
+    EXPECT_EQ(w->TxtCliente[0]->text(), QStringLiteral("11"));
+    pulsar(*w, 5);
+    EXPECT_EQ(w->TxtCliente[0]->text(), QStringLiteral("10"));
+    EXPECT_EQ(columna(*w, 0).value(filaActual(*w)), QStringLiteral("10"));
+
+    // A saved row past the rows read becomes current with what was stored.
+    pulsar(*w, 0);
+    escribir(w->TxtCliente[1], QStringLiteral("FELIPE"));
+    pulsar(*w, 2);
+    EXPECT_EQ(dialogs.asked().size(), 1u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(columna(*w, 0).value(filaActual(*w)), QStringLiteral("11"));
+    EXPECT_EQ(columna(*w, 1).value(filaActual(*w)), QStringLiteral("FELIPE"));
+    EXPECT_EQ(w->TxtCliente[9]->text(), QStringLiteral("430000011"));
+
+    // One a search leaves out: the list is every row by name again.
+    dialogs.thenText(QStringLiteral("BEA"));
+    pulsar(*w, 3);
+    ASSERT_EQ(columna(*w, 1), QStringList{"BEA"});
+    pulsar(*w, 1);
+    escribir(w->TxtCliente[1], QStringLiteral("ZOE"));
+    pulsar(*w, 2);
+    EXPECT_EQ(dialogs.asked().size(), 2u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(columna(*w, 1).value(filaActual(*w)), QStringLiteral("ZOE"));
+    EXPECT_EQ(w->TxtCliente[0]->text(), QStringLiteral("9"));
+    EXPECT_EQ(paso("Primero"), QStringLiteral("ANA"));
+}
+
 TEST_F(FrmPartesDb, ModifyingACustomerKeepsItsAccountEvenWhenTheCodeChanges)
 {
     crear(Tipo::Cliente, 5, QStringLiteral("MORA"), QStringLiteral("430000005"));

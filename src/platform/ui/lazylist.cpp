@@ -177,6 +177,10 @@ void LazyListModel::removeListedRow(int row)
     // With nothing left to continue from, start again at the top.
     if (rows_.isEmpty() && connection_ && !(atStart_ && atEnd_))
         open(*connection_, query_);
+    // The last row held went: the rows after it are read, so that the one
+    // that followed it can take its place.
+    else if (row == rows_.size() && canFetchMore())
+        fetchMore();
 }
 
 void LazyListModel::setListedValue(int row, int column, const QVariant &value)

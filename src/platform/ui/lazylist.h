@@ -63,7 +63,8 @@ public:
     // picks among the list's rows, e.g. "COD_CLI = ?". Gives its row, or -1
     // when the list does not hold it (the window then stays as it was).
     int goToRecord(const QString &condition, const QVariantList &params);
-    // Drops a row from the window (it was deleted); nothing is read.
+    // Drops a row from the window (it was deleted); nothing is read unless it
+    // was the last row held and rows follow it (they are read then).
     void removeListedRow(int row);
     // Shows `value` in a row held in place of the one read (the record was
     // changed here and keeps its place in the list until it is read again).

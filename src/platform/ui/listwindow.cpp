@@ -107,6 +107,22 @@ void ListWindow::fijarAnchos(const QList<int> &anchos)
         grid_->setColumnWidth(c, anchos_.at(c));
 }
 
+bool ListWindow::mostrarGuardado(const QString &condition, const QVariantList &params)
+{
+    if (mostrarRegistro(condition, params))
+        return true;
+    ListQuery todo = lista_->query();
+    if (lista_->isOpen() && !todo.where.isEmpty()) {
+        todo.where.clear();
+        todo.params.clear();
+        listar(todo);
+        if (mostrarRegistro(condition, params))
+            return true;
+    }
+    moverA(filaActual());
+    return false;
+}
+
 void ListWindow::irAlPrincipio()
 {
     if (lista_->canFetchBefore())

@@ -73,6 +73,11 @@ protected:
     // Makes the record `condition` picks (e.g. "COD_CLI = ?") current, read
     // afresh; false when the list does not hold it.
     bool mostrarRegistro(const QString &condition, const QVariantList &params);
+    // After a save in a list a search may have narrowed: as mostrarRegistro,
+    // and when the search leaves the record out, the list is read again
+    // without it, in the same order. Without the record the current row is
+    // shown again.
+    bool mostrarGuardado(const QString &condition, const QVariantList &params);
     // The first or the last row of the list becomes current.
     void irAlPrincipio();
     void irAlFinal();

@@ -194,6 +194,24 @@ TEST_F(LazyListDb, ARowChangedOrAddedHereKeepsItsPlaceAndScrollingGoesOnPastIt)
     EXPECT_EQ(vacia.rowCount(), 1);
     EXPECT_FALSE(vacia.canFetchMore());
     EXPECT_FALSE(vacia.canFetchBefore());
+
+// Fault guarded: deleting the last row held of a list read in part left the
+// row before it in its place, not the one that followed it.
+TEST_F(LazyListDb, ADeletedLastRowHeldGivesWayToTheRowThatFollowedIt)
+{
+    ui::LazyListModel m;
+    m.setPageSize(3);
+    ASSERT_TRUE(m.open(*c, porNombre(QStringLiteral("COD_CLI <= 5"))));
+    QList<int> lista = todos(QStringLiteral("COD_CLI <= 5"));
+    ASSERT_EQ(m.rowCount(), 3);
+    ASSERT_TRUE(c->exec(QStringLiteral("DELETE FROM T_CLIENTES WHERE COD_CLI = ?"), {m.value(2, 0)}));
+    lista.removeAt(2);
+    m.removeListedRow(2);
+    ASSERT_GE(m.rowCount(), 3);
+    EXPECT_EQ(m.value(2, 0).toInt(), lista.at(2));
+    while (m.canFetchMore())
+        m.fetchMore();
+    EXPECT_EQ(codigos(m), lista);
 }
 
 TEST_F(LazyListDb, AFailingStatementIsReportedAndLeavesAnEmptyList)
