@@ -194,6 +194,7 @@ TEST_F(LazyListDb, ARowChangedOrAddedHereKeepsItsPlaceAndScrollingGoesOnPastIt)
     EXPECT_EQ(vacia.rowCount(), 1);
     EXPECT_FALSE(vacia.canFetchMore());
     EXPECT_FALSE(vacia.canFetchBefore());
+}
 
 // Fault guarded: deleting the last row held of a list read in part left the
 // row before it in its place, not the one that followed it.
