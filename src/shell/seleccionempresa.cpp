@@ -1,11 +1,8 @@
 #include "shell/seleccionempresa.h"
 
 #include "platform/os/programfolder.h"
-<<<<<<< HEAD
 #include "platform/os/secrets.h"
-=======
 #include "platform/os/uselock.h"
->>>>>>> wip-a
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
