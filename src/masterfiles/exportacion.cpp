@@ -1,6 +1,7 @@
 #include "masterfiles/exportacion.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/datalink.h"
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
@@ -133,7 +134,7 @@ bool Exportar(const Sesion &sesion)
     bool hecho = Llenar_Base_Exportacion(sesion, &error);
     if (hecho) {
         const auto fichero = Fichero_Exportacion(&error);
-        hecho = fichero && os::copyReplacing(*fichero, destino, &error);
+        hecho = fichero && db::copyDatabase(*fichero, destino, &error);
     }
     if (!hecho) {
         ui::msgBox(QStringLiteral("No se han podido exportar los articulos:\n") + error, ui::Buttons::Ok,

@@ -1,12 +1,11 @@
 #include "shell/copias.h"
 
-#include "platform/db/connection.h"
+#include "platform/db/databasecopy.h"
 #include "platform/os/archives.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/linefiles.h"
 
-#include <QFile>
-#include <cstdio>
+#include <QTemporaryDir>
 
 namespace Copias {
 
@@ -29,12 +28,13 @@ void Leer_Info_Copia(int codigo, QString &linea1, QString &linea2)
 
 bool Empaquetar(int codigo, const QString &password, QString *error)
 {
-    if (!os::fileExists(Base(codigo))) {
-        if (error)
-            *error = QStringLiteral("No se encuentra la base de datos %1").arg(Base(codigo));
+    // The archive holds a consistent picture of the data base taken by the
+    // engine, never the live file other stations may be writing to.
+    QTemporaryDir carpeta(os::pathOf(QStringLiteral("copia-XXXXXX")));
+    const QString foto = carpeta.filePath(Base(codigo));
+    if (!carpeta.isValid() || !db::copyDatabase(Base(codigo), foto, error))
         return false;
-    }
-    if (!os::zipWithPassword(os::pathOf(Archivo(codigo)), os::pathOf(Base(codigo)), password, error))
+    if (!os::zipWithPassword(os::pathOf(Archivo(codigo)), foto, password, error))
         return false;
     const auto entradas = os::zipEntries(os::pathOf(Archivo(codigo)), password, error);
     return entradas && entradas->size() == 1;
@@ -42,27 +42,13 @@ bool Empaquetar(int codigo, const QString &password, QString *error)
 
 bool Desempaquetar(int codigo, const QString &password, QString *error)
 {
-    const QString destino = os::pathOf(Base(codigo));
-    const QString temporal = destino + QStringLiteral(".restaurada");
-    QFile::remove(temporal);
-    if (!os::unzipEntry(os::pathOf(Archivo(codigo)), Base(codigo), temporal, password, error))
+    QTemporaryDir carpeta(os::pathOf(QStringLiteral("copia-XXXXXX")));
+    const QString descargada = carpeta.filePath(Base(codigo));
+    if (!carpeta.isValid() || !os::unzipEntry(os::pathOf(Archivo(codigo)), Base(codigo), descargada, password, error))
         return false;
-    bool valida = false;
-    {
-        db::Connection prueba = db::Connection::sqliteFile(temporal);
-        valida = prueba.isOpen() &&
-                 prueba.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
-        if (!valida && error)
-            *error = QStringLiteral("La copia descargada no es una base de datos valida: %1").arg(prueba.lastError());
-    }
-    if (valida && std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
-        valida = false;
-        if (error)
-            *error = QStringLiteral("No se puede sustituir %1").arg(Base(codigo));
-    }
-    if (!valida)
-        QFile::remove(temporal);
-    return valida;
+    // Put in place through the engine, checked, and only while no station has
+    // the firm's data base open.
+    return db::copyDatabase(descargada, Base(codigo), error, {QString(), true});
 }
 
 }  // namespace Copias

@@ -18,12 +18,14 @@ bool Grabar_Info_Copia(int codigo, const QString &nombre, const QDate &fecha, QS
 // Reads its two lines as they stand; lines that cannot be read stay as given.
 void Leer_Info_Copia(int codigo, QString &linea1, QString &linea2);
 
-// Packs "<code>.mdb" into "<code>.zip" with the password and reads the
-// archive back whole before saying it is good.
+// Packs a consistent copy of "<code>.mdb", taken through the engine, into
+// "<code>.zip" with the password and reads the archive back whole before
+// saying it is good.
 bool Empaquetar(int codigo, const QString &password, QString *error);
 
-// Unpacks "<code>.mdb" from "<code>.zip" into a temporary file, checks that it
-// opens as a data base, and only then puts it in place of the firm's file.
+// Unpacks "<code>.mdb" from "<code>.zip" into a temporary file and puts a
+// checked copy of it in place of the firm's file. Refused while any station
+// has the firm's data base open.
 bool Desempaquetar(int codigo, const QString &password, QString *error);
 
 }  // namespace Copias

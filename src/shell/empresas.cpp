@@ -1,8 +1,10 @@
 #include "shell/empresas.h"
 
+#include "platform/db/databasecopy.h"
 #include "platform/db/datalink.h"
 #include "platform/db/dialect.h"
 #include "platform/os/programfolder.h"
+#include "platform/os/uselock.h"
 #include "platform/text/numbers.h"
 #include "shell/instalacion.h"
 
@@ -20,6 +22,18 @@ void fallo(QString *error, const QString &texto)
 {
     if (error)
         *error = texto;
+}
+
+// Whether the session that opened the firm is still working: it keeps the
+// working copy of its slot open (and marked in use) for as long as the firm is open.
+bool sesionViva(db::Connection &catalogo, const QString &baseDatos)
+{
+    auto q = catalogo.select(QStringLiteral("SELECT DB_TRABAJO FROM T_ACCESOS WHERE DB_FILE = ?"), {baseDatos});
+    while (q && q->next()) {
+        if (os::inUse(os::pathOf(q->value(0).toString() + QStringLiteral(".MDB"))))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -77,12 +91,14 @@ Apertura Abrir(int codigo)
         a.error = QStringLiteral("La empresa %1 no existe").arg(codigo);
         return a;
     }
+    const QString baseDatos = BaseDatos(codigo);
     if (empresa->ESTADO != Libre) {
         a.resultado = Apertura::Resultado::EnUso;
+        if (empresa->ESTADO == EnUso && !sesionViva(catalogo, baseDatos))
+            a.resultado = Apertura::Resultado::Abandonada;
         return a;
     }
     // A slot that still names the firm is taken again before any free one.
-    const QString baseDatos = BaseDatos(codigo);
     QString acceso, trabajo;
     for (const QString &buscado : {baseDatos, SinFichero}) {
         auto q = catalogo.select(
@@ -101,15 +117,8 @@ Apertura Abrir(int codigo)
         a.resultado = Apertura::Resultado::SinAccesos;
         return a;
     }
-    QString copia;
-    if (!os::fileExists(baseDatos)) {
-        a.error = QStringLiteral("No se encuentra la base de datos de la empresa (%1)").arg(baseDatos);
+    if (!db::copyDatabase(baseDatos, trabajo + QStringLiteral(".MDB"), &a.error))
         return a;
-    }
-    if (!os::copyReplacing(baseDatos, trabajo + QStringLiteral(".MDB"), &copia)) {
-        a.error = copia;
-        return a;
-    }
     const auto tomada = catalogo.execCount(
         QStringLiteral("UPDATE T_EMPRESAS SET ESTADO = ? WHERE COD_EMP = ? AND ") +
             db::exactTextEquals(catalogo.engine(), QStringLiteral("ESTADO")),
@@ -150,7 +159,7 @@ bool Cerrar(const QString &dbFile, const QString &cfgFile, QString *error)
     const QString baseDatos = q->value(0).toString();
     const QString trabajo = q->value(1).toString() + QStringLiteral(".MDB");
     q->finish();
-    if (!os::copyReplacing(trabajo, baseDatos, error))
+    if (!db::copyDatabase(trabajo, baseDatos, error))
         return false;
     if (!catalogo.exec(QStringLiteral("UPDATE T_ACCESOS SET DB_FILE = ? WHERE F_ACCESS = ?"), {SinFichero, dbFile}) ||
         !catalogo.exec(QStringLiteral("UPDATE T_EMPRESAS SET ESTADO = ? WHERE COD_EMP = ?"), {Libre, codigo.toInt()}) ||
@@ -188,7 +197,7 @@ bool Liberar(int codigo, QString *error)
         q->finish();
         // The interrupted session's work is in the working copy: keep it.
         const QString trabajo = stem(acceso) + QStringLiteral(".mdb");
-        if (os::fileExists(trabajo) && !os::copyReplacing(trabajo, baseDatos, error))
+        if (os::fileExists(trabajo) && !db::copyDatabase(trabajo, baseDatos, error))
             return false;
         if (!catalogo.exec(QStringLiteral("UPDATE T_ACCESOS SET DB_FILE = ? WHERE F_ACCESS = ?"), {SinFichero, acceso})) {
             fallo(error, catalogo.lastError());
@@ -318,7 +327,7 @@ bool Crear(const Empresa &empresa, QString *error)
         else
             hecho = Instalacion::Completar_Base(base, error);
     } else {
-        hecho = os::copyReplacing(Instalacion::Plantilla, baseNueva(codigo), error) && Crear_Enlace(codigo, error);
+        hecho = db::copyDatabase(Instalacion::Plantilla, baseNueva(codigo), error) && Crear_Enlace(codigo, error);
     }
     hecho = hecho && os::copyReplacing(Instalacion::PlantillaConfig, Configuracion(codigo), error);
     if (!hecho || !t.commit()) {

@@ -40,7 +40,9 @@ std::optional<Empresa> Leer(db::Connection &catalogo, int codigo);
 qint16 Decimales(const Empresa &empresa);
 
 struct Apertura {
-    enum class Resultado { Abierta, EnUso, SinAccesos, Error } resultado = Resultado::Error;
+    // Abandonada: "EN USO", but no session has it open any more (a killed
+    // program); the release frees it.
+    enum class Resultado { Abierta, EnUso, Abandonada, SinAccesos, Error } resultado = Resultado::Error;
     QString F_ACCESS;  // the slot's data-link file: the session's DB_FILE
     QString error;
 };

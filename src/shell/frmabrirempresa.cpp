@@ -49,6 +49,12 @@ void FrmAbrirEmpresa::Command1_Click()
                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Empresa Abierta"));
         Refrescar();
         return;
+    case Empresas::Apertura::Resultado::Abandonada:
+        ui::msgBox(QStringLiteral("Esta empresa quedo abierta por una salida anormal del programa. Liberela con el "
+                                  "boton de desbloqueo antes de abrirla."),
+                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Empresa Abierta"));
+        Refrescar();
+        return;
     case Empresas::Apertura::Resultado::SinAccesos:
         ui::msgBox(QStringLiteral("no hay accesos disponibles"));
         return;
@@ -60,7 +66,11 @@ void FrmAbrirEmpresa::Command1_Click()
     case Empresas::Apertura::Resultado::Abierta:
         break;
     }
-    completarApertura(codigo, apertura.F_ACCESS);
+    if (!completarApertura(codigo, apertura.F_ACCESS)) {
+        QString error;
+        Empresas::Cerrar(apertura.F_ACCESS, Empresas::Configuracion(codigo), &error);
+        Refrescar();
+    }
 }
 
 void FrmAbrirEmpresa::Cerrar_Empresa()

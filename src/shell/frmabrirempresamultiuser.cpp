@@ -1,5 +1,7 @@
 #include "shell/frmabrirempresamultiuser.h"
 
+#include "shell/empresas.h"
+
 #include <QToolButton>
 
 FrmAbrirEmpresaMultiUser::FrmAbrirEmpresaMultiUser(FrmPadre &padre) : SeleccionEmpresa(padre)
@@ -13,5 +15,5 @@ void FrmAbrirEmpresaMultiUser::Command1_Click()
     if (!hayEmpresas())
         return;
     const int codigo = codigoActual();
-    completarApertura(codigo, QString::number(codigo) + QStringLiteral(".UDL"));
+    completarApertura(codigo, Empresas::EnlaceDatos(codigo));
 }

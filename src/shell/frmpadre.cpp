@@ -337,7 +337,8 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
 
 SeleccionEmpresa *FrmPadre::ventanaSeleccion()
 {
-    if (!seleccion_) {
+    // A window that has unloaded itself is on its way out: a fresh one replaces it.
+    if (!seleccion_ || seleccion_->descargada()) {
         seleccion_ = fabrica_(*this);
         seleccion_->setAttribute(Qt::WA_DeleteOnClose);
         seleccion_->VersionPrograma = Version_Programa();
@@ -384,6 +385,7 @@ void FrmPadre::ConfigurarEmpresa_Click()
     cerrarHijas();
     SeleccionEmpresa *seleccion = ventanaSeleccion();
     seleccion->Cerrar_Empresa();
+    soltarBase();
     setEnabled(false);
     seleccion = ventanaSeleccion();  // closing unloads it: a fresh one is shown
     seleccion->show();
@@ -521,7 +523,7 @@ void FrmPadre::closeEvent(QCloseEvent *event)
 
 void FrmPadre::MDIForm_Unload()
 {
-    if (!sesion.firmaAbierta())
-        return;
-    ventanaSeleccion()->Cerrar_Empresa();
+    if (sesion.firmaAbierta())
+        ventanaSeleccion()->Cerrar_Empresa();
+    soltarBase();
 }

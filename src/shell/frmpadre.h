@@ -8,6 +8,7 @@
 // yet stay disabled. Other parts of the program register theirs with
 // setLanzador().
 
+#include "platform/db/connection.h"
 #include "shell/sesion.h"
 
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QToolBar;
@@ -66,6 +68,11 @@ public:
     // Replaces how the selection windows are made (tests).
     void setFabricaSeleccion(std::function<SeleccionEmpresa *(FrmPadre &)> fabrica);
 
+    // The open firm's data base stays open, held here, from the opening to
+    // the closing: other stations and the release see a live session by it.
+    void retenerBase(db::Connection base) { baseAbierta_.emplace(std::move(base)); }
+    void soltarBase() { baseAbierta_.reset(); }
+
     // Shows the main window; its first showing runs MDIForm_Load.
     void mostrar();
     bool cargado() const { return cargado_; }
@@ -109,5 +116,6 @@ private:
     QList<QAction *> toolbar_;
     QPointer<SeleccionEmpresa> seleccion_;
     std::function<SeleccionEmpresa *(FrmPadre &)> fabrica_;
+    std::optional<db::Connection> baseAbierta_;
     bool cargado_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/instalacion.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/datalink.h"
 #include "platform/db/script.h"
 #include "platform/os/programfolder.h"
@@ -118,7 +119,7 @@ bool crearCatalogo(QString *error)
         if (!Empresas::Crear_Enlace(1, error))
             return false;
         if (!os::fileExists(QStringLiteral("1.mdb")) &&
-            !os::copyReplacing(Plantilla, QStringLiteral("1.mdb"), error))
+            !db::copyDatabase(Plantilla, QStringLiteral("1.mdb"), error))
             return false;
         if (!os::fileExists(QStringLiteral("1.CFG"))) {
             QStringList lineas = Lineas_Config_Plantilla();

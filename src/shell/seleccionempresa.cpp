@@ -2,6 +2,7 @@
 
 #include "platform/os/programfolder.h"
 #include "platform/os/secrets.h"
+#include "platform/os/uselock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
@@ -137,10 +138,20 @@ QString SeleccionEmpresa::estadoActual() const
     return fila < 0 ? QString() : modelo_->index(fila, 6).data().toString();
 }
 
-void SeleccionEmpresa::completarApertura(int codigo, const QString &dbFile)
+bool SeleccionEmpresa::completarApertura(int codigo, const QString &dbFile)
 {
     Sesion &s = padre_.sesion;
+    const QString anterior = s.DB_FILE;
     s.DB_FILE = dbFile;
+    // The session keeps its data base open for as long as the firm is open. A
+    // data base that cannot be opened is refused here, before anything shows.
+    db::Connection firma = Configuracion::Conexion_Empresa(s);
+    if (!firma.isOpen()) {
+        s.DB_FILE = anterior;
+        ui::msgBox(QStringLiteral("No se ha podido abrir la empresa: %1").arg(firma.lastError()), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+        return false;
+    }
     s.CFG_FILE = Empresas::Configuracion(codigo);
     ConfigEmpresa::Cargar_Valores(s);
     s.VersionPrograma = VersionPrograma;
@@ -155,17 +166,18 @@ void SeleccionEmpresa::completarApertura(int codigo, const QString &dbFile)
 
     // A data base made before the program had some table gets it now, and the
     // working year's journal table when it lacks it.
-    db::Connection firma = Configuracion::Conexion_Empresa(s);
     QString error;
-    if (firma.isOpen() && !Instalacion::Completar_Base(firma, &error))
+    if (!Instalacion::Completar_Base(firma, &error))
         ui::msgBox(QStringLiteral("La base de datos de la empresa no se ha podido completar: %1").arg(error),
                    ui::Buttons::Ok, ui::Icon::Exclamation);
     try {
-        if (firma.isOpen() && !firma.tableExists(s.AnoActual))
+        if (!firma.tableExists(s.AnoActual))
             Configuracion::Crear_Tabla_Ejercicio(firma, s.AnoActual);
     } catch (const std::exception &) {
         // a data base that cannot take it simply has no journal table yet
     }
+    padre_.retenerBase(std::move(firma));
+    return true;
 }
 
 void SeleccionEmpresa::Command3_Click()
@@ -196,7 +208,11 @@ void SeleccionEmpresa::closeEvent(QCloseEvent *event)
 
 bool SeleccionEmpresa::rechazarEnUso()
 {
-    if (estadoActual() != Empresas::EnUso)
+    // The state as the catalogue holds it now, not as the list was loaded; and
+    // a data base any station has open (multi-user stations never mark it).
+    const int codigo = codigoActual();
+    const auto empresa = Empresas::Leer(ADO_Empresas_, codigo);
+    if ((!empresa || empresa->ESTADO != Empresas::EnUso) && !os::inUse(os::pathOf(Empresas::BaseDatos(codigo))))
         return false;
     ui::msgBox(QStringLiteral("La empresa se encuentra bloqueada o en Uso. Librere primero la empresa."), ui::Buttons::Ok,
                ui::Icon::Exclamation, QStringLiteral("Empresa en Uso o bloqueada"));
@@ -209,7 +225,7 @@ void SeleccionEmpresa::Command5_Click()
         return;
     if (rechazarEnUso())
         return;
-    if (Compactar_Base(QString::number(codigoActual()) + QStringLiteral(".mdb"), QStringLiteral("TEMPDB.mdb")))
+    if (Compactar_Base(Copias::Base(codigoActual()), QStringLiteral("TEMPDB.mdb")))
         ui::msgBox(QStringLiteral("La base de datos ha sido compactada correctamente."), ui::Buttons::Ok,
                    ui::Icon::Information, QStringLiteral("Compactar Empresa"));
     else
@@ -236,16 +252,25 @@ void atenderVentanas() { QCoreApplication::processEvents(); }
 
 }  // namespace
 
+void SeleccionEmpresa::avisarTransferencia(const QString &texto)
+{
+    ui::msgBox(errorTransferencia_.isEmpty() ? texto : texto + QStringLiteral(": ") + errorTransferencia_,
+               ui::Buttons::Ok, ui::Icon::Critical);
+}
+
 bool SeleccionEmpresa::UploadFile(const QString &HostName, const QString &UserName, const QString &Password,
                                   const QString &LocalFilename, const QString &RemoteFileName)
 {
-    return net::ftpPut(HostName, UserName, Password, os::pathOf(LocalFilename), RemoteFileName, nullptr, atenderVentanas);
+    errorTransferencia_.clear();
+    return net::ftpPut(HostName, UserName, Password, os::pathOf(LocalFilename), RemoteFileName, &errorTransferencia_,
+                       atenderVentanas);
 }
 
 bool SeleccionEmpresa::DownloadFile(const QString &HostName, const QString &UserName, const QString &Password,
                                     const QString &LocalFilename, const QString &RemoteFileName)
 {
-    return net::ftpGet(HostName, UserName, Password, RemoteFileName, os::pathOf(LocalFilename), nullptr,
+    errorTransferencia_.clear();
+    return net::ftpGet(HostName, UserName, Password, RemoteFileName, os::pathOf(LocalFilename), &errorTransferencia_,
                        atenderVentanas);
 }
 
@@ -319,13 +344,13 @@ void SeleccionEmpresa::enviarCopia(int codigo, const QString &servidor)
     espera.LbLTitulo->setText(QStringLiteral("Espere mientras se suben los datos al servidor......"));
     espera.show();
     Copias::Grabar_Info_Copia(codigo, nombreActual(), QDate::currentDate());
+    // A server that refused the first file is not sent the second.
     if (!UploadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Info(codigo), Copias::Info(codigo)))
-        ui::msgBox(QStringLiteral("No se ha podido subir el archivo de informacion"), ui::Buttons::Ok, ui::Icon::Critical);
-    if (UploadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Archivo(codigo), Copias::Archivo(codigo)))
+        avisarTransferencia(QStringLiteral("No se ha podido subir el archivo de informacion"));
+    else if (UploadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Archivo(codigo), Copias::Archivo(codigo)))
         ui::msgBox(QStringLiteral("Archivo/s subido/s correctamente"), ui::Buttons::Ok, ui::Icon::Information);
     else
-        ui::msgBox(QStringLiteral("No se ha podido subir el archivo de la base de datos"), ui::Buttons::Ok,
-                   ui::Icon::Critical);
+        avisarTransferencia(QStringLiteral("No se ha podido subir el archivo de la base de datos"));
     espera.close();
     setEnabled(true);
 }
@@ -339,14 +364,13 @@ void SeleccionEmpresa::restaurarCopia(int codigo, const QString &servidor)
 {
     const Sesion &s = padre_.sesion;
     // A firm open at a station would later write its working copy over the
-    // restored data base.
+    // restored data base, or go on working on the replaced file.
     if (rechazarEnUso())
         return;
 
     os::removeFile(Copias::Info(codigo));
     if (!DownloadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Info(codigo), Copias::Info(codigo))) {
-        ui::msgBox(QStringLiteral("No se ha podido descargar el archivo de informacion"), ui::Buttons::Ok,
-                   ui::Icon::Critical);
+        avisarTransferencia(QStringLiteral("No se ha podido descargar el archivo de informacion"));
         return;
     }
     QString nombre, fecha;
@@ -369,8 +393,7 @@ void SeleccionEmpresa::restaurarCopia(int codigo, const QString &servidor)
             ui::msgBox(QStringLiteral("No se ha podido restaurar la copia: %1").arg(error), ui::Buttons::Ok,
                        ui::Icon::Critical);
     } else {
-        ui::msgBox(QStringLiteral("No se ha podido descargar el archivo de la base de datos"), ui::Buttons::Ok,
-                   ui::Icon::Critical);
+        avisarTransferencia(QStringLiteral("No se ha podido descargar el archivo de la base de datos"));
     }
     setEnabled(true);
     espera.close();

@@ -47,6 +47,10 @@ public:
     // Re-reads the catalogue into the grid.
     void Refrescar();
 
+    // Whether the window has unloaded itself (it goes away with the next
+    // turn of the event loop).
+    bool descargada() const { return descargando_; }
+
     QTableView *DTA_Empresas = nullptr;
     QToolButton *Command1 = nullptr;
     QToolButton *Command2 = nullptr;
@@ -77,7 +81,11 @@ protected:
 
     // The end of a firm opening once its data source is known: session,
     // configuration, main window, decimals, caption, unload, journal table.
-    void completarApertura(int codigo, const QString &dbFile);
+    // False, told to the user and with no firm open, when the data base cannot
+    // be opened.
+    bool completarApertura(int codigo, const QString &dbFile);
+    // Tells a failed transfer with its cause.
+    void avisarTransferencia(const QString &texto);
 
     // Closes this window without ending the program.
     void descargar();
@@ -92,4 +100,5 @@ private:
     QSqlQueryModel *modelo_;
     bool descargando_ = false;
     bool cargada_ = false;
+    QString errorTransferencia_;  // the cause of the last failed transfer
 };

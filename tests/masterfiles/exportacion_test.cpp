@@ -116,9 +116,7 @@ TEST_F(ExportacionDb, TheTwelveColumnsOfEveryArticleLandInTheCopyAtHome)
         EXPECT_EQ(dialogs.last().icon, ui::Icon::Information);
     }
     EXPECT_TRUE(db::readDataLink(QStringLiteral("ARTICULOSEXP.udl")));
-    QFile fichero(copia());
-    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
-    EXPECT_EQ(fichero.readAll(), folder.read(QStringLiteral("ARTEXP.MDB")));
+    EXPECT_EQ(testdb::sqliteContents(copia()), testdb::sqliteContents(QStringLiteral("ARTEXP.MDB")));
 
     db::Connection exportada(db::sqliteLink(copia()));
     ASSERT_TRUE(exportada.isOpen()) << exportada.lastError().toStdString();

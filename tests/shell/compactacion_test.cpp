@@ -66,6 +66,27 @@ TEST_F(Compactar, ADataBaseInUseIsRefusedAndLeftAlone)
     EXPECT_EQ(estacion.scalar(QStringLiteral("SELECT count(*) FROM T_X WHERE N = 99999")).toInt(), 1);
 }
 
+// Fault guarded: a data base that a multi-user station had open, idle, was
+// compacted under it.
+TEST_F(Compactar, ADataBaseOpenAtAnIdleStationIsRefusedAndLeftAlone)
+{
+    const QByteArray antes = folder.read(QStringLiteral("1.mdb"));
+    db::Connection estacion = db::Connection::sqliteFile(QStringLiteral("1.mdb"));
+    QString error;
+    EXPECT_FALSE(Compactacion::Compactar_Base(QStringLiteral("1.mdb"), QStringLiteral("TEMPDB.mdb"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("en uso"))) << error.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), antes);
+
+    FrmPadre padre;
+    Iniciar_Programa(padre);
+    auto *ventana = qobject_cast<FrmAbrirEmpresa *>(padre.ventanaSeleccion());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana));
+    ventana->Command5->click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Empresa en Uso o bloqueada"));
+    EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), antes);
+}
+
 TEST_F(Compactar, TheButtonRefusesAFirmInUseAndReportsTheOutcome)
 {
     FrmPadre padre;

@@ -11,6 +11,7 @@
 #include "shell/instalacion.h"
 #include "support/local_server.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QDate>
 #include <QDir>
@@ -123,13 +124,18 @@ TEST_F(CopiasSeguridad, WithoutAnAccountNothingIsPackedOrFetched)
     EXPECT_TRUE(marca());
 }
 
+// Fault guarded: a refused login was reported without its cause, and the
+// archive was sent after the first file had already failed.
 TEST_F(CopiasSeguridad, ARefusedLoginIsReportedAndTheFirmIsUntouched)
 {
     cuenta(Usuario, QStringLiteral("equivocada"));
     dialogs.thenAnswer(ui::Answer::Ok).thenAnswer(ui::Answer::Yes);
     ventana->Command6_Click();
-    EXPECT_EQ(dialogs.texts().mid(2), QStringList({"No se ha podido subir el archivo de informacion",
-                                                   "No se ha podido subir el archivo de la base de datos"}));
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    const QString aviso = dialogs.last().text;
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("No se ha podido subir el archivo de informacion: "))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("no ha aceptado el usuario o la contraseña"))) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("equivocada")) || aviso.contains(Usuario)) << aviso.toStdString();
     EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
 
     // The restore deletes the stale information file before fetching it.
@@ -137,7 +143,8 @@ TEST_F(CopiasSeguridad, ARefusedLoginIsReportedAndTheFirmIsUntouched)
     const QByteArray base = folder.read(QStringLiteral("1.mdb"));
     dialogs.clear();
     ventana->Command7_Click();
-    EXPECT_EQ(dialogs.texts(), QStringList({"No se ha podido descargar el archivo de informacion"}));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se ha podido descargar el archivo de informacion: ")));
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("info_1.txt"))));
     EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), base);
 }
@@ -151,20 +158,31 @@ TEST_F(CopiasSeguridad, AMissingArchiveOnTheServerLeavesTheFirmAsItWas)
     const QByteArray base = folder.read(QStringLiteral("1.mdb"));
     dialogs.thenAnswer(ui::Answer::Yes);
     ventana->Command7_Click();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("No se ha podido descargar el archivo de la base de datos"));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se ha podido descargar el archivo de la base de datos: ")));
     EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), base);
 }
 
-// Fault guarded: restoring a firm still open at a station was later undone by
-// that station's closing.
+// Faults guarded: restoring a firm still open at a station was later undone by
+// that station's closing; the state was taken from the list as first loaded;
+// a multi-user station, which never marks the firm, lost its data base.
 TEST_F(CopiasSeguridad, AFirmInUseIsNotRestored)
 {
+    const QString base = testdb::sqliteContents(QStringLiteral("1.mdb"));
     ASSERT_EQ(Empresas::Abrir(1).resultado, Empresas::Apertura::Resultado::Abierta);
-    ventana->Refrescar();
     ventana->Command7_Click();
-    ASSERT_EQ(dialogs.asked().size(), 1u);
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("Empresa en Uso o bloqueada"));
+    {
+        Empresas::Liberar(1, nullptr);
+        db::Connection estacion = db::Connection::sqliteFile(QStringLiteral("1.mdb"));  // open, idle
+        ventana->Command7_Click();
+    }
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    for (const auto &preguntado : dialogs.asked()) {
+        EXPECT_EQ(preguntado.text, QStringLiteral("La empresa se encuentra bloqueada o en Uso. Librere primero la empresa."));
+        EXPECT_EQ(preguntado.title, QStringLiteral("Empresa en Uso o bloqueada"));
+    }
     EXPECT_TRUE(padre.sesion.CFG_FILE.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("info_1.txt"))));
+    EXPECT_EQ(testdb::sqliteContents(QStringLiteral("1.mdb")), base);
 }
 
 // Fault guarded: with the key file gone, the sealed password was sent to the

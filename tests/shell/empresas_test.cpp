@@ -3,10 +3,12 @@
 #include "shell/empresas.h"
 #include "shell/instalacion.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
 
 using Empresas::Apertura;
@@ -122,16 +124,18 @@ TEST_F(Instalada, OpeningCopiesIntoTheFirstFreeSlotAndClosingCopiesBack)
     const Apertura a = Empresas::Abrir(1);
     ASSERT_EQ(a.resultado, Apertura::Resultado::Abierta) << a.error.toStdString();
     EXPECT_EQ(a.F_ACCESS, QStringLiteral("EMP01.udl"));
-    EXPECT_EQ(folder.read(QStringLiteral("EMP01.MDB")), folder.read(QStringLiteral("1.mdb")));
+    EXPECT_EQ(testdb::sqliteContents(QStringLiteral("EMP01.MDB")), testdb::sqliteContents(QStringLiteral("1.mdb")));
     EXPECT_EQ(estado(1), QStringLiteral("EN USO"));
     EXPECT_EQ(catalogo(QStringLiteral("SELECT DB_FILE FROM T_ACCESOS WHERE F_ACCESS = 'EMP01.udl'")).toString(),
               QStringLiteral("1.MDB"));
-    EXPECT_EQ(Empresas::Abrir(1).resultado, Apertura::Resultado::EnUso);
 
-    {  // work done in the working copy
+    {  // the session keeps its working copy open and works in it
         db::Connection trabajo = db::Connection::fromDataLinkFile(QStringLiteral("EMP01.udl"));
+        EXPECT_EQ(Empresas::Abrir(1).resultado, Apertura::Resultado::EnUso);
         ASSERT_TRUE(trabajo.exec(QStringLiteral("CREATE TABLE T_TRABAJO (A INTEGER)")));
     }
+    // With the session gone (the program was killed) the firm was left open.
+    EXPECT_EQ(Empresas::Abrir(1).resultado, Apertura::Resultado::Abandonada);
     QString error;
     ASSERT_TRUE(Empresas::Cerrar(QStringLiteral("EMP01.udl"), QStringLiteral("1.CFG"), &error)) << error.toStdString();
     EXPECT_TRUE(db::Connection::sqliteFile(QStringLiteral("1.mdb")).tableExists(QStringLiteral("T_TRABAJO")));
@@ -149,8 +153,7 @@ TEST_F(Instalada, ASlotThatStillNamesTheFirmIsTakenBeforeAFreeOne)
 TEST_F(Instalada, OnlyAFirmExactlyLibreOpens)
 {
     for (const QVariant &valor : {QVariant(QStringLiteral("libre")), QVariant(QStringLiteral("LIBRE ")),
-                                  QVariant(QString()), QVariant(QMetaType(QMetaType::QString)),
-                                  QVariant(QStringLiteral("EN USO"))}) {
+                                  QVariant(QString()), QVariant(QMetaType(QMetaType::QString))}) {
         ejecutar(QStringLiteral("UPDATE T_EMPRESAS SET ESTADO = ? WHERE COD_EMP = 1"), {valor});
         EXPECT_EQ(Empresas::Abrir(1).resultado, Apertura::Resultado::EnUso) << valor.toString().toStdString();
         EXPECT_EQ(accesosLibres(), Instalacion::NumAccesos);
@@ -164,16 +167,31 @@ TEST_F(Instalada, WithEverySlotTakenNothingChanges)
     EXPECT_EQ(estado(1), QStringLiteral("LIBRE"));
 }
 
-// Fault guarded: a firm whose data base is missing was opened on whatever the
-// working slot held, and closing then wrote that over the firm.
+// Faults guarded: a firm whose data base is missing was opened on whatever the
+// working slot held, and closing then wrote that over the firm; one whose data
+// base was not a data base was opened and failed only after the main window showed.
 TEST_F(Instalada, AFailedCopyIntoTheSlotChangesNothing)
 {
-    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("1.mdb"))));
-    const Apertura a = Empresas::Abrir(1);
-    EXPECT_EQ(a.resultado, Apertura::Resultado::Error);
-    EXPECT_TRUE(a.error.contains(QStringLiteral("1.MDB")));
-    EXPECT_EQ(estado(1), QStringLiteral("LIBRE"));
-    EXPECT_EQ(accesosLibres(), Instalacion::NumAccesos);
+    const QString base = folder.file(QStringLiteral("1.mdb"));
+    const std::pair<const char *, std::function<void()>> casos[] = {
+        {"missing", [&] { QFile::remove(base); }},
+        {"junk", [&] { folder.write(QStringLiteral("1.mdb"), QByteArray(8192, 'x')); }},
+        {"link to a folder",
+         [&] {
+             QFile::remove(base);
+             QDir(folder.path()).mkdir(QStringLiteral("otra"));
+             QFile::link(folder.file(QStringLiteral("otra")), base);
+         }},
+    };
+    for (const auto &[nombre, preparar] : casos) {
+        preparar();
+        const Apertura a = Empresas::Abrir(1);
+        EXPECT_EQ(a.resultado, Apertura::Resultado::Error) << nombre;
+        EXPECT_TRUE(a.error.contains(QStringLiteral("1.MDB"))) << nombre << ": " << a.error.toStdString();
+        EXPECT_EQ(estado(1), QStringLiteral("LIBRE")) << nombre;
+        EXPECT_EQ(accesosLibres(), Instalacion::NumAccesos) << nombre;
+        QFile::remove(base);
+    }
 }
 
 // Fault guarded: a failed copy back at closing freed the firm and lost the work.

@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
+#include "platform/db/databasecopy.h"
 #include "platform/ui/scripteddialogs.h"
+#include "shell/configuracion.h"
 #include "shell/empresas.h"
 #include "shell/frmabrirempresa.h"
 #include "shell/frmpadre.h"
@@ -7,6 +9,7 @@
 #include "shell/instalacion.h"
 #include "support/program_folder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
@@ -137,16 +140,58 @@ TEST_F(Seleccion, AnExistingJournalTableIsKept)
     EXPECT_EQ(trabajo.scalar(QStringLiteral("SELECT Asiento FROM %1").arg(ano)).toInt(), 77);
 }
 
+// Fault guarded: after a killed session the refusal said another user had
+// the firm open, and nothing pointed to the release button.
 TEST_F(Seleccion, AFirmInUseIsRefusedWithItsMessage)
 {
     ejecutar(QStringLiteral("UPDATE T_EMPRESAS SET ESTADO = 'EN USO'"));
-    ventana->Command1_Click();
-    ASSERT_EQ(dialogs.asked().size(), 1u);
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta empresa esta siendo usada por otro usuario, no puede ser abierta."));
-    EXPECT_EQ(dialogs.last().title, QStringLiteral("Empresa Abierta"));
-    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    ejecutar(QStringLiteral("UPDATE T_ACCESOS SET DB_FILE = '1.MDB' WHERE F_ACCESS = 'EMP01.udl'"));
+    ASSERT_TRUE(db::copyDatabase(QStringLiteral("1.mdb"), QStringLiteral("EMP01.MDB")));
+    {  // the station that opened it is still working
+        db::Connection sesion = db::Connection::fromDataLinkFile(QStringLiteral("EMP01.udl"));
+        ventana->Command1_Click();
+    }
+    ventana->Command1_Click();  // and once it is gone
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Esta empresa esta siendo usada por otro usuario, no puede ser abierta."));
+    EXPECT_EQ(dialogs.asked()[1].text, QStringLiteral("Esta empresa quedo abierta por una salida anormal del programa. "
+                                                      "Liberela con el boton de desbloqueo antes de abrirla."));
+    for (const auto &preguntado : dialogs.asked()) {
+        EXPECT_EQ(preguntado.title, QStringLiteral("Empresa Abierta"));
+        EXPECT_EQ(preguntado.icon, ui::Icon::Critical);
+    }
     EXPECT_FALSE(padre.isVisible());
     EXPECT_TRUE(padre.sesion.CFG_FILE.isEmpty());
+
+    // The release button frees it, and it opens.
+    dialogs.clear();
+    dialogs.thenAnswer(ui::Answer::Yes);
+    ventana->Command2->click();
+    ventana->Command1_Click();
+    EXPECT_EQ(padre.sesion.CFG_FILE, QStringLiteral("1.CFG"));
+}
+
+// Fault guarded: "Cambiar de Empresa" showed the selection window that was
+// being deleted, leaving a disabled main window and the firm "EN USO".
+TEST_F(Seleccion, ChangingFirmClosesItAndOpensItAgain)
+{
+    ventana->Command1_Click();
+    ASSERT_EQ(estado(), QStringLiteral("EN USO"));
+    padre.accion(QStringLiteral("ConfigurarEmpresa"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(estado(), QStringLiteral("LIBRE"));
+    EXPECT_FALSE(padre.isEnabled());
+    auto *otra = qobject_cast<FrmAbrirEmpresa *>(padre.ventanaSeleccion());
+    ASSERT_NE(otra, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(otra));
+
+    otra->Command1->click();
+    EXPECT_TRUE(padre.isEnabled());
+    EXPECT_EQ(estado(), QStringLiteral("EN USO"));
+    ASSERT_TRUE(Configuracion::Ejecutar_SQL(padre.sesion, QStringLiteral("CREATE TABLE T_TRABAJO (A INTEGER)")));
+    padre.close();
+    EXPECT_EQ(estado(), QStringLiteral("LIBRE"));
+    EXPECT_TRUE(db::Connection::sqliteFile(QStringLiteral("1.mdb")).tableExists(QStringLiteral("T_TRABAJO")));
 }
 
 TEST_F(Seleccion, NoFreeSlotAndEmptyCatalogue)

@@ -5,6 +5,7 @@
 #include "shell/instalacion.h"
 #include "shell/seleccionempresa.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,7 +211,7 @@ TEST_F(FrmEmpresasTest, SavingANewFirmTypedWithEnterCreatesItsRowAndBothFiles)
     EXPECT_EQ(e->POBLACION, QStringLiteral("Madrid (Madrid)"));
     EXPECT_EQ(e->ESTADO, QStringLiteral("LIBRE"));
     EXPECT_EQ(e->DECIMALES.toInt(), 3);
-    EXPECT_EQ(folder.read(QStringLiteral("2.mdb")), folder.read(QStringLiteral("TALVERINOSADO.MDB")));
+    EXPECT_EQ(testdb::sqliteContents(QStringLiteral("2.mdb")), testdb::sqliteContents(QStringLiteral("TALVERINOSADO.MDB")));
     EXPECT_EQ(folder.read(QStringLiteral("2.CFG")), folder.read(QStringLiteral("CONFIG.CFG")));
     EXPECT_FALSE(folder.read(QStringLiteral("2.CFG")).isEmpty());
 

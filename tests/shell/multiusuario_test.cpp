@@ -137,3 +137,41 @@ TEST_F(MultiUsuarioDb, ANewFirmLivesWhereItsDataLinkSays)
 }
 
 }  // namespace
+
+namespace {
+
+// Fault guarded: a firm whose data base could not be opened was opened all the
+// same, and failed only once the main window showed.
+TEST_F(MultiUsuarioDb, AFirmWhoseDataBaseCannotBeOpenedIsRefusedBeforeTheMainWindow)
+{
+    folder.write(QStringLiteral("1.UDL"), "Provider=SQLite;Data Source=1.mdb\r\n");
+    folder.write(QStringLiteral("1.mdb"), QByteArray(8192, 'x'));
+    FrmPadre padre;
+    iniciar(padre)->Command1_Click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("1.mdb"))) << dialogs.last().text.toStdString();
+    EXPECT_FALSE(padre.isVisible());
+    EXPECT_TRUE(padre.sesion.CFG_FILE.isEmpty());
+}
+
+// Fault guarded: a station with the firm open and idle did not stop another
+// from compacting the data base under it.
+TEST_F(MultiUsuarioDb, AStationWithTheFirmOpenStopsTheCompaction)
+{
+    folder.write(QStringLiteral("1.UDL"), "Provider=SQLite;Data Source=1.mdb\r\n");
+    FrmPadre abierta, otra;
+    iniciar(abierta)->Command1_Click();
+    ASSERT_EQ(abierta.sesion.CFG_FILE, QStringLiteral("1.CFG"));
+    const QByteArray base = folder.read(QStringLiteral("1.mdb"));
+    iniciar(otra)->Command5_Click();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Empresa en Uso o bloqueada"));
+    EXPECT_EQ(folder.read(QStringLiteral("1.mdb")), base);
+
+    // Once it has changed firm, the data base is free again.
+    abierta.accion(QStringLiteral("ConfigurarEmpresa"))->trigger();
+    otra.ventanaSeleccion()->Command5_Click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("La base de datos ha sido compactada correctamente."));
+}
+
+}  // namespace

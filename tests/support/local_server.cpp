@@ -104,11 +104,21 @@ LocalServer::~LocalServer()
                                          << process_.readAll().toStdString();
 }
 
-::testing::AssertionResult startFtpServer(LocalServer &server, const QString &folder, const QString &user,
-                                          const QString &password)
+QByteArray LocalServer::output()
 {
-    return server.start(QStringLiteral("pyftpdlib"),
-                        {QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                         QStringLiteral("PORT"), QStringLiteral("-u"), user, QStringLiteral("-P"), password,
-                         QStringLiteral("-d"), folder, QStringLiteral("-w")});
+    while (process_.waitForReadyRead(300))
+        output_ += process_.readAll();
+    output_ += process_.readAll();
+    return output_;
+}
+
+::testing::AssertionResult startFtpServer(LocalServer &server, const QString &folder, const QString &user,
+                                          const QString &password, bool logCommands)
+{
+    QStringList arguments{QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("PORT"),
+                          QStringLiteral("-u"), user, QStringLiteral("-P"), password, QStringLiteral("-d"), folder,
+                          QStringLiteral("-w")};
+    if (logCommands)
+        arguments << QStringLiteral("-D");
+    return server.start(QStringLiteral("pyftpdlib"), arguments);
 }

@@ -18,12 +18,16 @@ public:
     ::testing::AssertionResult start(const QString &module, const QStringList &arguments);
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     quint16 port() const { return port_; }
+    // What the server has written so far (both channels).
+    QByteArray output();
 
 private:
     QProcess process_;
+    QByteArray output_;
     quint16 port_ = 0;
 };
 
-// An FTP server with one account whose folder is `folder`.
+// An FTP server with one account whose folder is `folder`. With `logCommands`
+// its output lists every command it receives (the password masked).
 ::testing::AssertionResult startFtpServer(LocalServer &server, const QString &folder, const QString &user,
-                                          const QString &password);
+                                          const QString &password, bool logCommands = false);

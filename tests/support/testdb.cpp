@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSqlRecord>
 #include <stdexcept>
 
 namespace testdb {
@@ -51,6 +52,36 @@ db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile)
     if (!db::writeDataLink(udl, link, &error))
         throw std::runtime_error(error.toStdString());
     return link;
+}
+
+QString sqliteContents(const QString &fileName)
+{
+    db::Connection c = db::Connection::sqliteFile(fileName);
+    if (!c.isOpen())
+        return c.lastError();
+    QString text;
+    QStringList tables;
+    auto q = c.select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (q && q->next()) {
+        tables << q->value(0).toString();
+        text += q->value(1).toString() + u'\n';
+    }
+    for (const QString &table : std::as_const(tables)) {
+        auto rows = c.select(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        while (rows && rows->next()) {
+            QStringList values;
+            for (int i = 0; i < rows->record().count(); ++i)
+                values << rows->value(i).toString();
+            text += table + u':' + values.join(u'|') + u'\n';
+        }
+    }
+    return text;
+}
+
+QString integrity(const QString &fileName)
+{
+    db::Connection c = db::Connection::sqliteFile(fileName);
+    return c.isOpen() ? c.scalar(QStringLiteral("PRAGMA integrity_check")).toString() : c.lastError();
 }
 
 }  // namespace testdb

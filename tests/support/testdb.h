@@ -20,4 +20,12 @@ db::DataLink fresh(const QString &sqliteFile);
 // Writes the data-link file `udl` naming a fresh data base (see fresh()).
 db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile);
 
+// What an SQLite file of the current folder holds, as text: every table's
+// definition and rows, in name order. Copies made through the engine are not
+// byte for byte the same as their source; this is.
+QString sqliteContents(const QString &fileName);
+
+// The engine's own check of an SQLite file: "ok" when it is sound.
+QString integrity(const QString &fileName);
+
 }  // namespace testdb

@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/spanishcollation.h"
 #include "platform/os/programfolder.h"
+#include "platform/os/uselock.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ struct Connection::Impl {
     QString lastError;
     bool open = false;
     bool citextReady = false;
+    os::UseMark mark;  // an SQLite file is marked in use while the connection is open
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
@@ -66,6 +68,12 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
     const QString path = os::pathOf(link.dataSource);
     if (mode == Mode::Existing && !QFileInfo(path).isFile()) {
         d->lastError = QStringLiteral("No se encuentra la base de datos %1").arg(link.dataSource);
+        return;
+    }
+    // A file being compacted or restored at this moment is not opened.
+    d->mark = os::UseMark(path, os::UseMark::Kind::Shared);
+    if (d->mark.busy()) {
+        d->lastError = QStringLiteral("La base de datos %1 se esta compactando o restaurando").arg(link.dataSource);
         return;
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->name);

@@ -130,13 +130,23 @@ bool prepareFtp(Transfer &t, const QString &server, const QString &user, const Q
     curl_easy_setopt(c, CURLOPT_USERNAME, userBytes.constData());  // curl keeps its own copies
     curl_easy_setopt(c, CURLOPT_PASSWORD, passwordBytes.constData());
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kServerResponseSeconds);
+    // Where the server offers TLS the login and the files travel encrypted;
+    // a server without it is still served in the clear.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     return true;
 }
 
-// The Spanish text for a failed FTP transfer.
-QString ftpFailure(const Transfer &t, CURLcode code, const QString &server, const QString &remoteName, bool sending)
+// The Spanish text for a failed FTP transfer. The server's own words are
+// part of it; the user and the password never are, even where the server
+// repeats them.
+QString ftpFailure(const Transfer &t, CURLcode code, const QString &server, const QString &remoteName, bool sending,
+                   const QString &user, const QString &password)
 {
-    const QString detail = t.curlText(code);
+    QString detail = t.curlText(code);
+    for (const QString &secret : {password, user}) {
+        if (!secret.isEmpty())
+            detail.replace(secret, QStringLiteral("***"));
+    }
     curl_off_t connectTime = 0;
     curl_easy_getinfo(t.curl.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
     switch (code) {
@@ -191,7 +201,7 @@ bool ftpPut(const QString &server, const QString &user, const QString &password,
         return false;
     }
     if (code != CURLE_OK) {
-        setError(error, ftpFailure(t, code, server, remoteName, true));
+        setError(error, ftpFailure(t, code, server, remoteName, true, user, password));
         return false;
     }
     curl_off_t sent = 0;
@@ -256,7 +266,7 @@ bool ftpGet(const QString &server, const QString &user, const QString &password,
     if (!prepareFtp(t, server, user, password, remoteName, whileWaiting, error))
         return false;
     return download(
-        t, localPath, error, [&](CURLcode code) { return ftpFailure(t, code, server, remoteName, false); },
+        t, localPath, error, [&](CURLcode code) { return ftpFailure(t, code, server, remoteName, false, user, password); },
         [&]() {
             const long response = responseCode(t);
             return response / 100 == 2 ? QString()

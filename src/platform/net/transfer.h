@@ -14,7 +14,8 @@ namespace net {
 
 // Stores `localPath` on the FTP server as `remoteName`, in the account's own
 // folder. `server` is a host name with an optional ":port" ("copias.example.com",
-// "127.0.0.1:2121"). The user and password travel only in the FTP login.
+// "127.0.0.1:2121"). The user and password travel only in the FTP login, under
+// TLS where the server offers it, and never appear in `error`.
 // `whileWaiting` is called now and then during the transfer (at most every
 // 50 ms or so) so the caller can keep its windows alive.
 // True only when the whole file was stored.

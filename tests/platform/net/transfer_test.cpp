@@ -111,6 +111,24 @@ TEST_F(FtpTransfer, WrongPasswordFailsAndWritesNothing)
     EXPECT_EQ(filesIn(local_.path()), QStringList{QStringLiteral("8.zip")});
 }
 
+// Fault guarded: the login crossed in the clear even to a server that offers
+// TLS. One without it (as this one) is still served.
+TEST(FtpTls, TlsIsAskedForBeforeTheLogin)
+{
+    QTemporaryDir remote, local;
+    LocalServer server;
+    ASSERT_TRUE(startFtpServer(server, remote.path(), kUser, kPassword, true));
+    writeFile(local.filePath(QStringLiteral("8.zip")), "data");
+    QString error;
+    ASSERT_TRUE(net::ftpPut(server.address(), kUser, kPassword, local.filePath(QStringLiteral("8.zip")),
+                            QStringLiteral("8.zip"), &error))
+        << error.toStdString();
+    const QByteArray log = server.output();
+    const qsizetype tls = log.indexOf("<- AUTH TLS");
+    EXPECT_GE(tls, 0) << log.toStdString();
+    EXPECT_LT(tls, log.indexOf("<- USER"));
+}
+
 TEST_F(FtpTransfer, MissingRemoteFileLeavesTheLocalFileAlone)
 {
     writeFile(local(QStringLiteral("8.zip")), "the copy we already had");
