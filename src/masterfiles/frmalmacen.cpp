@@ -67,6 +67,9 @@ ui::ListQuery porDescripcion(const QString &where = {}, const QVariantList &para
              {QStringLiteral("FAM_ART"), true, QStringLiteral("''")},
              {QStringLiteral("COD_ART"), true, {}}}};
 }
+// Every article by code, on the file's key.
+ui::ListQuery porCodigo() { return {Columnas, QStringLiteral("T_ALMACEN"), {}, {}, {{QStringLiteral("COD_ART"), true, {}}}}; }
+
 enum Columna { ColIva = 7, ColStockMinimo = 10, ColVenta = 11, ColImagen = 12 };
 // The list column each box shows.
 const int ColumnaDeCaja[NumCajas] = {0, 1, 2, 3, 4, 5, 6, ColVenta, 8, 9, ColStockMinimo, ColImagen, ColIva};
@@ -337,10 +340,8 @@ void FrmAlmacen::Form_Load()
         mostrarFila();
         return;
     }
-    // Every article, in the order its index keeps them.
-    QString error;
-    if (!listar(porDescripcion(), &error))
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+    // Every article, in the order of the file's key.
+    Listar_Articulos();
 }
 
 void FrmAlmacen::CmdAlm_Click(int Index)
@@ -360,7 +361,7 @@ void FrmAlmacen::CmdAlm_Click(int Index)
 void FrmAlmacen::Listar_Articulos()
 {
     QString error;
-    if (!listar({Columnas, QStringLiteral("T_ALMACEN"), {}, {}, {{QStringLiteral("COD_ART"), true, {}}}}, &error))
+    if (!listar(porCodigo(), &error))
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
 }
 

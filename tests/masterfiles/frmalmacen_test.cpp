@@ -158,8 +158,8 @@ protected:
 
 TEST_F(FrmAlmacenDb, ShowsTheArticlesWithTheirCaptionsFormatsAndTheMarginOfTheirPrices)
 {
-    alta(QStringLiteral("100002"), QStringLiteral("AGUA MINERAL"), 1234.5, 2000, 21, QStringLiteral("BEBIDAS"), 99);
-    alta(QStringLiteral("100001"), QStringLiteral("PAN"), 10, 14.52, 10);
+    alta(QStringLiteral("100002"), QStringLiteral("PAN"), 10, 14.52, 10);
+    alta(QStringLiteral("100001"), QStringLiteral("AGUA MINERAL"), 1234.5, 2000, 21, QStringLiteral("BEBIDAS"), 99);
     QPointer<FrmAlmacen> w = abrir();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Almacen de Productos"));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("ARTICULOS"));
@@ -174,8 +174,8 @@ TEST_F(FrmAlmacenDb, ShowsTheArticlesWithTheirCaptionsFormatsAndTheMarginOfTheir
     EXPECT_EQ(cabeceras, (QStringList{"Codigo", "Articulo", "Familia", "Proveedor", "PVD", "Margen", "Margen 2", "IVA",
                                       "PVP 2", "Stock", "PVP"}));
     EXPECT_EQ(w->DTA_Almacen->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Stock Minino"));
-    // By description at load; amounts with two decimals, grouping and a blank.
-    EXPECT_EQ(columna(*w, 0), (QStringList{"100002", "100001"}));
+    // In the order of the file's key at load; amounts with two decimals, grouping and a blank.
+    EXPECT_EQ(columna(*w, 0), (QStringList{"100001", "100002"}));
     EXPECT_EQ(columna(*w, 4), (QStringList{"1.234,50 ", "10,00 "}));
     EXPECT_EQ(columna(*w, 7), (QStringList{"21,00 ", "10,00 "}));
     EXPECT_EQ(columna(*w, 11), (QStringList{"2.000,00 ", "14,52 "}));
@@ -205,7 +205,7 @@ TEST_F(FrmAlmacenDb, ShowsTheArticlesWithTheirCaptionsFormatsAndTheMarginOfTheir
 
     // The first article: its amounts as the boxes show them, and the margin of
     // its prices (2.000 / 1,21 over 1.234,50), not the stored 99.
-    EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100002"));
+    EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100001"));
     EXPECT_EQ(w->TxtAlm[2]->text(), QStringLiteral("BEBIDAS"));
     EXPECT_EQ(w->TxtAlm[4]->text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(w->TxtAlm[7]->text(), QStringLiteral("2.000,00"));
@@ -216,7 +216,7 @@ TEST_F(FrmAlmacenDb, ShowsTheArticlesWithTheirCaptionsFormatsAndTheMarginOfTheir
     QTest::keyClick(w->TxtAlm[5], Qt::Key_Right);
     EXPECT_EQ(w->TxtAlm[7]->text(), QStringLiteral("2.000,00"));
     elegirFila(*w, 1);
-    EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100001"));
+    EXPECT_EQ(w->TxtAlm[0]->text(), QStringLiteral("100002"));
     EXPECT_EQ(w->TxtAlm[5]->text(), QStringLiteral("32,00"));  // 14,52 / 1,10 = 13,20 over 10
     EXPECT_TRUE(dialogs.asked().empty());
 }
