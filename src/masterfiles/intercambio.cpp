@@ -216,8 +216,8 @@ bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *
     // Rows are written as they are read, all in one transaction that the
     // emptying joins, so whatever is wrong the article file stays as it was.
     // The transaction starts with the first article, or once the file has
-    // been read when it holds none.
-    // The statement goes after the transaction has ended.
+    // been read when it holds none. On a failure the statement is freed
+    // after the rollback: a server frees nothing inside a failed transaction.
     std::optional<db::Statement> alta;
     std::optional<db::Transaction> transaccion;
     auto empezar = [&] {
