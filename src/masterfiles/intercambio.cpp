@@ -178,14 +178,16 @@ bool Exportar_Articulos(db::Connection &conexion, QString *error)
         fijar(error, conexion.lastError());
         return false;
     }
-    xlsx::Hoja hoja;
-    QVector<QVariant> cabeceras;
+    // Rows go to the file as the query gives them; nothing but the row being
+    // written is held.
+    xlsx::Escritor libro(os::pathOf(Fichero_Exportacion));
+    QVector<QVariant> fila;
     for (const QString &c : Cabeceras())
-        cabeceras << c;
-    hoja.filas << cabeceras << QVector<QVariant>();
+        fila << c;
+    libro.anadirFila(fila);
+    libro.anadirFila({});
+    fila.resize(int(Columnas.size()));
     while (consulta->next()) {
-        QVector<QVariant> fila;
-        fila.reserve(int(Columnas.size()));
         for (int j = 0; j < int(Columnas.size()); ++j) {
             const auto celda = celdaDeCampo(consulta->value(j), Columnas[j].tipo);
             if (!celda) {
@@ -194,15 +196,16 @@ bool Exportar_Articulos(db::Connection &conexion, QString *error)
                                       consulta->value(j).toString()));
                 return false;
             }
-            fila << *celda;
+            fila[j] = *celda;
         }
-        hoja.filas << fila;
+        if (!libro.anadirFila(fila))
+            break;
     }
     if (consulta->lastError().isValid()) {
         fijar(error, consulta->lastError().text());
         return false;
     }
-    return xlsx::escribirXlsx(os::pathOf(Fichero_Exportacion), hoja, error);
+    return libro.terminar(error);
 }
 
 bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *error)
@@ -210,12 +213,37 @@ bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *
     const QString ruta = os::pathOf(Fichero_Importacion);
     const QString fichero = QFileInfo(ruta).fileName();
 
-    // Every row is checked before anything is written. Only columns A to N
-    // are read; a row between articles with nothing in them is a row without
-    // a code.
-    QList<QVariantList> articulos;
-    auto comprobar = [&](int f, const QVector<QVariant> &celdas) {
-        QVariantList valores;
+    // Rows are written as they are read, all in one transaction that the
+    // emptying joins, so whatever is wrong the article file stays as it was.
+    // The transaction starts with the first article, or once the file has
+    // been read when it holds none. On a failure the statement is freed
+    // after the rollback: a server frees nothing inside a failed transaction.
+    std::optional<db::Statement> alta;
+    std::optional<db::Transaction> transaccion;
+    auto empezar = [&] {
+        transaccion.emplace(conexion);
+        if (!transaccion->isActive()
+            || (borrarActuales && !conexion.exec(QStringLiteral("DELETE FROM T_ALMACEN")))) {
+            fijar(error, conexion.lastError());
+            return false;
+        }
+        alta = conexion.prepare(QStringLiteral("INSERT INTO T_ALMACEN (%1) VALUES (?%2)")
+                                    .arg(listaDeCampos(), QStringLiteral(", ?").repeated(int(Columnas.size()) - 1)));
+        if (!alta) {
+            fijar(error, conexion.lastError());
+            return false;
+        }
+        return true;
+    };
+
+    // The whole file is checked. A row the data base refuses ends the writing
+    // but not the checking, and is reported only when the file holds no fault.
+    // Only columns A to N are read; a row between articles with nothing in
+    // them is a row without a code.
+    QString rechazo;
+    QVariantList valores;
+    auto importar = [&](int f, const QVector<QVariant> &celdas) {
+        valores.clear();
         for (int k = 0; k < int(Columnas.size()); ++k) {
             const Columna &col = Columnas[k];
             const Conversion c = campoDeCelda(k < celdas.size() ? celdas.at(k) : QVariant(), col);
@@ -230,40 +258,33 @@ bool Importar_Articulos(db::Connection &conexion, bool borrarActuales, QString *
             }
             valores << c.valor;
         }
-        articulos << valores;
+        if (!transaccion && !empezar())
+            return false;
+        if (rechazo.isEmpty() && !alta->exec(valores))
+            rechazo = QStringLiteral("Error en el archivo %1, fila %2: %3").arg(fichero).arg(f + 1).arg(alta->lastError());
         return true;
     };
+    int siguiente = PrimeraFilaDeDatos - 1;  // the next row to import, counted from 0
     const bool leido = xlsx::recorrerXlsx(ruta, int(Columnas.size()), [&](int f, const QVector<QVariant> &celdas) {
-        if (f < PrimeraFilaDeDatos - 1)
+        if (f < siguiente)
             return true;
-        for (int vacia = PrimeraFilaDeDatos - 1 + int(articulos.size()); vacia < f; ++vacia) {
-            if (!comprobar(vacia, {}))
+        for (; siguiente < f; ++siguiente) {
+            if (!importar(siguiente, {}))
                 return false;
         }
-        return comprobar(f, celdas);
+        ++siguiente;
+        return importar(f, celdas);
     }, error);
     if (!leido)
         return false;
-
-    db::Transaction transaccion(conexion);
-    if (!transaccion.isActive()) {
-        fijar(error, conexion.lastError());
+    if (!rechazo.isEmpty()) {
+        fijar(error, rechazo);
         return false;
     }
-    if (borrarActuales && !conexion.exec(QStringLiteral("DELETE FROM T_ALMACEN"))) {
-        fijar(error, conexion.lastError());
+    if (!transaccion && !empezar())
         return false;
-    }
-    const QString alta = QStringLiteral("INSERT INTO T_ALMACEN (%1) VALUES (?%2)")
-                             .arg(listaDeCampos(), QStringLiteral(", ?").repeated(int(Columnas.size()) - 1));
-    for (int i = 0; i < articulos.size(); ++i) {
-        if (!conexion.exec(alta, articulos.at(i))) {
-            fijar(error, QStringLiteral("Error en el archivo %1, fila %2: %3")
-                             .arg(fichero).arg(i + PrimeraFilaDeDatos).arg(conexion.lastError()));
-            return false;
-        }
-    }
-    if (!transaccion.commit()) {
+    alta.reset();
+    if (!transaccion->commit()) {
         fijar(error, conexion.lastError());
         return false;
     }

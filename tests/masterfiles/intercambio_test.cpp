@@ -239,6 +239,8 @@ TEST_F(IntercambioDb, AFaultyFileLeavesTheArticlesUntouched)
         {"description too long", {cabecera, {}, con(1, QString(120, u'x'))}, "fila 3, columna B"},
         {"code already in the file", {cabecera, {}, fila("X1"), fila("A1")}, "fila 4:", true},
         {"code twice in the sheet", {cabecera, {}, fila("X1"), fila("X2"), fila("x1")}, "fila 5:"},
+        // The whole file is checked: a fault further down outweighs a refused row.
+        {"refused row, then a bad cell", {cabecera, {}, fila("X1"), fila("x1"), fila("X2"), con(9, 5.5)}, "fila 6, columna J"},
     };
     for (const Caso &caso : casos) {
         importar(caso.filas);
@@ -251,6 +253,31 @@ TEST_F(IntercambioDb, AFaultyFileLeavesTheArticlesUntouched)
                 << caso.que << ": " << error.toStdString();
             EXPECT_EQ(contenido(), antes) << caso.que;
         }
+    }
+
+    // A sheet that breaks off after many articles were read.
+    QVector<QVector<QVariant>> muchas = {cabecera, {}};
+    for (int i = 0; i < 500; ++i)
+        muchas << fila(QStringLiteral("R%1").arg(i));
+    importar(muchas);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, zipfile\n"
+                            "a = zipfile.ZipFile(sys.argv[1]); d = {n: a.read(n) for n in a.namelist()}; a.close()\n"
+                            "b = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                            "for n, v in d.items():\n"
+                            "    b.writestr(n, v[:len(v) * 4 // 5] if 'worksheets/' in n else v)\n"
+                            "b.close()\n"),
+             folder.file(QStringLiteral("IMPORTAR.xlsx"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (bool borrar : {true, false}) {
+        QString error;
+        EXPECT_FALSE(Intercambio::Importar_Articulos(*c, borrar, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("IMPORTAR.xlsx")) && error.contains(QStringLiteral("dañada")))
+            << error.toStdString();
+        EXPECT_EQ(contenido(), antes);
     }
 
     // A missing file and a file that is not a workbook.

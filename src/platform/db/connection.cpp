@@ -167,13 +167,17 @@ Engine Connection::engine() const { return d->engine; }
 QString Connection::lastError() const { return d->lastError; }
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(d->name, false); }
 
+bool Connection::usable()
+{
+    if (!d->open && d->lastError.isEmpty())
+        d->lastError = QStringLiteral("No hay conexion con la base de datos");
+    return d->open;
+}
+
 std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantList &params)
 {
-    if (!d->open) {
-        if (d->lastError.isEmpty())
-            d->lastError = QStringLiteral("No hay conexion con la base de datos");
+    if (!usable())
         return std::nullopt;
-    }
     QSqlQuery query(database());
     query.setForwardOnly(true);
     // A statement without parameters runs as it stands: servers refuse to
@@ -184,6 +188,29 @@ std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantLi
         return std::nullopt;
     }
     return query;
+}
+
+std::optional<Statement> Connection::prepare(const QString &sql)
+{
+    if (!usable())
+        return std::nullopt;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        d->lastError = errorText(query.lastError());
+        return std::nullopt;
+    }
+    return Statement(std::move(query));
+}
+
+bool Statement::exec(const QVariantList &params)
+{
+    bindAll(query_, params);
+    if (!query_.exec()) {
+        lastError_ = errorText(query_.lastError());
+        return false;
+    }
+    return true;
 }
 
 std::optional<int> Connection::execCount(const QString &sql, const QVariantList &params)

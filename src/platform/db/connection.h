@@ -19,6 +19,22 @@
 
 namespace db {
 
+// A statement prepared once and run many times, each time with other values
+// bound to its '?' placeholders: many rows written with one statement.
+class Statement {
+public:
+    // Runs the statement with `params` bound in order. False (with
+    // lastError()) when it fails.
+    bool exec(const QVariantList &params);
+    QString lastError() const { return lastError_; }
+
+private:
+    friend class Connection;
+    explicit Statement(QSqlQuery query) : query_(std::move(query)) {}
+    QSqlQuery query_;
+    QString lastError_;
+};
+
 class Connection {
 public:
     enum class Mode {
@@ -51,6 +67,9 @@ public:
     std::optional<int> execCount(const QString &sql, const QVariantList &params = {});
     // Runs a query and gives it positioned before its first row, or nullopt on failure.
     std::optional<QSqlQuery> select(const QString &sql, const QVariantList &params = {});
+    // Prepares a statement to run many times (see Statement), or nullopt
+    // (with lastError()) when it cannot be prepared.
+    std::optional<Statement> prepare(const QString &sql);
     // First column of the first row, or an invalid QVariant when there is no row or it fails.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
@@ -71,6 +90,8 @@ private:
     Connection();
     void openSqlite(const DataLink &link, Mode mode);
     void openPostgres(const DataLink &link);
+    // Whether statements can run; when not, lastError() says why.
+    bool usable();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

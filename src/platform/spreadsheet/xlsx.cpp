@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/xlsx.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,21 +39,19 @@ void fijar(QString *error, const QString &texto)
 }
 
 // Numbers are written by the library with the C library's printf, which
-// follows the process's locale (a decimal comma under a Spanish one). The
-// writing runs with C number formatting on this thread only.
+// follows the process's locale (a decimal comma under a Spanish one). Every
+// call into the library runs with C number formatting, on this thread only.
 class NumerosEnC {
 public:
-    NumerosEnC() : c_(newlocale(LC_NUMERIC_MASK, "C", locale_t(0)))
+    explicit NumerosEnC(locale_t c) : c_(c)
     {
         if (c_)
             anterior_ = uselocale(c_);
     }
     ~NumerosEnC()
     {
-        if (c_) {
+        if (c_)
             uselocale(anterior_);
-            freelocale(c_);
-        }
     }
     NumerosEnC(const NumerosEnC &) = delete;
     NumerosEnC &operator=(const NumerosEnC &) = delete;
@@ -492,65 +491,126 @@ std::optional<std::pair<int, int>> posicionDe(const QString &referencia)
     return std::pair<int, int>(static_cast<int>(fila - 1), static_cast<int>(columna - 1));
 }
 
-bool escribirXlsx(const QString &path, const Hoja &hoja, QString *error)
-{
-    const QString nombre = nombreDe(path);
-    if (hoja.filas.size() > MaximoFilas) {
-        fijar(error, QStringLiteral("No se puede escribir %1: la hoja tiene demasiadas filas").arg(nombre));
-        return false;
-    }
-    const QFileInfo destino(path);
-    const QString temporal =
-        destino.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(destino.fileName()).arg(quintptr(&hoja)));
-    QFile::remove(temporal);
+struct Escritor::Impl {
+    QString path;
+    QString temporal;
+    locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    QByteArray carpetaTemporal = QFile::encodeName(QDir::tempPath());
+    lxw_workbook *libro = nullptr;
+    lxw_worksheet *hoja = nullptr;
+    lxw_error fallo = LXW_NO_ERROR;
+    QString motivo;  // a refusal of ours, in place of the library's
+    int fila = 0;    // the next row to write
 
-    NumerosEnC numerosEnC;
-    lxw_workbook *libro = workbook_new(QFile::encodeName(temporal).constData());
-    if (!libro) {
-        fijar(error, QStringLiteral("No se puede escribir %1").arg(nombre));
+    ~Impl()
+    {
+        if (libro) {
+            cerrar();
+            QFile::remove(temporal);
+        }
+        if (c)
+            freelocale(c);
+    }
+
+    bool bien() const { return libro && fallo == LXW_NO_ERROR && motivo.isEmpty(); }
+
+    // Writes the workbook out and frees it, whatever happened before.
+    lxw_error cerrar()
+    {
+        NumerosEnC enC(c);
+        const lxw_error e = workbook_close(libro);
+        libro = nullptr;
+        hoja = nullptr;
+        return e;
+    }
+};
+
+Escritor::Escritor(const QString &path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    const QFileInfo destino(path);
+    d->temporal = destino.absoluteDir().filePath(QStringLiteral(".%1.%2-%3.tmp")
+                                                     .arg(destino.fileName())
+                                                     .arg(QCoreApplication::applicationPid())
+                                                     .arg(quintptr(this)));
+    QFile::remove(d->temporal);
+
+    // Each row goes to a temporary file as soon as the next one starts.
+    lxw_workbook_options opciones{.constant_memory = LXW_TRUE, .tmpdir = d->carpetaTemporal.data(), .use_zip64 = LXW_FALSE};
+    NumerosEnC enC(d->c);
+    d->libro = workbook_new_opt(QFile::encodeName(d->temporal).constData(), &opciones);
+    if (d->libro)
+        d->hoja = workbook_add_worksheet(d->libro, "Hoja1");
+    if (!d->hoja)
+        d->fallo = LXW_ERROR_CREATING_TMPFILE;
+}
+
+Escritor::~Escritor() = default;
+
+bool Escritor::anadirFila(const QVector<QVariant> &celdas)
+{
+    if (!d->bien())
+        return false;
+    if (d->fila >= MaximoFilas) {
+        d->motivo = QStringLiteral("la hoja tiene demasiadas filas");
         return false;
     }
-    lxw_worksheet *hojaLxw = workbook_add_worksheet(libro, "Hoja1");
-    lxw_error fallo = hojaLxw ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (int f = 0; f < hoja.filas.size() && fallo == LXW_NO_ERROR; ++f) {
-        const auto &fila = hoja.filas.at(f);
-        if (fila.size() > MaximoColumnas) {
-            fallo = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
-            break;
-        }
-        for (int c = 0; c < fila.size() && fallo == LXW_NO_ERROR; ++c) {
-            const QVariant &v = fila.at(c);
-            if (!v.isValid() || v.isNull())
+    if (celdas.size() > MaximoColumnas) {
+        d->fallo = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+        return false;
+    }
+    NumerosEnC enC(d->c);
+    const lxw_row_t f = lxw_row_t(d->fila++);
+    lxw_error &fallo = d->fallo;
+    for (int c = 0; c < celdas.size() && fallo == LXW_NO_ERROR; ++c) {
+        const QVariant &v = celdas.at(c);
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::Bool)
+            fallo = worksheet_write_boolean(d->hoja, f, lxw_col_t(c), v.toBool(), nullptr);
+        else if (esNumero(v))
+            fallo = worksheet_write_number(d->hoja, f, lxw_col_t(c), v.toDouble(), nullptr);
+        else {
+            const QString texto = v.toString();
+            if (texto.isEmpty())
                 continue;
-            if (v.typeId() == QMetaType::Bool)
-                fallo = worksheet_write_boolean(hojaLxw, lxw_row_t(f), lxw_col_t(c), v.toBool(), nullptr);
-            else if (esNumero(v))
-                fallo = worksheet_write_number(hojaLxw, lxw_row_t(f), lxw_col_t(c), v.toDouble(), nullptr);
-            else {
-                const QString texto = v.toString();
-                if (texto.isEmpty())
-                    continue;
-                fallo = worksheet_write_string(hojaLxw, lxw_row_t(f), lxw_col_t(c),
-                                               texto.toUtf8().constData(), nullptr);
-            }
+            fallo = worksheet_write_string(d->hoja, f, lxw_col_t(c), texto.toUtf8().constData(), nullptr);
         }
     }
-    // Closing writes the file and frees the workbook whatever happened.
-    const lxw_error alCerrar = workbook_close(libro);
+    return fallo == LXW_NO_ERROR;
+}
+
+bool Escritor::terminar(QString *error)
+{
+    const QString nombre = nombreDe(d->path);
+    auto mal = [&](const QString &motivo) {
+        QFile::remove(d->temporal);
+        fijar(error, QStringLiteral("No se puede escribir %1: %2").arg(nombre, motivo));
+        return false;
+    };
+    if (!d->libro)
+        return mal(QString::fromUtf8(lxw_strerror(d->fallo)));
+    lxw_error fallo = d->fallo;
+    const lxw_error alCerrar = d->cerrar();
     if (fallo == LXW_NO_ERROR)
         fallo = alCerrar;
-    if (fallo != LXW_NO_ERROR) {
-        QFile::remove(temporal);
-        fijar(error, QStringLiteral("No se puede escribir %1: %2")
-                         .arg(nombre, QString::fromUtf8(lxw_strerror(fallo))));
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporal);
-        fijar(error, QStringLiteral("No se puede escribir %1: no se puede reemplazar el archivo").arg(nombre));
-        return false;
-    }
+    if (!d->motivo.isEmpty())
+        return mal(d->motivo);
+    if (fallo != LXW_NO_ERROR)
+        return mal(QString::fromUtf8(lxw_strerror(fallo)));
+    if (std::rename(QFile::encodeName(d->temporal).constData(), QFile::encodeName(d->path).constData()) != 0)
+        return mal(QStringLiteral("no se puede reemplazar el archivo"));
     return true;
+}
+
+bool escribirXlsx(const QString &path, const Hoja &hoja, QString *error)
+{
+    Escritor escritor(path);
+    for (const auto &fila : hoja.filas) {
+        if (!escritor.anadirFila(fila))
+            break;
+    }
+    return escritor.terminar(error);
 }
 
 bool recorrerXlsx(const QString &path, int columnas, const Visita &visita, QString *error)

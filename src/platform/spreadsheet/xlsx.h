@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace xlsx {
@@ -27,10 +28,32 @@ struct Hoja {
     QVariant celda(const QString &referencia) const;
 };
 
-// Writes `hoja` as the only sheet of a new workbook at `path`. The file is
-// written beside its place first and then put there, so an existing file is
-// either replaced whole or left as it was. False, with a message naming the
-// file in `error`, when it cannot be written.
+// Writes the only sheet of a new workbook at `path` row by row, from row 1
+// down, holding no more than the row being written: rows go to a temporary
+// file as they come. The workbook is written beside its place and put there
+// by terminar(), so an existing file is either replaced whole or, when
+// writing fails or the writer is dropped unfinished, left as it was.
+class Escritor {
+public:
+    explicit Escritor(const QString &path);
+    ~Escritor();
+    Escritor(const Escritor &) = delete;
+    Escritor &operator=(const Escritor &) = delete;
+
+    // Writes the next row (values as in Hoja; an empty text is nothing).
+    // False once writing has failed; terminar() then says why.
+    bool anadirFila(const QVector<QVariant> &celdas);
+    // Finishes the workbook and puts it in place. False, with a message
+    // naming the file in `error`, when it cannot be written.
+    bool terminar(QString *error = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Writes `hoja` as the only sheet of a new workbook at `path` (see Escritor).
+// False, with a message naming the file in `error`, when it cannot be written.
 bool escribirXlsx(const QString &path, const Hoja &hoja, QString *error = nullptr);
 
 // One row of a sheet as it is read: its zero-based number and its cells from

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xlsx.h"
 #include "support/program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -95,6 +96,35 @@ TEST(Xlsx, AnotherProgramReadsTheWrittenSheet)
     EXPECT_EQ(filas[3].toArray()[2].toDouble(), -0.1);
     EXPECT_TRUE(filas[3].toArray()[3].isBool());
     EXPECT_TRUE(filas[3].toArray()[3].toBool());
+}
+
+// A write that fails part-way, or is given up, leaves the file that was there
+// and nothing else beside it.
+TEST(Xlsx, AFailedOrUnfinishedWriteLeavesTheOldFile)
+{
+    TempProgramFolder folder;
+    const QString ruta = folder.file(QStringLiteral("c.xlsx"));
+    ASSERT_TRUE(xlsx::escribirXlsx(ruta, muestra()));
+    const QByteArray antes = folder.read(QStringLiteral("c.xlsx"));
+
+    {
+        xlsx::Escritor dejado(ruta);
+        for (int f = 0; f < 2000; ++f)
+            ASSERT_TRUE(dejado.anadirFila({QStringLiteral("fila %1").arg(f), f}));
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("c.xlsx")), antes);
+
+    // A text longer than a cell holds, after rows already written.
+    xlsx::Escritor escritor(ruta);
+    for (int f = 0; f < 2000; ++f)
+        ASSERT_TRUE(escritor.anadirFila({QStringLiteral("fila %1").arg(f), f}));
+    EXPECT_FALSE(escritor.anadirFila({QString(40000, u'x')}));
+    EXPECT_FALSE(escritor.anadirFila({QStringLiteral("despues")}));
+    QString error;
+    EXPECT_FALSE(escritor.terminar(&error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede escribir c.xlsx: "))) << error.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("c.xlsx")), antes);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("c.xlsx")});
 }
 
 // A workbook as other programs write it: shared texts with formatted runs and
