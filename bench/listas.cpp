@@ -190,6 +190,55 @@ int main(int argc, char **argv)
             padre.mostrarHija(w);
             esperarFilas(w->DTA_Clientes);
         });
+    } else if (medida == u"search-customers" || medida == u"key-customers") {
+        FrmBuscarCliente *w = nullptr;
+        const double abrir = medir([&] {
+            w = &FrmBuscarCliente::Instancia(padre);
+            w->Tabla = QStringLiteral("T_CLIENTES");
+            w->show();
+            esperarFilas(w->DTA_Cliente);
+        });
+        // One typed letter: the search that runs once typing pauses.
+        segundos = medida == u"search-customers" ? abrir : medir([&] {
+            w->Text1->setText(QStringLiteral("b"));
+            w->buscarYa();
+            esperarFilas(w->DTA_Cliente);
+        });
+    } else if (medida == u"search-articles" || medida == u"key-articles") {
+        FrmBuscarArticulo *w = nullptr;
+        const double abrir = medir([&] {
+            w = &FrmBuscarArticulo::Instancia(padre);
+            w->Llamado = QStringLiteral("Facturas");
+            w->Mostrar();
+            esperarFilas(w->DTA_Articulos);
+        });
+        segundos = medida == u"search-articles" ? abrir : medir([&] {
+            w->TxtBuscarNom->setText(QStringLiteral("b"));
+            w->buscarYa();
+            esperarFilas(w->DTA_Articulos);
+        });
+    } else if (medida == u"save-article") {
+        // Modify the article in the middle of the file and save it.
+        auto *w = new FrmAlmacen(padre);
+        padre.mostrarHija(w);
+        esperarFilas(w->DTA_Almacen);
+        w->CmdAlm[1]->click();
+        w->TxtAlm[1]->setText(QStringLiteral("Articulo cambiado"));
+        segundos = medir([&] {
+            w->CmdAlm[2]->click();
+            QApplication::processEvents();
+        });
+    } else if (medida == u"save-customer") {
+        auto *w = new FrmClientes(padre);
+        w->Tabla = QStringLiteral("T_CLIENTES");
+        padre.mostrarHija(w);
+        esperarFilas(w->DTA_Clientes);
+        w->CmdCliente[1]->click();
+        w->TxtCliente[1]->setText(QStringLiteral("Cliente cambiado"));
+        segundos = medir([&] {
+            w->CmdCliente[2]->click();
+            QApplication::processEvents();
+        });
     } else if (medida == u"export") {
         db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
         QString error;

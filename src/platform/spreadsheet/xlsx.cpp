@@ -22,10 +22,15 @@ namespace {
 // The most a part of a workbook may hold once unpacked; anything larger is
 // taken as a damaged or hostile file rather than read into memory.
 constexpr quint64 MaximoParte = 256ull * 1024 * 1024;
+// The first sheet is read as it is unpacked, a row at a time, so it may be
+// larger: enough for every row the format allows with the columns read.
+constexpr quint64 MaximoHoja = 1024ull * 1024 * 1024;
 constexpr int MaximoFilas = 1048576;
 // The most cells a whole sheet read into memory holds, counting the empty
 // ones before a row's last value.
 constexpr qint64 MaximoCeldas = 4 * 1024 * 1024;
+// Why a sheet with more rows than the format allows stopped being read.
+const QString MasFilasQueElFormato = QStringLiteral("la hoja tiene mas de 1048576 filas");
 
 QString nombreDe(const QString &path)
 {
@@ -88,7 +93,7 @@ enum class Parte { Leida, Falta, Grande, Danada };
 // package says of the part's size.
 class ParteDeZip : public QIODevice {
 public:
-    explicit ParteDeZip(unzFile zf) : zf_(zf) { open(QIODevice::ReadOnly); }
+    ParteDeZip(unzFile zf, quint64 maximo) : zf_(zf), maximo_(maximo) { open(QIODevice::ReadOnly); }
 
     bool isSequential() const override { return true; }
     bool atEnd() const override { return fin_ && QIODevice::atEnd(); }
@@ -110,7 +115,7 @@ protected:
             return -1;
         }
         leidos_ += quint64(n);
-        if (leidos_ > MaximoParte) {
+        if (leidos_ > maximo_) {
             fin_ = true;
             grande_ = true;
             return -1;
@@ -121,6 +126,7 @@ protected:
 
 private:
     unzFile zf_;
+    quint64 maximo_;
     quint64 leidos_ = 0;
     bool fin_ = false;
     bool grande_ = false;
@@ -142,8 +148,10 @@ public:
 
     // Parses the part `nombre` (letter case ignored, as the package format
     // names parts) with `leer` as it is unpacked; `leer` gives false when the
-    // content is not what the part should hold.
-    Parte leer(const QString &nombre, const std::function<bool(QXmlStreamReader &)> &leer)
+    // content is not what the part should hold. A part that unpacks to more
+    // than `maximo` bytes is not read.
+    Parte leer(const QString &nombre, const std::function<bool(QXmlStreamReader &)> &leer,
+               quint64 maximo = MaximoParte)
     {
         const QByteArray n = nombre.toUtf8();
         if (unzLocateFile(zf_, n.constData(), 2) != UNZ_OK)
@@ -151,11 +159,11 @@ public:
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return Parte::Danada;
-        if (info.uncompressed_size > MaximoParte)
+        if (info.uncompressed_size > maximo)
             return Parte::Grande;
         if (unzOpenCurrentFile(zf_) != UNZ_OK)
             return Parte::Danada;
-        ParteDeZip parte(zf_);
+        ParteDeZip parte(zf_, maximo);
         QXmlStreamReader x(&parte);
         const bool bien = leer(x) && !x.hasError();
         // Closing checks the part's checksum when it was read to its end.
@@ -355,7 +363,7 @@ bool leerCeldas(QXmlStreamReader &x, const QStringList &compartidos, int columna
                 }
             }
             if (n >= MaximoFilas) {
-                motivo = QStringLiteral("la hoja tiene mas de %1 filas").arg(MaximoFilas);
+                motivo = MasFilasQueElFormato;
                 return false;
             }
             if (!irAFila(n))
@@ -702,9 +710,12 @@ bool recorrerXlsx(const QString &path, int columnas, const Visita &visita, QStri
 
     QString motivo;
     bool detenida = false;
-    switch (zip.leer(parteHoja, [&](QXmlStreamReader &x) {
-        return leerCeldas(x, compartidos, std::clamp(columnas, 0, MaximoColumnas), visita, motivo, detenida);
-    })) {
+    switch (zip.leer(
+        parteHoja,
+        [&](QXmlStreamReader &x) {
+            return leerCeldas(x, compartidos, std::clamp(columnas, 0, MaximoColumnas), visita, motivo, detenida);
+        },
+        MaximoHoja)) {
     case Parte::Leida:
         return true;
     case Parte::Falta:
@@ -716,6 +727,8 @@ bool recorrerXlsx(const QString &path, int columnas, const Visita &visita, QStri
     }
     if (detenida)
         return false;
+    if (motivo == MasFilasQueElFormato)
+        return mal(QStringLiteral("la primera hoja es demasiado grande para leerla"));
     return mal(QStringLiteral("la primera hoja esta dañada (%1)").arg(motivo.isEmpty() ? QStringLiteral("datos ilegibles") : motivo));
 }
 
