@@ -8,7 +8,9 @@
 // Measures: bare-articles, bare-customers (a lazy QSqlQueryModel over the
 // window's query: the bare data-base work), open-articles, open-customers,
 // search-customers, search-articles (opening the dialog), key-customers,
-// key-articles (one typed letter in the dialog), save-article, export, import.
+// key-articles (one typed letter in the dialog, a letter no name holds, so
+// the whole file is searched), save-article, save-customer (modify one and
+// save), export, import (what the export wrote, replacing every article).
 
 #include "masterfiles/frmalmacen.h"
 #include "masterfiles/frmbuscararticulo.h"
@@ -202,7 +204,7 @@ int main(int argc, char **argv)
         segundos = medida == u"search-customers" ? abrir : medir([&] {
             w->Text1->setText(QStringLiteral("b"));
             w->buscarYa();
-            esperarFilas(w->DTA_Cliente);
+            QApplication::processEvents();
         });
     } else if (medida == u"search-articles" || medida == u"key-articles") {
         FrmBuscarArticulo *w = nullptr;
@@ -215,7 +217,7 @@ int main(int argc, char **argv)
         segundos = medida == u"search-articles" ? abrir : medir([&] {
             w->TxtBuscarNom->setText(QStringLiteral("b"));
             w->buscarYa();
-            esperarFilas(w->DTA_Articulos);
+            QApplication::processEvents();
         });
     } else if (medida == u"save-article") {
         // Modify the article in the middle of the file and save it.
