@@ -193,6 +193,8 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     columna->addStretch();
     columna->addWidget(CmdCerrar);
 
+    for (QGroupBox *grupo : {generales, cliente, series})
+        grupo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(generales);
     izquierda->addWidget(cliente);

@@ -124,6 +124,8 @@ FrmPrincipal::FrmPrincipal(FrmPadre &padre) : padre_(padre)
     for (int i = 0; i < 9; ++i) {
         auto *b = ui::pictureButton(QStringLiteral("CmdPrincipal_%1").arg(i), QString::fromLatin1(Botones[i].icono),
                                     QString::fromUtf8(Botones[i].ayuda), this);
+        if (b->icon().isNull())
+            b->setText(QString::fromUtf8(Botones[i].ayuda).section(u' ', 0, 0));
         connect(b, &QToolButton::clicked, this, [this, i] { CmdPrincipal_Click(i); });
         CmdPrincipal << b;
     }
@@ -156,10 +158,6 @@ FrmPrincipal::FrmPrincipal(FrmPadre &padre) : padre_(padre)
         if (cabecera->count() == 10 && cabecera->visualIndex(4) != 9)
             cabecera->moveSection(cabecera->visualIndex(4), 9);
     });
-    QList<int> anchos(10);
-    for (const ColumnaGrid &c : Columnas)
-        anchos[c.lugar] = twips(c.ancho);
-    fijarAnchos(anchos);
     ui::setCaption(Label2, DTA_Listado);
     connect(DTA_Listado, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(BotonModificar); });
 
@@ -247,6 +245,10 @@ void FrmPrincipal::listarAno()
                  {{QStringLiteral("D.COD_FACTV"), false, QString()}}},
                 &error))
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+    // The columns' widths are at least their design widths, and fit what they show.
+    DTA_Listado->resizeColumnsToContents();
+    for (const ColumnaGrid &c : Columnas)
+        DTA_Listado->setColumnWidth(c.lugar, qMax(DTA_Listado->columnWidth(c.lugar), twips(c.ancho)));
     if (lista()->rowCount() > 0)
         irAlFinal();
 }
