@@ -21,6 +21,8 @@
 #include "platform/db/datalink.h"
 #include "platform/os/programfolder.h"
 #include "platform/ui/scripteddialogs.h"
+#include "sales/documentos.h"
+#include "sales/frmprincipal.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 #include "shell/instalacion.h"
@@ -118,6 +120,42 @@ bool preparar(int filas)
     return c.exec(QStringLiteral("ANALYZE"));
 }
 
+// Adds `documentos` invoices dated in 2026, five lines each, for the
+// customers of the folder.
+bool prepararVentas(int documentos)
+{
+    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")));
+    QRandomGenerator azar(29);
+    const int clientes = c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt();
+    db::Transaction t(c);
+    QSqlQuery cabecera(c.database()), linea(c.database());
+    cabecera.prepare(QStringLiteral("INSERT INTO T_FACTVENTAS VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    linea.prepare(QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, REF, CONCEPTO, UNID, PREUNID, IVA, RETENCION, "
+                                 "REQ, GAR_ART, NLINEA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int d = 1; d <= documentos; ++d) {
+        const qint64 numero = 20260000LL + d;  // past 9999 the number simply goes on
+        const QVariantList h = {numero, QDate(2026, 1, 1).addDays(d % 365).toString(Qt::ISODate),
+                                1 + azar.bounded(qMax(1, clientes)), QString(), QString(),
+                                QStringLiteral("Contado"), QString()};
+        for (int k = 0; k < h.size(); ++k)
+            cabecera.bindValue(k, h.at(k));
+        if (!cabecera.exec())
+            return false;
+        for (int l = 1; l <= 5; ++l) {
+            const QVariantList v = {numero, QStringLiteral("A%1").arg(l, 8, 10, QLatin1Char('0')),
+                                    QStringLiteral("Linea %1").arg(l), 1 + azar.bounded(5), 10.5 + azar.bounded(100),
+                                    21.0, 0.0, 0.0, QString(), l};
+            for (int k = 0; k < v.size(); ++k)
+                linea.bindValue(k, v.at(k));
+            if (!linea.exec())
+                return false;
+        }
+    }
+    cabecera.finish();
+    linea.finish();
+    return t.commit() && c.exec(QStringLiteral("ANALYZE"));
+}
+
 // Waits until the grid shows a first row.
 void esperarFilas(QTableView *grid)
 {
@@ -164,6 +202,8 @@ int main(int argc, char **argv)
     const QString medida = QString::fromLocal8Bit(argv[2]);
     if (medida == u"prepare")
         return preparar(argc > 3 ? std::atoi(argv[3]) : 1000) ? 0 : 1;
+    if (medida == u"prepare-sales")
+        return prepararVentas(argc > 3 ? std::atoi(argv[3]) : 1000) ? 0 : 1;
 
     ui::ScriptedDialogs respuestas;  // any question is answered with its default
     ui::ScopedProvider dialogos(respuestas);
@@ -179,6 +219,23 @@ int main(int argc, char **argv)
         segundos = desnudo(QStringLiteral("SELECT * FROM T_ALMACEN ORDER BY COD_ART"));
     } else if (medida == u"bare-customers") {
         segundos = desnudo(QStringLiteral("SELECT * FROM T_CLIENTES ORDER BY COALESCE(NOMBRE, '') COLLATE ES, COD_CLI"));
+    } else if (medida == u"bare-sales") {
+        // The grouped statement the list stands for, over the working year.
+        QStringList sumas;
+        for (const QString &e : Documentos::Expresiones_Totales())
+            sumas << QStringLiteral("%1").arg(e);
+        segundos = desnudo(QStringLiteral("SELECT D.COD_FACTV, D.FECHA, C.NOMBRE, C.DNI, D.TIPO, %1 FROM T_FACTVENTAS D "
+                                          "LEFT JOIN T_CLIENTES C ON C.COD_CLI = D.CLIENTE "
+                                          "LEFT JOIN T_ARTFACTVENT L ON L.COD_ART = D.COD_FACTV "
+                                          "WHERE D.FECHA >= '2026-01-01' AND D.FECHA <= '2026-12-31' "
+                                          "GROUP BY D.COD_FACTV, D.FECHA, C.NOMBRE, C.DNI, D.TIPO ORDER BY D.COD_FACTV")
+                               .arg(sumas.join(QStringLiteral(", "))));
+    } else if (medida == u"open-sales") {
+        segundos = medir([&] {
+            FrmPrincipal::Mostrar_Tipo(padre, *Documentos::Tipo_Documento(QStringLiteral("T_FACTVENTAS")));
+            auto *w = padre.findChild<FrmPrincipal *>();
+            esperarFilas(w->DTA_Listado);
+        });
     } else if (medida == u"open-articles") {
         segundos = medir([&] {
             auto *w = new FrmAlmacen(padre);

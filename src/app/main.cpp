@@ -1,6 +1,7 @@
 #include "journal/ventanas.h"
 #include "masterfiles/ventanas.h"
 #include "platform/print/surface.h"
+#include "sales/ventanas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
 #include "shell/frmpadre.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     FrmPadre padre;
     MasterFiles::Registrar_Ventanas(padre);
     Journal::Registrar_Ventanas(padre);
+    Sales::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -153,7 +153,11 @@ int LazyListModel::goToRecord(const QString &condition, const QVariantList &para
     for (int i = 0; i < query_.order.size(); ++i)
         key << found->value(i);
     found.reset();
+    return moveTo(key);
+}
 
+int LazyListModel::moveTo(const QVariantList &key)
+{
     const int half = pageSize_ / 2;
     QList<QVariantList> before, from;
     if (!readPage(Direction::Before, key, half, &before) || !readPage(Direction::From, key, pageSize_, &from) ||
@@ -165,6 +169,65 @@ int LazyListModel::goToRecord(const QString &condition, const QVariantList &para
     atEnd_ = from.size() < pageSize_;
     endResetModel();
     return int(before.size());
+}
+
+QString LazyListModel::whereWith(const QString &extra, QVariantList *params) const
+{
+    QStringList conditions;
+    if (!query_.where.isEmpty()) {
+        conditions << u'(' + query_.where + u')';
+        *params << query_.params;
+    }
+    if (!extra.isEmpty())
+        conditions << extra;
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+int LazyListModel::position(int row)
+{
+    if (!connection_ || row < 0 || row >= rows_.size())
+        return 0;
+    const QStringList expressions = sortExpressions();
+    const QVariantList key = keyOf(rows_.at(row));
+    QStringList marks;
+    for (int i = 0; i < expressions.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString upTo = expressions.size() == 1
+                             ? QStringLiteral("%1 <= ?").arg(expressions.first())
+                             : QStringLiteral("(%1) <= (%2)").arg(expressions.join(QStringLiteral(", ")),
+                                                                 marks.join(QStringLiteral(", ")));
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(query_.from) + whereWith(upTo, &params);
+    params << key;
+    const QVariant count = connection_->scalar(sql, params);
+    if (!count.isValid()) {
+        error_ = connection_->lastError();
+        return 0;
+    }
+    return count.toInt();
+}
+
+int LazyListModel::goToPosition(int position)
+{
+    if (!connection_ || position < 1)
+        return -1;
+    const QStringList expressions = sortExpressions();
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(expressions.join(QStringLiteral(", ")), query_.from) +
+                        whereWith({}, &params) + QStringLiteral(" ORDER BY ") +
+                        expressions.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(position - 1);
+    auto found = connection_->select(sql, params);
+    if (!found) {
+        error_ = connection_->lastError();
+        return -1;
+    }
+    if (!found->next())
+        return goToEnd();
+    QVariantList key;
+    for (int i = 0; i < expressions.size(); ++i)
+        key << found->value(i);
+    found.reset();
+    return moveTo(key);
 }
 
 void LazyListModel::removeListedRow(int row)

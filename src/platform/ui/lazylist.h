@@ -63,6 +63,13 @@ public:
     // picks among the list's rows, e.g. "COD_CLI = ?". Gives its row, or -1
     // when the list does not hold it (the window then stays as it was).
     int goToRecord(const QString &condition, const QVariantList &params);
+    // The position (1-based) in the whole list of row `row` held; 0 when
+    // there is no such row or the data base fails.
+    int position(int row);
+    // Moves the window to the row at `position` (1-based) of the whole list,
+    // or to the last row when the list is shorter. Gives its row, -1 when the
+    // list is empty or the data base fails.
+    int goToPosition(int position);
     // Drops a row from the window (it was deleted); nothing is read unless it
     // was the last row held and rows follow it (they are read then).
     void removeListedRow(int row);
@@ -99,6 +106,11 @@ private:
     bool readPage(Direction direction, const QVariantList &key, int limit, QList<QVariantList> *rows);
     QStringList sortExpressions() const;
     QVariantList keyOf(const QVariantList &row) const;
+    // The list's own condition and its parameters, joined to `extra`.
+    QString whereWith(const QString &extra, QVariantList *params) const;
+    // Moves the window so that the row with the order's `key` is in it;
+    // gives its row, -1 when it is not there.
+    int moveTo(const QVariantList &key);
 
     db::Connection *connection_ = nullptr;
     ListQuery query_;

@@ -1,0 +1,76 @@
+#pragma once
+// The list of the sales documents of one kind dated in the working year, with
+// their customers and totals: the way into the document editor. The kind
+// menus of the main window turn the one list into a list of their kind.
+
+#include "platform/ui/listwindow.h"
+
+#include <QList>
+#include <QString>
+
+class FrmPadre;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace Documentos {
+struct TipoDocumento;
+}
+
+class FrmPrincipal : public ui::ListWindow {
+    Q_OBJECT
+public:
+    explicit FrmPrincipal(FrmPadre &padre);
+
+    // A kind menu: the list of `tipo`, shown and current. While the document
+    // editor is open it is brought forward instead, and nothing changes.
+    static void Mostrar_Tipo(FrmPadre &padre, const Documentos::TipoDocumento &tipo);
+
+    // The kind shown: header and line tables, the editor's caption prefix.
+    QString T_Principal;
+    QString T_Articulos;
+    QString Nombre_Cap;
+    // The position (1-based) of the row to return to once the editor
+    // closes; 0 for none.
+    int Ultima_Seleccion = 0;
+
+    // Buttons: 0 new, 1 open, 2 search by date, 3 search by customer,
+    // 4 whole working year, 5 delete, 6 print, 7 close, 8 book of income.
+    void CmdPrincipal_Click(int Index);
+    // The list read again.
+    void Command1_Click();
+    // The working year's list, its last row current.
+    void Actualizar_Datos();
+    // Makes the row at `posicion` (1-based) current; the last row when the
+    // list is shorter.
+    void Ir_A_Posicion(int posicion);
+
+    QList<QToolButton *> CmdPrincipal;
+    QTableView *DTA_Listado = nullptr;
+    QLineEdit *TxtCodigo = nullptr;
+    QPushButton *Command1 = nullptr;
+    QTimer *TimerRefresh = nullptr;
+    QLabel *Label2 = nullptr;
+    QFrame *Shape1 = nullptr;
+
+protected:
+    void Form_Load() override;
+    void mostrarFila() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    const Documentos::TipoDocumento *tipo() const;
+    // The working year's list of the kind, its last row current.
+    void listarAno();
+    void Nuevo_Documento();
+    void Modificar_Documento();
+    void TimerRefresh_Timer();
+    int twips(int valor) const;
+
+    FrmPadre &padre_;
+    class Formato;
+};

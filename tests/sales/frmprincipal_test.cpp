@@ -1,0 +1,305 @@
+// The document list and the document editor, driven as a user drives them
+// from the main window's "Ventas" menu.
+#include "platform/db/dates.h"
+#include "platform/text/dates.h"
+#include "platform/ui/scripteddialogs.h"
+#include "sales/frmagregar.h"
+#include "sales/frmprincipal.h"
+#include "sales/ventanas.h"
+#include "shell/configuracion.h"
+#include "shell/frmpadre.h"
+#include "support/firm.h"
+#include "support/program_folder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Hoy = QDate::currentDate();
+
+// The main window of an open firm in today's working year, with the sales
+// windows registered and one customer under the equivalence surcharge.
+class FrmPrincipalDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
+        padre.sesion.AnoActual = QStringLiteral("T_%1").arg(Hoy.year());
+        Sales::Registrar_Ventanas(padre);
+        padre.resize(1280, 900);
+        padre.show();
+        ASSERT_TRUE(ejecutar(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE, DNI, DOMICILIO, CP, POBLACION, "
+                                            "CUENTA, RE) VALUES (7, 'Zurita Gil, Ana', '11111111H', 'C/ Mayor 1', "
+                                            "'28001', 'Madrid', '430000007', ?)"),
+                             {true}));
+    }
+
+    bool ejecutar(const QString &sql, const QVariantList &valores = {})
+    {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        const bool ok = c.exec(sql, valores);
+        EXPECT_TRUE(ok) << c.lastError().toStdString();
+        return ok;
+    }
+    QVariant valor(const QString &sql, const QVariantList &valores = {})
+    {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        return c.scalar(sql, valores);
+    }
+    qint64 cuenta(const QString &sql, const QVariantList &valores = {}) { return valor(sql, valores).toLongLong(); }
+    void factura(qint64 numero, const QDate &fecha)
+    {
+        ejecutar(QStringLiteral("INSERT INTO T_FACTVENTAS (COD_FACTV, FECHA, CLIENTE, FORMA_PAGO) VALUES (?, ?, 7, "
+                                "'Contado')"),
+                 {numero, db::toDbDate(fecha)});
+    }
+
+    FrmPrincipal *facturas()
+    {
+        padre.accion(QStringLiteral("FacturasVentas"))->trigger();
+        FrmPrincipal *w = padre.hija<FrmPrincipal>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static void pulsar(FrmPrincipal *w, int boton) { QTest::mouseClick(w->CmdPrincipal[boton], Qt::LeftButton); }
+    FrmAgregar *nuevo(FrmPrincipal *w)
+    {
+        pulsar(w, 0);
+        FrmAgregar *e = padre.hija<FrmAgregar>();
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+    // The customer picked in the customer search, as the user double-clicks it.
+    void elegirCliente(FrmAgregar *e)
+    {
+        QTest::mouseClick(e->CmdBuscarCliente, Qt::LeftButton);
+        FrmBuscarCliente *b = padre.hija<FrmBuscarCliente>();
+        ASSERT_NE(b, nullptr);
+        b->DTA_Cliente_DblClick();
+    }
+    // Closes the editor; a closed window is gone once the events are processed.
+    static void cerrar(FrmAgregar *e)
+    {
+        QTest::mouseClick(e->CmdCerrar, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QStringList fila(FrmPrincipal *w, int f)
+    {
+        QStringList textos;
+        const QAbstractItemModel *m = w->DTA_Listado->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            textos << m->index(f, c).data().toString();
+        return textos;
+    }
+    static QStringList totales(FrmAgregar *e)
+    {
+        QStringList t;
+        for (int i = 3; i <= 7; ++i)
+            t << e->TxtFinal[i]->text();
+        return t;
+    }
+
+    TempProgramFolder folder;
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedProvider scope{dialogs};
+    FrmPadre padre;
+};
+
+TEST_F(FrmPrincipalDb, AnEmptyYearListsNothingAndANewInvoiceClosedWithoutCustomerLeavesNoTrace)
+{
+    for (const bool multiusuario : {false, true}) {
+        SCOPED_TRACE(multiusuario ? "multi-user" : "single-user");
+        padre.sesion.MULTIUSER = multiusuario;
+        padre.botonToolbar(13)->trigger();
+        FrmPrincipal *w = padre.hija<FrmPrincipal>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Listado de Facturas de Ingresos"));
+        EXPECT_EQ(w->Label2->text(), QStringLiteral("FACTURAS DE INGRESOS"));
+        EXPECT_TRUE(w->Label2->font().bold() && w->Label2->font().italic());
+        EXPECT_DOUBLE_EQ(w->Label2->font().pointSizeF(), 11.25);
+        EXPECT_EQ(padre.sesion.T_Principal, QStringLiteral("T_FACTVENTAS"));
+        EXPECT_EQ(w->T_Articulos, QStringLiteral("T_ARTFACTVENT"));
+        EXPECT_EQ(w->DTA_Listado->model()->rowCount(), 0);
+        EXPECT_TRUE(w->TxtCodigo->text().isEmpty());
+        pulsar(w, 1);  // nothing selected: nothing opens
+        EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
+
+        FrmAgregar *e = nuevo(w);
+        ASSERT_NE(e, nullptr);
+        const QString numero = QString::number(Hoy.year()) + QStringLiteral("0001");
+        EXPECT_EQ(e->windowTitle(), QStringLiteral("Detallado de Factura Numero ") + numero);
+        EXPECT_EQ(e->Label7->text(), QStringLiteral("FACTURA Nr...."));
+        EXPECT_EQ(e->TxtFinal[0]->text(), numero);
+        EXPECT_TRUE(e->TxtFinal[0]->isReadOnly());
+        EXPECT_EQ(e->TxtFinal[2]->text(), text::formatDate(Hoy));
+        EXPECT_EQ(e->CmbFormaPago->currentText(), QStringLiteral("Contado"));
+        EXPECT_EQ(totales(e), QStringList(5, QStringLiteral("0")));
+        EXPECT_FALSE(e->ValidoParaModificar);
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_BLOQUEO")), multiusuario ? 1 : 0);
+
+        // The kind menus bring the editor forward and change nothing.
+        padre.accion(QStringLiteral("Presupuestos"))->trigger();
+        EXPECT_EQ(w->T_Principal, QStringLiteral("T_FACTVENTAS"));
+        EXPECT_EQ(padre.sesion.T_Principal, QStringLiteral("T_FACTVENTAS"));
+        EXPECT_EQ(padre.mdiArea()->activeSubWindow()->widget(), e);
+
+        cerrar(e);
+        EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_FACTVENTAS")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_BLOQUEO")), 0);
+        EXPECT_EQ(w->DTA_Listado->model()->rowCount(), 0);
+        EXPECT_TRUE(dialogs.asked().empty());
+    }
+}
+
+TEST_F(FrmPrincipalDb, TheGridShowsItsColumnsAndTheButtonsStandInTheirOrder)
+{
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    const QHeaderView *h = w->DTA_Listado->horizontalHeader();
+    QStringList captions;
+    for (int v = 0; v < h->count(); ++v)
+        captions << w->DTA_Listado->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Codigo", "Fecha", "Nombre", "NIF", "Base Imp.", "IVA", "Ret.", "R.E.", "Total",
+                                     "Tipo"}));
+    // Top to bottom: 0 to 6, then 8, then 7.
+    QList<QToolButton *> botones = w->CmdPrincipal;
+    std::sort(botones.begin(), botones.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+    QStringList orden, ayudas;
+    for (QToolButton *b : botones)
+        orden << b->objectName().mid(13);
+    EXPECT_EQ(orden.join(u','), QStringLiteral("0,1,2,3,4,5,6,8,7"));
+    EXPECT_EQ(w->CmdPrincipal[8]->toolTip(), QStringLiteral("Añade este documento al libro de gastos e ingresos"));
+    for (int i : {2, 3, 5, 6, 8})
+        EXPECT_FALSE(w->CmdPrincipal[i]->isEnabled()) << i;
+    EXPECT_EQ(w->TimerRefresh->interval(), 100);
+    EXPECT_FALSE(w->TimerRefresh->isActive());
+}
+
+TEST_F(FrmPrincipalDb, ADocumentWithCustomerIsStoredListedWithItsTotalsAndReopened)
+{
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    FrmAgregar *e = nuevo(w);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(e));
+    EXPECT_EQ(e->TxtCliente[1]->text(), QStringLiteral("Zurita Gil, Ana"));
+    EXPECT_EQ(e->TxtCliente[6]->text(), QStringLiteral("430000007"));
+    EXPECT_TRUE(e->ChkRE->isChecked());
+    EXPECT_EQ(e->TxtCliente[7]->text(), QStringLiteral("1"));
+    EXPECT_TRUE(e->ValidoParaModificar);
+    e->CmbFormaPago->setCurrentText(QStringLiteral("Pagare"));  // typed text is kept
+    const qint64 numero = e->TxtFinal[0]->text().toLongLong();
+    cerrar(e);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_FACTVENTAS WHERE COD_FACTV = ? AND CLIENTE = 7 AND "
+                                    "FORMA_PAGO = 'Pagare' AND FECHA = ?"),
+                     {numero, db::toDbDate(Hoy)}),
+              1);
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 1);
+    EXPECT_EQ(fila(w, 0).mid(0, 5),
+              (QStringList{QString::number(numero), text::formatDate(Hoy), "Zurita Gil, Ana", "11111111H", ""}));
+    EXPECT_EQ(fila(w, 0).mid(5), QStringList(5, QString()));  // no lines: empty sums
+
+    // 2 x 10 and 1 x 100, at 21 % VAT, the second with 15 % withholding and 5,2 % surcharge.
+    const QString linea = QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, CONCEPTO, UNID, PREUNID, IVA, RETENCION, "
+                                         "REQ, NLINEA) VALUES (?, 'x', ?, ?, 21, ?, ?, ?)");
+    ejecutar(linea, {numero, 2, 10, 0, 0, 1});
+    ejecutar(linea, {numero, 1, 100, 15, 5.2, 2});
+    pulsar(w, 4);
+    EXPECT_EQ(fila(w, 0).mid(5), (QStringList{"120,00", "25,20", "15,00", "5,20", "135,40"}));
+
+    emit w->DTA_Listado->doubleClicked(w->DTA_Listado->model()->index(0, 2));
+    e = padre.hija<FrmAgregar>();
+    ASSERT_NE(e, nullptr) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(e->ValidoParaModificar);
+    EXPECT_EQ(totales(e), (QStringList{"120,00 €", "25,20 €", "15,00 €", "5,20 €", "135,40 €"}));
+    EXPECT_EQ(e->TxtCliente[2]->text(), QStringLiteral("11111111H"));
+    EXPECT_EQ(e->CmbFormaPago->currentText(), QStringLiteral("Pagare"));
+
+    // A date that is none keeps the editor open and writes nothing.
+    e->TxtFinal8->setPlainText(QStringLiteral("Entrega en obra"));
+    e->TxtFinal[2]->setText(QStringLiteral("31/02/2026"));
+    cerrar(e);
+    ASSERT_EQ(padre.hija<FrmAgregar>(), e);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Error en entrada de datos"});
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_FACTVENTAS WHERE COALESCE(OBSER, '') = ''")), 1);
+    e->TxtFinal[2]->setText(text::formatDate(Hoy.addDays(-1)));
+    cerrar(e);
+    EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT OBSER FROM T_FACTVENTAS")).toString(), QStringLiteral("Entrega en obra"));
+}
+
+TEST_F(FrmPrincipalDb, NewDocumentsKeptAtTodaysDateNeverShareANumber)
+{
+    padre.sesion.AnoActual = QStringLiteral("T_2016");
+    for (qint64 n = 20160001; n <= 20160003; ++n)
+        factura(n, QDate(2016, 5, 1));
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 3);
+    for (const char *esperado : {"20160004", "20160005"}) {
+        FrmAgregar *e = nuevo(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->TxtFinal[0]->text(), QString::fromLatin1(esperado));
+        ASSERT_NO_FATAL_FAILURE(elegirCliente(e));
+        cerrar(e);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_FACTVENTAS WHERE COD_FACTV = ? AND FECHA = ?"),
+                         {QString::fromLatin1(esperado).toLongLong(), db::toDbDate(Hoy)}),
+                  1);
+    }
+}
+
+TEST_F(FrmPrincipalDb, MultiUserADocumentInUseElsewhereDoesNotOpenAndTheListReturnsToTheEditedRow)
+{
+    padre.sesion.MULTIUSER = true;
+    const qint64 primero = Hoy.year() * 10000LL + 1;
+    for (int i = 0; i < 3; ++i)
+        factura(primero + i, Hoy);
+    ejecutar(QStringLiteral("INSERT INTO T_BLOQUEO (ZONA, REGISTRO) VALUES ('FACTURAS', ?)"),
+             {QString::number(primero + 1)});
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 3);
+    EXPECT_EQ(w->TxtCodigo->text(), QString::number(primero + 2));  // the last row
+
+    QTest::mouseClick(w->DTA_Listado->viewport(), Qt::LeftButton, {},
+                      w->DTA_Listado->visualRect(w->DTA_Listado->model()->index(1, 2)).center());
+    pulsar(w, 1);
+    EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("El registro esta en uso actualmente por otro usuario, espere a que sea liberado"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Registro en uso"));
+    EXPECT_TRUE(w->isEnabled());
+
+    ejecutar(QStringLiteral("DELETE FROM T_BLOQUEO"));
+    pulsar(w, 1);
+    FrmAgregar *e = padre.hija<FrmAgregar>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->TxtFinal[0]->text(), QString::number(primero + 1));
+    EXPECT_EQ(w->Ultima_Seleccion, 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_BLOQUEO WHERE ZONA = 'FACTURAS' AND REGISTRO = ?"),
+                     {QString::number(primero + 1)}),
+              1);
+    cerrar(e);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_BLOQUEO")), 0);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->TimerRefresh->isActive(); }, 2000));
+    EXPECT_EQ(w->TxtCodigo->text(), QString::number(primero + 1));
+}
+
+}  // namespace
