@@ -1,0 +1,87 @@
+#pragma once
+// The sales documents: invoices, quotations and delivery notes. A kind is a
+// pair of tables (header and lines) with the same columns across kinds; the
+// windows carry it as the header table's name (T_Principal) and look the
+// rest up here. A document is its header row plus the lines whose COD_ART is
+// its number; its totals are never stored, they are summed over its lines.
+
+#include "platform/db/connection.h"
+#include "platform/db/money.h"
+#include "shell/sesion.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace Documentos {
+
+enum class Clase { Factura, Presupuesto, Albaran };
+
+struct TipoDocumento {
+    Clase clase;
+    QString T_Principal;      // header table: "T_FACTVENTAS"
+    QString T_Articulos;      // line table: "T_ARTFACTVENT"
+    QString Zona;             // lock zone of its numbers: "FACTURAS"
+    QString Menu;             // item of the "Ventas" menu: "Facturas de Ingresos"
+    int Boton;                // main toolbar button: 13
+    QString Caption;          // list window caption: "Listado de Facturas de Ingresos"
+    QString Titulo;           // list window title label: "FACTURAS DE INGRESOS"
+    QString Nombre_Cap;       // editor caption before the number: "Detallado de Factura Numero "
+    QString Etiqueta_Numero;  // editor number label: "FACTURA Nr...."
+    bool Devuelve_Stock;      // deleting one gives its units back (when the user agrees)
+};
+
+// The three kinds: invoices, quotations, delivery notes.
+const std::array<TipoDocumento, 3> &Tipos_Documento();
+const TipoDocumento &Tipo_Documento(Clase clase);
+// The kind whose header table is `T_Principal`, compared exactly (the names
+// are upper case); nullptr for any other text.
+const TipoDocumento *Tipo_Documento(const QString &T_Principal);
+
+// Whether both tables of `tipo` are among the program's own (the only names
+// that enter a statement); false with a message otherwise.
+bool Tablas_Validas(const TipoDocumento &tipo, QString *error);
+
+// The working year of the document lists: the last four characters of
+// AnoActual ("T_2017" gives 2017); nullopt when they are not a year.
+std::optional<int> Ano_Trabajo(const Sesion &sesion);
+
+// The five sums over a document's lines. Without lines (or without values to
+// sum) a sum has no value, and the windows show it empty.
+struct Totales {
+    std::optional<db::Money> Base;
+    std::optional<db::Money> Iva;
+    std::optional<db::Money> Retencion;
+    std::optional<db::Money> Recargo;
+    std::optional<db::Money> Total;
+};
+
+// The five sums as statement expressions over the line columns, in the order
+// of Totales. For queries of their own (the list joins them to its headers).
+const QStringList &Expresiones_Totales();
+
+// Reads five columns of `query`, from `primera` on, as Totales. nullopt when
+// a value is not a number the money type can hold.
+std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera);
+
+// The totals of document `numero`. nullopt with the engine's text on failure.
+std::optional<Totales> Totales_Documento(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero,
+                                         QString *error);
+
+// The totals of each document dated in year `ano`, ascending by number:
+// documents without lines have empty totals, lines of no document count
+// nowhere. nullopt with the engine's text on failure.
+struct TotalesDocumento {
+    qint64 numero = 0;
+    Totales totales;
+};
+std::optional<QList<TotalesDocumento>> Totales_Por_Documento(db::Connection &conexion, const TipoDocumento &tipo,
+                                                             int ano, QString *error);
+
+// The statement condition "FECHA within year `ano`" and its two bound values.
+QString Condicion_Ano();
+QVariantList Valores_Ano(int ano);
+
+}  // namespace Documentos
