@@ -25,7 +25,7 @@ void informarFallo(const QString &error)
 bool devolver(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero, QString *error)
 {
     auto q = conexion.select(
-        QStringLiteral("SELECT REF, UNID FROM %1 WHERE COD_ART = ? AND REF IS NOT NULL AND REF <> ''")
+        QStringLiteral("SELECT REF, UNID FROM %1 WHERE COD_ART = ? AND REF IS NOT NULL AND REF <> '' ORDER BY ID")
             .arg(tipo.T_Articulos),
         {numero});
     if (!q) {
