@@ -93,6 +93,11 @@ std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera)
     return totales;
 }
 
+QString Orden_Lineas()
+{
+    return QStringLiteral("CASE WHEN NLINEA IS NULL THEN 0 ELSE 1 END, NLINEA, ID");
+}
+
 QString Condicion_Ano() { return QStringLiteral("FECHA >= ? AND FECHA <= ?"); }
 
 QVariantList Valores_Ano(int ano)

@@ -80,6 +80,10 @@ struct TotalesDocumento {
 std::optional<QList<TotalesDocumento>> Totales_Por_Documento(db::Connection &conexion, const TipoDocumento &tipo,
                                                              int ano, QString *error);
 
+// The order of a document's lines: by NLINEA, then ID, a line without a
+// number first (on every engine).
+QString Orden_Lineas();
+
 // The statement condition "FECHA within year `ano`" and its two bound values.
 QString Condicion_Ano();
 QVariantList Valores_Ano(int ano);

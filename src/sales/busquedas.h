@@ -1,0 +1,31 @@
+#pragma once
+// The searches of the document list: the documents of the kind, of any
+// year, whose date (as dd/mm/yyyy) or customer name contains a typed text.
+// The typed text is a bound parameter inside "%" + text + "%": "%" and "_"
+// typed by the user keep their wildcard meaning, anything else (an
+// apostrophe too) is taken literally, and letter case is ignored.
+
+#include "platform/db/datalink.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace Busquedas {
+
+// A condition of the list query with '?' placeholders on the columns FECHA
+// (of the header) and NOMBRE (of the joined customer), and its values.
+struct Filtro {
+    QString where;
+    QVariantList params;
+};
+
+// The documents whose date, written dd/mm/yyyy, contains `texto`
+// ("25/03/2017" one day, "/03/2017" a month, "2016" a year; empty: every
+// dated document).
+Filtro Buscar_por_Fecha(db::Engine motor, const QString &texto);
+
+// The documents whose customer's name contains `texto` (empty: every
+// document whose customer exists).
+Filtro Buscar_por_Cliente(const QString &texto);
+
+}  // namespace Busquedas

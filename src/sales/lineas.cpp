@@ -1,0 +1,326 @@
+// The lines of a sales document (see lineas.h).
+#include "sales/lineas.h"
+
+#include "masterfiles/nserie.h"
+#include "platform/db/money.h"
+#include "platform/text/numbers.h"
+#include "platform/text/rounding.h"
+#include "platform/ui/dialogs.h"
+#include "sales/stock.h"
+
+#include <QList>
+
+using Documentos::TipoDocumento;
+
+namespace Lineas {
+
+namespace {
+
+// A line checked and ready to store.
+struct Valores {
+    QString REF;
+    QString CONCEPTO;
+    double UNID = 0;
+    db::Money PREUNID;
+    double RETENCION = 0;
+    double IVA = 0;
+    double REQ = 0;
+    QString GAR_ART;
+};
+
+QVariant textoONulo(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+void informar(const QString &texto)
+{
+    ui::msgBox(texto, ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+void informarFallo(const QString &que, const QString &error)
+{
+    informar(que + QStringLiteral("\n") + error);
+}
+
+std::optional<Valores> comprobar(const Cajas &c)
+{
+    for (const QString *caja : {&c.CONCEPTO, &c.PREUNID, &c.RETENCION, &c.IVA, &c.REQ}) {
+        if (caja->isEmpty()) {
+            ui::msgBox(QStringLiteral("Faltan campos por completar"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                       QStringLiteral("Faltan campos"));
+            return std::nullopt;
+        }
+    }
+    auto incorrecto = [](const char *campo) {
+        ui::msgBox(QStringLiteral("El campo %1 no es correcto.").arg(QLatin1String(campo)), ui::Buttons::Ok,
+                   ui::Icon::Information);
+        return std::nullopt;
+    };
+    Valores v;
+    const auto unid = text::parseNumber(c.UNID);
+    if (!unid)
+        return incorrecto("Unid.");
+    const auto precio = db::Money::parse(c.PREUNID);
+    if (!precio)
+        return incorrecto("Precio/Unid.");
+    const auto retencion = text::parseNumber(c.RETENCION);
+    if (!retencion)
+        return incorrecto("RETENCION");
+    const auto iva = text::parseNumber(c.IVA);
+    if (!iva)
+        return incorrecto("IVA");
+    const auto req = text::parseNumber(c.REQ);
+    if (!req)
+        return incorrecto("R.E.");
+    v.REF = c.REF.toUpper();
+    v.CONCEPTO = c.CONCEPTO.toUpper();
+    v.UNID = *unid;
+    v.PREUNID = *precio;
+    v.RETENCION = *retencion;
+    v.IVA = *iva;
+    v.REQ = *req;
+    v.GAR_ART = c.GAR_ART.toUpper();
+    return v;
+}
+
+// The IDs of the document's lines and their numbers, in their order.
+struct Orden {
+    qint32 id = 0;
+    QVariant nlinea;
+};
+
+std::optional<QList<Orden>> leerOrden(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero)
+{
+    auto q = conexion.select(QStringLiteral("SELECT ID, NLINEA FROM %1 WHERE COD_ART = ? ORDER BY %2")
+                                 .arg(tipo.T_Articulos, Documentos::Orden_Lineas()),
+                             {numero});
+    if (!q)
+        return std::nullopt;
+    QList<Orden> lineas;
+    while (q->next())
+        lineas.append({q->value(0).toInt(), q->value(1)});
+    return lineas;
+}
+
+// Writes NLINEA 1..n in the order of `lineas`, where it differs.
+bool numerar(db::Connection &conexion, const TipoDocumento &tipo, const QList<Orden> &lineas)
+{
+    for (int i = 0; i < lineas.size(); ++i) {
+        const Orden &l = lineas[i];
+        if (!l.nlinea.isNull() && l.nlinea.toInt() == i + 1)
+            continue;
+        if (!conexion.exec(QStringLiteral("UPDATE %1 SET NLINEA = ? WHERE ID = ?").arg(tipo.T_Articulos),
+                           {i + 1, l.id}))
+            return false;
+    }
+    return true;
+}
+
+// Moves the stock of the article line (ref, q): nothing for a free line.
+// False with the message for the user.
+bool moverStock(db::Connection &conexion, const QString &ref, qint16 q, QString *error)
+{
+    return ref.isEmpty() || q == 0 || Stock::Restar_Stock(conexion, ref, q, error);
+}
+
+}  // namespace
+
+std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo,
+                                    qint64 numero, std::optional<qint32> id, const Cajas &cajas)
+{
+    const auto v = comprobar(cajas);
+    if (!v)
+        return std::nullopt;
+    const QString noGrabada = QStringLiteral("No se ha podido grabar la linea.");
+    QString error;
+    if (!Documentos::Tablas_Validas(tipo, &error)) {
+        informarFallo(noGrabada, error);
+        return std::nullopt;
+    }
+    const bool mueveStock = Stock::Control_Stock(sesion) && !v->REF.isEmpty();
+
+    db::Transaction t(conexion);
+    if (!t.isActive()) {
+        informarFallo(noGrabada, conexion.lastError());
+        return std::nullopt;
+    }
+    const QVariantList valores = {textoONulo(v->REF), v->CONCEPTO, v->UNID, v->PREUNID.toVariant(),
+                                  v->IVA, v->RETENCION, v->REQ, textoONulo(v->GAR_ART)};
+    qint64 antes = 0;  // the stored units as a whole number
+    qint32 linea = 0;
+    if (id) {
+        auto q = conexion.select(QStringLiteral("SELECT UNID FROM %1 WHERE ID = ? AND COD_ART = ?").arg(tipo.T_Articulos),
+                                 {*id, numero});
+        if (!q) {
+            informarFallo(noGrabada, conexion.lastError());
+            return std::nullopt;
+        }
+        if (!q->next()) {
+            informar(QStringLiteral("La linea ya no existe: otro usuario la ha borrado."));
+            return std::nullopt;
+        }
+        antes = text::roundHalfEven(q->value(0).toDouble());
+        QVariantList p = valores;
+        p << *id;
+        if (!conexion.exec(QStringLiteral("UPDATE %1 SET REF = ?, CONCEPTO = ?, UNID = ?, PREUNID = ?, IVA = ?, "
+                                          "RETENCION = ?, REQ = ?, GAR_ART = ? WHERE ID = ?")
+                               .arg(tipo.T_Articulos),
+                           p)) {
+            informarFallo(noGrabada, conexion.lastError());
+            return std::nullopt;
+        }
+        linea = *id;
+    } else {
+        const QVariant guardadas =
+            conexion.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE COD_ART = ?").arg(tipo.T_Articulos), {numero});
+        QVariantList p = {numero};
+        p << valores << (guardadas.toInt() + 1);
+        const QVariant nuevo =
+            guardadas.isValid()
+                ? conexion.scalar(QStringLiteral("INSERT INTO %1 (COD_ART, REF, CONCEPTO, UNID, PREUNID, IVA, "
+                                                 "RETENCION, REQ, GAR_ART, NLINEA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                 "?) RETURNING ID")
+                                      .arg(tipo.T_Articulos),
+                                  p)
+                : QVariant();
+        if (!nuevo.isValid()) {
+            informarFallo(noGrabada, conexion.lastError());
+            return std::nullopt;
+        }
+        linea = nuevo.toInt();
+    }
+
+    bool avisar = false;
+    if (mueveStock && v->UNID != double(antes)) {
+        const auto q = Stock::Unidades_Stock(v->UNID - double(antes), &error);
+        if (!q || !moverStock(conexion, v->REF, *q, &error)) {
+            informarFallo(noGrabada, error);
+            return std::nullopt;
+        }
+        const auto minimo = Stock::Stock_Minimo_Alcanzado(conexion, v->REF, &error);
+        if (!minimo) {
+            informarFallo(noGrabada, error);
+            return std::nullopt;
+        }
+        avisar = *minimo;
+    }
+    if (!t.commit()) {
+        informarFallo(noGrabada, conexion.lastError());
+        return std::nullopt;
+    }
+    if (avisar)
+        Stock::Avisar_Stock_Minimo();
+    return linea;
+}
+
+bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo, qint64 numero,
+                  qint32 id)
+{
+    const QString noBorrada = QStringLiteral("No se ha podido borrar la linea.");
+    QString error;
+    if (!Documentos::Tablas_Validas(tipo, &error)) {
+        informarFallo(noBorrada, error);
+        return false;
+    }
+    db::Transaction t(conexion);
+    if (!t.isActive()) {
+        informarFallo(noBorrada, conexion.lastError());
+        return false;
+    }
+    auto q = conexion.select(QStringLiteral("SELECT REF, UNID FROM %1 WHERE ID = ? AND COD_ART = ?").arg(tipo.T_Articulos),
+                             {id, numero});
+    if (!q) {
+        informarFallo(noBorrada, conexion.lastError());
+        return false;
+    }
+    if (!q->next()) {
+        ui::msgBox(QStringLiteral("No hay articulos que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                   QStringLiteral("Error en Borrado"));
+        return false;
+    }
+    const QString ref = q->value(0).toString();
+    const double unid = q->value(1).toDouble();
+    q.reset();
+    if (Stock::Control_Stock(sesion) && !ref.isEmpty()) {
+        const auto unidades = Stock::Unidades_Stock(unid, &error);
+        if (!unidades || !moverStock(conexion, ref, qint16(-*unidades), &error)) {
+            informarFallo(noBorrada, error);
+            return false;
+        }
+    }
+    if (!conexion.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tipo.T_Articulos), {id})) {
+        informarFallo(noBorrada, conexion.lastError());
+        return false;
+    }
+    const auto resto = leerOrden(conexion, tipo, numero);
+    if (!resto || !numerar(conexion, tipo, *resto) || !t.commit()) {
+        informarFallo(noBorrada, conexion.lastError());
+        return false;
+    }
+    return true;
+}
+
+Movimiento Mover_Linea(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero, qint32 id,
+                       Direccion direccion)
+{
+    const QString noMovida = QStringLiteral("No se ha podido mover la linea.");
+    QString error;
+    if (!Documentos::Tablas_Validas(tipo, &error)) {
+        informarFallo(noMovida, error);
+        return Movimiento::Fallo;
+    }
+    db::Transaction t(conexion);
+    auto lineas = t.isActive() ? leerOrden(conexion, tipo, numero) : std::nullopt;
+    if (!lineas) {
+        informarFallo(noMovida, conexion.lastError());
+        return Movimiento::Fallo;
+    }
+    qsizetype k = -1;
+    for (qsizetype i = 0; i < lineas->size(); ++i)
+        if ((*lineas)[i].id == id)
+            k = i;
+    if (k < 0)
+        return Movimiento::Sin_Cambio;
+    const QVariant nlinea = (*lineas)[k].nlinea;
+    Movimiento hecho = Movimiento::Movida;
+    if (nlinea.isNull() || (direccion == Direccion::Subir && nlinea.toInt() < 1)) {
+        hecho = Movimiento::Numeradas;
+    } else {
+        const qsizetype otra = direccion == Direccion::Subir ? k - 1 : k + 1;
+        if (otra < 0 || otra >= lineas->size())
+            return Movimiento::Sin_Cambio;
+        lineas->swapItemsAt(k, otra);
+    }
+    if (!numerar(conexion, tipo, *lineas) || !t.commit()) {
+        informarFallo(noMovida, conexion.lastError());
+        return Movimiento::Fallo;
+    }
+    return hecho;
+}
+
+bool Admite_Numeros_Serie(const QString &T_Principal)
+{
+    if (T_Principal == Documentos::Tipo_Documento(Documentos::Clase::Factura).T_Principal)
+        return true;
+    ui::msgBox(QStringLiteral("Solo se pueden asignar numeros de serie en facturas"), ui::Buttons::Ok,
+               ui::Icon::Exclamation, QStringLiteral("Aviso"));
+    return false;
+}
+
+bool Muestra_Numeros_Serie(const Sesion &sesion)
+{
+    const auto garantia = text::parseNumber(sesion.ControlGarantia);
+    return garantia && *garantia != 0 &&
+           sesion.T_Principal == Documentos::Tipo_Documento(Documentos::Clase::Factura).T_Principal;
+}
+
+std::optional<QStringList> Cargar_Numeros_Serie(db::Connection &conexion, const Sesion &sesion, qint64 numero,
+                                                std::optional<qint32> id)
+{
+    if (!Muestra_Numeros_Serie(sesion) || !id)
+        return std::nullopt;
+    return NSerie::Series_De_Linea(conexion, qint32(numero), *id);
+}
+
+}  // namespace Lineas

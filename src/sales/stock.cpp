@@ -1,0 +1,87 @@
+// Stock moves of sales (see stock.h).
+#include "sales/stock.h"
+
+#include "platform/text/numbers.h"
+#include "platform/text/rounding.h"
+#include "platform/ui/dialogs.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Stock {
+
+namespace {
+
+constexpr qint64 Menor = std::numeric_limits<qint16>::min();
+constexpr qint64 Mayor = std::numeric_limits<qint16>::max();
+
+void fallo(QString *error, const QString &texto)
+{
+    if (error)
+        *error = texto;
+}
+
+}  // namespace
+
+bool Control_Stock(const Sesion &sesion)
+{
+    const auto valor = text::parseNumber(sesion.CONTROL_STOCK);
+    return valor && *valor == 1;
+}
+
+std::optional<qint16> Unidades_Stock(double unidades, QString *error)
+{
+    const qint64 entero = text::roundHalfEven(unidades);
+    if (std::isfinite(unidades) && entero >= Menor && entero <= Mayor)
+        return qint16(entero);
+    fallo(error, QStringLiteral("Las unidades no caben en el stock: el cambio debe estar entre -32768 y 32767."));
+    return std::nullopt;
+}
+
+bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q, QString *error)
+{
+    // The new figure must fit the column; the arithmetic is done on 32 bits
+    // so that the test itself cannot overflow.
+    const auto movidas = conexion.execCount(
+        QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - CAST(? AS integer) WHERE COD_ART = ? AND "
+                       "STK_ART - CAST(? AS integer) BETWEEN -32768 AND 32767"),
+        {int(q), referencia, int(q)});
+    if (!movidas) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    if (*movidas > 0)
+        return true;
+    // Nothing moved: no such article, no stock figure, or out of range.
+    auto fila = conexion.select(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
+    if (!fila) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    if (!fila->next() || fila->value(0).isNull())
+        return true;
+    fallo(error, QStringLiteral("El stock del articulo %1 quedaria fuera del margen de -32768 a 32767.")
+                     .arg(referencia));
+    return false;
+}
+
+std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error)
+{
+    auto fila =
+        conexion.select(QStringLiteral("SELECT STK_ART, STKM_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
+    if (!fila) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (!fila->next() || fila->value(0).isNull() || fila->value(1).isNull())
+        return false;
+    return fila->value(0).toLongLong() <= fila->value(1).toLongLong();
+}
+
+void Avisar_Stock_Minimo()
+{
+    ui::msgBox(QStringLiteral("El stock de este producto ha alcanzado su minimo."), ui::Buttons::Ok,
+               ui::Icon::Information, QStringLiteral("Stock minimo"));
+}
+
+}  // namespace Stock

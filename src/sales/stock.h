@@ -1,0 +1,36 @@
+#pragma once
+// The stock of articles (T_ALMACEN.STK_ART, a 16-bit whole number) as sales
+// move it. A move is one statement, STK_ART = STK_ART - q, so that stations
+// and tills moving one article at the same time never lose a move; callers
+// run it inside the transaction that writes what moved it.
+
+#include "platform/db/connection.h"
+#include "shell/sesion.h"
+
+#include <QString>
+#include <optional>
+
+namespace Stock {
+
+// Whether stock control is on: CONTROL_STOCK (" 1") read as a number is 1.
+bool Control_Stock(const Sesion &sesion);
+
+// Units as a whole-number stock move: nearest, halves to even (2,5 gives 2,
+// 3,5 gives 4). nullopt, with the message for the user in `error`, when the
+// move leaves -32768..32767.
+std::optional<qint16> Unidades_Stock(double unidades, QString *error);
+
+// Lowers the stock of the article whose code is `referencia` by q (a
+// negative q raises it). An article that does not exist, or has no stock
+// figure, is left alone. False with a message when the data base fails or
+// the stock would leave -32768..32767; the stock is then unchanged.
+bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q, QString *error);
+
+// Whether the article exists and its stock is at or below its minimum.
+// nullopt with the engine's text when the data base fails.
+std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error);
+
+// Tells the user an article has reached its minimum stock.
+void Avisar_Stock_Minimo();
+
+}  // namespace Stock
