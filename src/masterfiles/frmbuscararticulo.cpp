@@ -213,9 +213,9 @@ void FrmBuscarArticulo::Filtrar_Articulos()
     Cambiar_Origen(condiciones.join(QStringLiteral(" AND ")), params);
 }
 
-bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo)
+bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo, bool patron)
 {
-    Cambiar_Origen(QStringLiteral("COD_ART = ?"), {codigo});
+    Cambiar_Origen(patron ? QStringLiteral("COD_ART LIKE ?") : QStringLiteral("COD_ART = ?"), {codigo});
     if (ADO_Articulos->rowCount() == 0)
         return false;
     DTA_Articulos_DblClick();

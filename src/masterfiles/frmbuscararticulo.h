@@ -58,7 +58,9 @@ public:
     // The direct lookup of a typed code, without showing the dialog: the list
     // becomes the articles whose code equals `codigo`, and when there is one
     // the hand-back runs. False when none matched (the caller reports it).
-    bool Buscar_Codigo(const QString &codigo);
+    // With `patron` the code is a LIKE pattern: the first article by
+    // description whose code matches it is handed back.
+    bool Buscar_Codigo(const QString &codigo, bool patron = false);
 
     QTableView *DTA_Articulos = nullptr;
     QLineEdit *TxtBuscarRef = nullptr;

@@ -142,10 +142,8 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     c->setColumnStretch(0, 2);
     c->setColumnStretch(3, 1);
 
-    // Serial numbers of invoice lines: their heading's place.
-    auto *series = new QGroupBox(QStringLiteral("          NUMEROS DE SERIE"), this);
-    series->setObjectName(QStringLiteral("FrameNSerie"));
-    series->hide();
+    QWidget *series = construirSeries();
+    QWidget *lineas = construirLineas();
 
     // The totals.
     auto *totales = new QGridLayout;
@@ -178,10 +176,17 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     for (const Boton &b : Botones)
         *b.control = ui::pictureButton(QString::fromLatin1(b.nombre), QString::fromLatin1(b.icono),
                                        QString::fromLatin1(b.ayuda), this);
-    // The line buttons wait for the line editing.
-    for (QToolButton *b : {Command1, Command4, Command2, Command3, Command5, CmdBajarLinea, CmdSubirLinea})
+    // The line buttons wait for the customer.
+    for (QToolButton *b : {Command1, Command4, Command2, Command3})
         b->setEnabled(false);
     connect(CmdBuscarCliente, &QToolButton::clicked, this, &FrmAgregar::CmdBuscarCliente_Click);
+    connect(Command1, &QToolButton::clicked, this, &FrmAgregar::Command1_Click);
+    connect(Command2, &QToolButton::clicked, this, &FrmAgregar::Command2_Click);
+    connect(Command3, &QToolButton::clicked, this, &FrmAgregar::Command3_Click);
+    connect(Command4, &QToolButton::clicked, this, &FrmAgregar::Command4_Click);
+    connect(Command5, &QToolButton::clicked, this, &FrmAgregar::Command5_Click);
+    connect(CmdBajarLinea, &QToolButton::clicked, this, &FrmAgregar::CmdBajarLinea_Click);
+    connect(CmdSubirLinea, &QToolButton::clicked, this, &FrmAgregar::CmdSubirLinea_Click);
     connect(CmdCerrar, &QToolButton::clicked, this, &QWidget::close);
     auto *columna = new QVBoxLayout;
     for (QToolButton *b : {CmdBuscarCliente, Command1, Command4, Command2, Command3, Command5})
@@ -193,13 +198,15 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     columna->addStretch();
     columna->addWidget(CmdCerrar);
 
-    for (QGroupBox *grupo : {generales, cliente, series})
+    for (QGroupBox *grupo : {generales, cliente})
         grupo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *clienteYSeries = new QHBoxLayout;
+    clienteYSeries->addWidget(cliente, 1);
+    clienteYSeries->addWidget(series);
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(generales);
-    izquierda->addWidget(cliente);
-    izquierda->addWidget(series);
-    izquierda->addStretch();
+    izquierda->addLayout(clienteYSeries);
+    izquierda->addWidget(lineas, 1);
     izquierda->addLayout(totales);
     auto *todo = new QHBoxLayout(this);
     todo->addLayout(izquierda, 1);
@@ -234,6 +241,7 @@ FrmAgregar *FrmAgregar::Nuevo(FrmPadre &padre, FrmPrincipal &lista, const TipoDo
     editor->TxtFinal[2]->setText(text::formatDate(QDate::currentDate()));
     editor->setWindowTitle(lista.Nombre_Cap + QString::number(numero));
     editor->Label7->setText(tipo.Etiqueta_Numero);
+    editor->leerLineas();
     for (int i = 0; i < 7; ++i)
         editor->TxtCliente[i]->clear();
     // Lines already stored under the number (none but by accident) show
@@ -269,7 +277,10 @@ FrmAgregar *FrmAgregar::Abrir(FrmPadre &padre, FrmPrincipal &lista, const TipoDo
     editor->TxtFinal[2]->setText(text::formatDate(cabecera->FECHA));
     editor->CmbFormaPago->setCurrentText(cabecera->FORMA_PAGO);
     editor->TxtFinal8->setPlainText(cabecera->OBSER);
+    for (QToolButton *b : {editor->Command1, editor->Command2, editor->Command3, editor->Command4})
+        b->setEnabled(true);
     editor->Agregar_Datos_Cliente();
+    editor->leerLineas();
     editor->mostrarTotales(totales);
     editor->setWindowTitle(lista.Nombre_Cap + editor->TxtFinal[0]->text());
     editor->Label7->setText(tipo.Etiqueta_Numero);
@@ -297,6 +308,8 @@ void FrmAgregar::Agregar_Datos_Cliente()
         datos.re = cliente->re;
         Cliente_Facturas(datos);
     }
+    Command1->setEnabled(true);
+    Command4->setEnabled(true);
     ValidoParaModificar = true;
 }
 
@@ -307,6 +320,11 @@ void FrmAgregar::Cliente_Facturas(const ClienteFactura &cliente)
     TxtFinal[1]->setText(cliente.cajas[0]);
     ChkRE->setChecked(cliente.re);
     TxtCliente[7]->setText(cliente.re ? QStringLiteral("1") : QStringLiteral("0"));
+    // A line in entry keeps its buttons as they are.
+    if (edicion_ == Edicion::Reposo) {
+        Command1->setEnabled(true);
+        Command4->setEnabled(true);
+    }
     ValidoParaModificar = true;
 }
 
@@ -365,6 +383,11 @@ bool FrmAgregar::cabecera(Documentos::Cabecera *cabecera) const
 
 void FrmAgregar::closeEvent(QCloseEvent *event)
 {
+    // A line still in entry is written only as accepting writes it.
+    if (edicion_ != Edicion::Reposo) {
+        if (!ValidoParaModificar || !aceptarLinea())
+            terminarEdicion();
+    }
     if (ValidoParaModificar) {
         Documentos::Cabecera datos;
         if (!cabecera(&datos)) {

@@ -1,11 +1,15 @@
 #pragma once
 // The editor of one sales document: its header (number, date, customer,
-// payment form, observations) and its totals. The list opens it on a new
+// payment form, observations), its lines and its totals. Lines are written
+// one by one as the user accepts or deletes them (frmagregar_lineas.cpp);
+// the serial numbers of the current invoice line show beside them. The list opens it on a new
 // document, whose number it has just reserved, or on the selected one. The
 // header is stored when the editor closes, once a customer is chosen; the
 // number is let go after that, and the list takes over again.
 
 #include "masterfiles/frmbuscarcliente.h"
+#include "masterfiles/receptores.h"
+#include "sales/lineas.h"
 #include "sales/cabeceras.h"
 
 #include <QList>
@@ -20,11 +24,16 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QGroupBox;
 class QPlainTextEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QStringListModel;
+class QTableView;
 class QTimer;
 class QToolButton;
 
-class FrmAgregar : public QWidget, public ReceptorParte {
+class FrmAgregar : public QWidget, public ReceptorParte, public ReceptorArticulo {
     Q_OBJECT
 public:
     FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const Documentos::TipoDocumento &tipo);
@@ -49,6 +58,25 @@ public:
     void CmdBuscarCliente_Click();
     void Command7_Click();
 
+    // A new line in the line frame, "INSERTAR LINEA" (also the article
+    // search's hand-back).
+    void Command1_Click();
+    // The lines of the number box read again, the first current, and the
+    // totals of document `Codigo`.
+    void Actualizar_Datos2(const QString &Codigo);
+    // The article picked in the article search ("Facturas") or found by the
+    // typed reference ("FacturasAuto").
+    void Recibir_Articulo(const QString &Llamado, const ArticuloElegido &articulo) override;
+    void Command2_Click();  // modify the current line
+    void Command3_Click();  // delete it
+    void Command4_Click();  // a new line from the article search
+    void Command5_Click();  // serial numbers of the current invoice line
+    void Command8_Click();  // the VAT divided out of the typed price
+    void Command9_Click();  // the pending line discarded
+    void AceptarArticuloManual_Click();
+    void CmdBajarLinea_Click();
+    void CmdSubirLinea_Click();
+
     // 0 number, 1 customer code (hidden), 2 date, 3 to 7 the totals: base,
     // VAT, withholding, surcharge, total.
     QList<QLineEdit *> TxtFinal;
@@ -72,9 +100,28 @@ public:
     QToolButton *CmdCerrar = nullptr;
     QToolButton *Command7 = nullptr;
     QCalendarWidget *Calendario = nullptr;
+
+    // The line frame: 0 document number, 1 reference, 2 concept, 3 units,
+    // 4 price, 5 withholding %, 6 VAT %, 7 surcharge %, 8 guarantee (0
+    // hidden); the line's NLINEA and ID, hidden.
+    QGroupBox *FraInsertar = nullptr;
+    QLabel *LblTitulo2 = nullptr;
+    QList<QLineEdit *> TxtArticulo;
+    QLineEdit *TxtNlinea = nullptr;
+    QLineEdit *TxtUltimo_Art_Ins = nullptr;
+    QToolButton *Command8 = nullptr;
+    QToolButton *AceptarArticuloManual = nullptr;
+    QToolButton *Command9 = nullptr;
+    // The lines (current row: the current line) and the serial numbers of
+    // the current invoice line.
+    QSqlQueryModel *ADO_Facturas = nullptr;
+    QTableView *DTA_Articulos = nullptr;
+    QStringListModel *ADO_NSerie = nullptr;
+    QTableView *DTA_NSerie = nullptr;
     QTimer *Timer1 = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Stores the header (when it has a customer), lets the number go and
     // hands back to the list. A header the data base refuses keeps the
     // editor open.
@@ -88,6 +135,32 @@ private:
     // date is not one.
     bool cabecera(Documentos::Cabecera *cabecera) const;
     int twips(int valor) const;
+
+    // The line frame and the line grid, laid out by the constructor.
+    QWidget *construirLineas();
+    QWidget *construirSeries();
+    void leerLineas();
+    // The current line into the boxes (emptied without one).
+    void mostrarLinea();
+    void irALinea(int fila);
+    std::optional<qint32> idActual() const;
+    void Desbloquear_Campos_Linea();
+    void Bloquear_Campos_Linea();
+    // The pending line given up: frame hidden, boxes locked, buttons back.
+    void terminarEdicion();
+    // The pending line written after the accept's checks; false when they
+    // failed (nothing written, the line stays in entry).
+    bool aceptarLinea();
+    void moverLinea(Lineas::Direccion direccion);
+    void mostrarRecargo(bool visible);
+    void buscarReferencia();
+    void Cargar_Numeros_Serie();
+
+    enum class Edicion { Reposo, Insertando, Modificando };
+    Edicion edicion_ = Edicion::Reposo;
+    QLabel *captionRecargo_ = nullptr;
+    bool recargo_ = false;
+    QWidget *series_ = nullptr;
 
     FrmPadre &padre_;
     QPointer<FrmPrincipal> lista_;

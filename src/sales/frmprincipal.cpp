@@ -7,6 +7,8 @@
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
+#include "sales/borrado.h"
+#include "sales/busquedas.h"
 #include "sales/cabeceras.h"
 #include "sales/documentos.h"
 #include "sales/frmagregar.h"
@@ -131,8 +133,8 @@ FrmPrincipal::FrmPrincipal(FrmPadre &padre) : padre_(padre)
     }
     for (int i = 0; i + 1 < 9; ++i)
         setTabOrder(CmdPrincipal[OrdenBotones[i]], CmdPrincipal[OrdenBotones[i + 1]]);
-    // Searches, deletion, printing and the book of income are not here yet.
-    for (int i : {BotonBuscarFecha, BotonBuscarCliente, BotonEliminar, BotonImprimir, BotonLibro})
+    // Printing and the book of income are not here yet.
+    for (int i : {BotonImprimir, BotonLibro})
         CmdPrincipal[i]->setEnabled(false);
 
     Label2 = new QLabel(this);
@@ -234,23 +236,93 @@ void FrmPrincipal::Actualizar_Datos()
 
 void FrmPrincipal::listarAno()
 {
+    const auto ano = Documentos::Ano_Trabajo(padre_.sesion);
+    if (ano)
+        listarDocumentos(Documentos::Condicion_Ano(), Documentos::Valores_Ano(*ano));
+}
+
+bool FrmPrincipal::listarDocumentos(const QString &where, const QVariantList &params)
+{
     cargar();
     const TipoDocumento *t = tipo();
-    const auto ano = Documentos::Ano_Trabajo(padre_.sesion);
-    if (!t || !ano)
-        return;
+    if (!t)
+        return false;
     const Documentos::ConsultaListado consulta = Documentos::Consulta_Listado(*t);
     QString error;
-    if (!listar({consulta.columnas, consulta.origen, Documentos::Condicion_Ano(), Documentos::Valores_Ano(*ano),
-                 {{QStringLiteral("D.COD_FACTV"), false, QString()}}},
+    if (!listar({consulta.columnas, consulta.origen, where, params, {{QStringLiteral("D.COD_FACTV"), false, QString()}}},
                 &error))
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
     // The columns' widths are at least their design widths, and fit what they show.
     DTA_Listado->resizeColumnsToContents();
     for (const ColumnaGrid &c : Columnas)
         DTA_Listado->setColumnWidth(c.lugar, qMax(DTA_Listado->columnWidth(c.lugar), twips(c.ancho)));
-    if (lista()->rowCount() > 0)
-        irAlFinal();
+    if (lista()->rowCount() == 0)
+        return false;
+    irAlFinal();
+    return true;
+}
+
+void FrmPrincipal::listarBusqueda(const QString &where, const QVariantList &params, const QString &noEncontrado)
+{
+    if (listarDocumentos(where, params))
+        return;
+    listarAno();
+    ui::msgBox(noEncontrado, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Busqueda de Registros"));
+}
+
+void FrmPrincipal::Buscar_por_Fecha()
+{
+    const QString texto = ui::inputBox(QStringLiteral("Introduce la fecha a buscar\r\n\r\nFormato DD/MM/AAAA"),
+                                       QStringLiteral("Busqueda por fecha"));
+    cargar();
+    if (!conexion_)
+        return;
+    const Busquedas::Filtro f = Busquedas::Buscar_por_Fecha(conexion_->engine(), texto);
+    listarBusqueda(f.where, f.params, QStringLiteral("No se ha encontrado ningun registro con esa fecha"));
+}
+
+void FrmPrincipal::Buscar_por_Cliente(bool Peticion)
+{
+    const QString texto = Peticion ? ui::inputBox(QStringLiteral("Introduce el nombre del cliente a buscar"),
+                                                  QStringLiteral("Busqueda por Cliente"))
+                                   : QString();
+    const Busquedas::Filtro f = Busquedas::Buscar_por_Cliente(texto);
+    listarBusqueda(f.where, f.params, QStringLiteral("No se ha encontrado ningun registro con ese nombre"));
+}
+
+void FrmPrincipal::Eliminar()
+{
+    const TipoDocumento *t = tipo();
+    bool ok = false;
+    const qint64 numero = TxtCodigo->text().toLongLong(&ok);
+    if (!t || !ok) {
+        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("Borrado de Registros"));
+        return;
+    }
+    if (padre_.sesion.MULTIUSER) {
+        try {
+            if (BLOQUEOS::Registro_Bloqueado(padre_.sesion, t->Zona, QString::number(numero), true))
+                return;
+        } catch (const std::runtime_error &e) {
+            ui::msgBox(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+            return;
+        }
+    }
+    Borrar_Documento(numero);
+}
+
+void FrmPrincipal::Borrar_Documento(qint64 numero)
+{
+    const TipoDocumento *t = tipo();
+    if (!t || !conexion_ || !ui::askYesNo(QStringLiteral("Deseas borrar el registro numero %1?").arg(numero),
+                            QStringLiteral("Borrado de Registro")))
+        return;
+    const bool devolver =
+        Borrado::Pregunta_Stock(padre_.sesion, *t) &&
+        ui::askYesNo(QStringLiteral("¿Deseas devolver el stock de los productos al almacen?"), QStringLiteral("Stock"));
+    Borrado::Borrar_Documento(*conexion_, padre_.sesion, *t, numero, devolver);
+    Actualizar_Datos();
 }
 
 void FrmPrincipal::Command1_Click() { releerLista(); }
@@ -271,8 +343,17 @@ void FrmPrincipal::CmdPrincipal_Click(int Index)
     case BotonModificar:
         Modificar_Documento();
         break;
+    case BotonBuscarFecha:
+        Buscar_por_Fecha();
+        break;
+    case BotonBuscarCliente:
+        Buscar_por_Cliente(true);
+        break;
     case BotonTodos:
         Actualizar_Datos();
+        break;
+    case BotonEliminar:
+        Eliminar();
         break;
     case BotonCerrar:
         close();

@@ -45,6 +45,9 @@ public:
     void Command1_Click();
     // The working year's list, its last row current.
     void Actualizar_Datos();
+    // The documents of the kind, of any year, whose customer's name contains
+    // a text asked for when `Peticion` (otherwise every one with a customer).
+    void Buscar_por_Cliente(bool Peticion);
     // Makes the row at `posicion` (1-based) current; the last row when the
     // list is shorter.
     void Ir_A_Posicion(int posicion);
@@ -66,9 +69,18 @@ private:
     const Documentos::TipoDocumento *tipo() const;
     // The working year's list of the kind, its last row current.
     void listarAno();
+    // The documents of the kind that `where` picks, the last current; false
+    // when there are none.
+    bool listarDocumentos(const QString &where, const QVariantList &params);
     void Nuevo_Documento();
     void Modificar_Documento();
     void TimerRefresh_Timer();
+    void Buscar_por_Fecha();
+    // Lists the documents of the kind that `filtro` picks; when none, the
+    // working year's list and `noEncontrado`.
+    void listarBusqueda(const QString &where, const QVariantList &params, const QString &noEncontrado);
+    void Eliminar();
+    void Borrar_Documento(qint64 numero);
     int twips(int valor) const;
 
     FrmPadre &padre_;

@@ -299,6 +299,36 @@ Movimiento Mover_Linea(db::Connection &conexion, const TipoDocumento &tipo, qint
     return hecho;
 }
 
+QString Formato_Precio(qint16 decimales)
+{
+    switch (decimales) {
+    case 0:
+    case 1:
+        return QStringLiteral("###,##0");
+    case 3:
+        return QStringLiteral("###,##0.000");
+    case 4:
+        return QStringLiteral("###,##0.0000");
+    default:
+        return QStringLiteral("###,##0.00");
+    }
+}
+
+bool Control_Garantia(const Sesion &sesion)
+{
+    const auto garantia = text::parseNumber(sesion.ControlGarantia);
+    return garantia && *garantia != 0;
+}
+
+std::optional<QString> Quitar_Iva(const QString &precio, const QString &iva)
+{
+    const auto p = text::parseNumber(precio);
+    const auto i = text::parseNumber(iva);
+    if (!p || *p <= 0 || !i)
+        return std::nullopt;
+    return text::formatNumber(*p / (1 + *i / 100), QString());
+}
+
 bool Admite_Numeros_Serie(const QString &T_Principal)
 {
     if (T_Principal == Documentos::Tipo_Documento(Documentos::Clase::Factura).T_Principal)
@@ -310,9 +340,7 @@ bool Admite_Numeros_Serie(const QString &T_Principal)
 
 bool Muestra_Numeros_Serie(const Sesion &sesion)
 {
-    const auto garantia = text::parseNumber(sesion.ControlGarantia);
-    return garantia && *garantia != 0 &&
-           sesion.T_Principal == Documentos::Tipo_Documento(Documentos::Clase::Factura).T_Principal;
+    return Control_Garantia(sesion) && sesion.T_Principal == Documentos::Tipo_Documento(Documentos::Clase::Factura).T_Principal;
 }
 
 std::optional<QStringList> Cargar_Numeros_Serie(db::Connection &conexion, const Sesion &sesion, qint64 numero,

@@ -53,6 +53,19 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
 bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, const Documentos::TipoDocumento &tipo,
                   qint64 numero, qint32 id);
 
+// The format of unit prices in the editor (price box and price column) by
+// the firm's number of price decimals: 0 and 1 none, 2 to 4 that many, any
+// other two.
+QString Formato_Precio(qint16 decimales);
+
+// Whether guarantee control is on: ControlGarantia read as a number is not 0.
+bool Control_Garantia(const Sesion &sesion);
+
+// The price box after the VAT is divided out of a typed price: price /
+// (1 + VAT / 100) with all its decimals. nullopt when the price is not a
+// number above 0 or the VAT not a number: the box then stays as it is.
+std::optional<QString> Quitar_Iva(const QString &precio, const QString &iva);
+
 enum class Direccion { Subir, Bajar };
 enum class Movimiento {
     Movida,      // the line swapped places with its neighbour
