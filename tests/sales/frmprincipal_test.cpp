@@ -4,6 +4,7 @@
 #include "platform/text/dates.h"
 #include "platform/ui/scripteddialogs.h"
 #include "sales/frmagregar.h"
+#include "masterfiles/frmnserie.h"
 #include "sales/frmprincipal.h"
 #include "sales/ventanas.h"
 #include "shell/configuracion.h"
@@ -12,8 +13,10 @@
 #include "support/program_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QStringListModel>
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -111,6 +115,39 @@ protected:
             t << e->TxtFinal[i]->text();
         return t;
     }
+    static void clic(QToolButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Types a line into the open line frame and accepts it.
+    static void teclear(FrmAgregar *e, const QString &ref, const QString &concepto, const QString &unid,
+                        const QString &precio)
+    {
+        const QString textos[4] = {ref, concepto, unid, precio};
+        for (int i = 0; i < 4; ++i) {
+            e->TxtArticulo[i + 1]->clear();
+            QTest::keyClicks(e->TxtArticulo[i + 1], textos[i]);
+        }
+        clic(e->AceptarArticuloManual);
+    }
+    // A stored invoice of customer 7 with the editor open on it.
+    FrmAgregar *abrir(FrmPrincipal *w, int fila)
+    {
+        QTest::mouseClick(w->DTA_Listado->viewport(), Qt::LeftButton, {},
+                          w->DTA_Listado->visualRect(w->DTA_Listado->model()->index(fila, 2)).center());
+        pulsar(w, 1);
+        return padre.hija<FrmAgregar>();
+    }
+    qint64 stock(const char *codigo)
+    {
+        return valor(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {QString::fromLatin1(codigo)})
+            .toLongLong();
+    }
+    // The concepts of the editor's lines in the grid's order.
+    static QStringList conceptos(FrmAgregar *e)
+    {
+        QStringList c;
+        for (int f = 0; f < e->DTA_Articulos->model()->rowCount(); ++f)
+            c << e->DTA_Articulos->model()->index(f, 2).data().toString();
+        return c;
+    }
 
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
@@ -185,7 +222,7 @@ TEST_F(FrmPrincipalDb, TheGridShowsItsColumnsAndTheButtonsStandInTheirOrder)
         orden << b->objectName().mid(13);
     EXPECT_EQ(orden.join(u','), QStringLiteral("0,1,2,3,4,5,6,8,7"));
     EXPECT_EQ(w->CmdPrincipal[8]->toolTip(), QStringLiteral("Añade este documento al libro de gastos e ingresos"));
-    for (int i : {2, 3, 5, 6, 8})
+    for (int i : {6, 8})
         EXPECT_FALSE(w->CmdPrincipal[i]->isEnabled()) << i;
     EXPECT_EQ(w->TimerRefresh->interval(), 100);
     EXPECT_FALSE(w->TimerRefresh->isActive());
@@ -300,6 +337,256 @@ TEST_F(FrmPrincipalDb, MultiUserADocumentInUseElsewhereDoesNotOpenAndTheListRetu
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_BLOQUEO")), 0);
     EXPECT_TRUE(QTest::qWaitFor([w] { return !w->TimerRefresh->isActive(); }, 2000));
     EXPECT_EQ(w->TxtCodigo->text(), QString::number(primero + 1));
+}
+
+TEST_F(FrmPrincipalDb, AcceptedLinesMoveStockAndWarnAtTheMinimumAndTheTotalsFollow)
+{
+    padre.sesion.CONTROL_STOCK = QStringLiteral(" 1");
+    ejecutar(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, STK_ART, STKM_ART, PVP1_ART, IVA_ART) VALUES "
+                            "('A1', 'Tornillo', 10, 7, 12.1, 21)"));
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    FrmAgregar *e = nuevo(w);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->Command1->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(e));
+    ASSERT_TRUE(e->Command1->isEnabled());
+    EXPECT_FALSE(e->TxtArticulo[7]->isHidden());  // the customer is under the surcharge
+    EXPECT_EQ(e->findChild<QLabel *>(QStringLiteral("TxtArticulo_7_Caption"))->text(), QStringLiteral(" R.E. %"));
+
+    clic(e->Command1);
+    EXPECT_TRUE(e->FraInsertar->isVisibleTo(e));
+    EXPECT_EQ(e->LblTitulo2->text(), QStringLiteral("INSERTAR LINEA"));
+    EXPECT_FALSE(e->DTA_Articulos->isEnabled());
+    EXPECT_FALSE(e->Command5->isEnabled());
+    EXPECT_EQ(e->TxtArticulo[6]->text(), QString::number(padre.sesion.IVA_DEFAULT));
+    // Enter in the reference looks the code up: description, price without VAT, VAT.
+    QTest::keyClicks(e->TxtArticulo[1], QStringLiteral("a1"));
+    QTest::keyClick(e->TxtArticulo[1], Qt::Key_Return);
+    EXPECT_EQ(e->TxtArticulo[2]->text(), QStringLiteral("Tornillo"));
+    EXPECT_EQ(e->TxtArticulo[4]->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(e->TxtArticulo[6]->text(), QStringLiteral("21"));
+    EXPECT_EQ(e->focusWidget(), e->TxtArticulo[3]);
+    QTest::keyClicks(e->TxtArticulo[3], QStringLiteral("3"));
+    QTest::keyClick(e->TxtArticulo[3], Qt::Key_Return);
+    EXPECT_EQ(e->focusWidget(), e->TxtArticulo[4]);
+    clic(e->AceptarArticuloManual);
+    EXPECT_FALSE(e->FraInsertar->isVisibleTo(e));
+    EXPECT_EQ(stock("A1"), 7);
+    EXPECT_EQ(dialogs.texts(), QStringList{"El stock de este producto ha alcanzado su minimo."});
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Stock minimo"));
+    EXPECT_EQ(totales(e), (QStringList{"30,00 €", "6,30 €", "0,00 €", "0,00 €", "36,30 €"}));
+    EXPECT_EQ(e->TxtArticulo[1]->text(), QStringLiteral("A1"));  // stored upper-cased
+
+    // Modified to 5 and then to 2: the stock follows the change of units.
+    const struct {
+        const char *unidades;
+        qint64 stock;
+        bool aviso;
+    } Cambios[] = {{"5", 5, true}, {"2", 8, false}};
+    for (const auto &c : Cambios) {
+        dialogs.clear();
+        clic(e->Command2);
+        EXPECT_EQ(e->LblTitulo2->text(), QStringLiteral("MODIFICAR LINEA"));
+        EXPECT_FALSE(e->Command1->isEnabled());
+        EXPECT_TRUE(e->Command4->isEnabled());
+        e->TxtArticulo[3]->setText(QString::fromLatin1(c.unidades));
+        clic(e->AceptarArticuloManual);
+        EXPECT_EQ(stock("A1"), c.stock) << c.unidades;
+        EXPECT_EQ(dialogs.asked().size(), c.aviso ? 1u : 0u) << c.unidades;
+    }
+    EXPECT_EQ(totales(e), (QStringList{"20,00 €", "4,20 €", "0,00 €", "0,00 €", "24,20 €"}));
+
+    // A failed check writes nothing and keeps the line in entry; cancelling
+    // discards it.
+    dialogs.clear();
+    clic(e->Command1);
+    teclear(e, QString(), QStringLiteral("Porte"), QStringLiteral("x"), QStringLiteral("5"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"El campo Unid. no es correcto."});
+    EXPECT_TRUE(e->FraInsertar->isVisibleTo(e));
+    clic(e->Command9);
+    EXPECT_FALSE(e->FraInsertar->isVisibleTo(e));
+    EXPECT_EQ(conceptos(e), QStringList{"TORNILLO"});
+
+    // "." typed in the price is a decimal comma; the VAT button divides it out.
+    clic(e->Command1);
+    e->TxtArticulo[6]->setText(QStringLiteral("21"));
+    QTest::keyClicks(e->TxtArticulo[4], QStringLiteral("121.0"));
+    EXPECT_EQ(e->TxtArticulo[4]->text(), QStringLiteral("121,0"));
+    clic(e->Command8);
+    EXPECT_EQ(e->TxtArticulo[4]->text(), QStringLiteral("100"));
+    // Closing with a line in entry accepts it as accepting would.
+    teclear(e, QString(), QStringLiteral("Porte"), QStringLiteral("1"), QStringLiteral("100"));
+    e->DTA_Articulos->setCurrentIndex(e->DTA_Articulos->model()->index(1, 2));
+    clic(e->Command2);
+    e->TxtArticulo[3]->setText(QStringLiteral("4"));
+    cerrar(e);
+    EXPECT_EQ(valor(QStringLiteral("SELECT UNID FROM T_ARTFACTVENT WHERE CONCEPTO = 'PORTE'")).toDouble(), 4.0);
+    EXPECT_EQ(stock("A1"), 8);
+}
+
+TEST_F(FrmPrincipalDb, LinesAreDeletedMovedAndNumberedAndPricesFollowTheDecimals)
+{
+    factura(Hoy.year() * 10000LL + 1, Hoy);
+    const QString linea = QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, CONCEPTO, UNID, PREUNID, IVA, RETENCION, "
+                                         "REQ, NLINEA) VALUES (?, ?, 1, 12.34, 21, 0, 0, ?)");
+    for (int n = 1; n <= 3; ++n)
+        ejecutar(linea, {Hoy.year() * 10000LL + 1, QStringLiteral("L%1").arg(n), n});
+    for (const auto &[decimales, precio] : {std::pair{1, "12"}, std::pair{7, "12,34"}}) {
+        padre.sesion.Decimales = qint16(decimales);
+        FrmPrincipal *w = facturas();
+        ASSERT_NE(w, nullptr);
+        FrmAgregar *e = abrir(w, 0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->TxtArticulo[4]->text(), QString::fromLatin1(precio));
+        EXPECT_EQ(e->DTA_Articulos->model()->index(0, 4).data().toString(), QString::fromLatin1(precio));
+        cerrar(e);
+    }
+    FrmAgregar *e = abrir(facturas(), 0);
+    ASSERT_NE(e, nullptr);
+    auto numeros = [this] {
+        QStringList n;
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        auto q = c.select(QStringLiteral("SELECT CONCEPTO, NLINEA FROM T_ARTFACTVENT ORDER BY NLINEA"));
+        while (q && q->next())
+            n << q->value(0).toString() + QLatin1Char('=') + q->value(1).toString();
+        return n.join(u' ');
+    };
+    ASSERT_EQ(conceptos(e), (QStringList{"L1", "L2", "L3"}));
+    e->DTA_Articulos->setCurrentIndex(e->DTA_Articulos->model()->index(1, 2));
+    clic(e->CmdBajarLinea);
+    EXPECT_EQ(numeros(), QStringLiteral("L1=1 L3=2 L2=3"));
+    EXPECT_EQ(e->TxtArticulo[2]->text(), QStringLiteral("L2"));
+    clic(e->CmdBajarLinea);  // the last line stays
+    clic(e->CmdSubirLinea);
+    EXPECT_EQ(numeros(), QStringLiteral("L1=1 L2=2 L3=3"));
+
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(e->Command3);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("¿Deseas borrar el articulo L2 ?"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Borrar Articulo"));
+    EXPECT_EQ(numeros(), QStringLiteral("L1=1 L3=2"));
+    EXPECT_EQ(e->TxtArticulo[2]->text(), QStringLiteral("L3"));
+    EXPECT_EQ(totales(e)[0], QStringLiteral("24,68 €"));
+
+    clic(e->Command1);
+    teclear(e, QString(), QStringLiteral("L4"), QStringLiteral("1"), QStringLiteral("1"));
+    clic(e->Command1);
+    teclear(e, QString(), QStringLiteral("L5"), QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(numeros(), QStringLiteral("L1=1 L3=2 L4=3 L5=4"));
+
+    // The last line deleted: none is current.
+    e->DTA_Articulos->setCurrentIndex(e->DTA_Articulos->model()->index(3, 2));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(e->Command3);
+    EXPECT_FALSE(e->DTA_Articulos->currentIndex().isValid());
+    EXPECT_TRUE(e->TxtArticulo[2]->text().isEmpty());
+}
+
+TEST_F(FrmPrincipalDb, TheSerialGridFollowsTheCurrentInvoiceLine)
+{
+    padre.sesion.ControlGarantia = QStringLiteral("1");
+    const qint64 numero = Hoy.year() * 10000LL + 1;
+    factura(numero, Hoy);
+    const QString linea = QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, CONCEPTO, UNID, PREUNID, IVA, RETENCION, "
+                                         "REQ, NLINEA) VALUES (?, ?, 1, 1, 21, 0, 0, ?)");
+    ejecutar(linea, {numero, QStringLiteral("L1"), 1});
+    ejecutar(linea, {numero, QStringLiteral("L2"), 2});
+    const qint64 id2 = cuenta(QStringLiteral("SELECT ID FROM T_ARTFACTVENT WHERE NLINEA = 2"));
+    ejecutar(QStringLiteral("INSERT INTO T_NSERIE (COD_NS, DESC_NS, CPER_NS, IDPER_NS) VALUES ('S-9', 'X', ?, ?)"),
+             {numero, id2});
+    FrmAgregar *e = abrir(facturas(), 0);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->DTA_NSerie->isVisibleTo(e));
+    EXPECT_EQ(e->DTA_Articulos->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Gar."));
+    EXPECT_TRUE(e->ADO_NSerie->stringList().isEmpty());
+    e->DTA_Articulos->setCurrentIndex(e->DTA_Articulos->model()->index(1, 2));
+    EXPECT_EQ(e->ADO_NSerie->stringList(), QStringList{"S-9"});
+    e->DTA_Articulos->setCurrentIndex(e->DTA_Articulos->model()->index(0, 2));
+    EXPECT_TRUE(e->ADO_NSerie->stringList().isEmpty());
+
+    // The serial-number window takes the current line.
+    dialogs.thenCancel();
+    clic(e->Command5);
+    FrmNSerie *s = padre.hija<FrmNSerie>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->CodFactura, numero);
+    EXPECT_EQ(s->Articulo_Seleccionado, QStringLiteral("L1"));
+    EXPECT_TRUE(s->CmdAsignar->isVisibleTo(s));
+    s->close();
+    cerrar(e);
+
+    // Quotations take none.
+    padre.sesion.ControlGarantia = QStringLiteral("0");
+    ejecutar(QStringLiteral("INSERT INTO T_PRESUPUESTOS (COD_FACTV, FECHA, CLIENTE) VALUES (?, ?, 7)"),
+             {numero, db::toDbDate(Hoy)});
+    padre.accion(QStringLiteral("Presupuestos"))->trigger();
+    e = abrir(padre.hija<FrmPrincipal>(), 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->DTA_NSerie->isVisibleTo(e));
+    EXPECT_TRUE(e->DTA_Articulos->model()->headerData(0, Qt::Horizontal).toString().isEmpty());
+    dialogs.clear();
+    clic(e->Command5);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Solo se pueden asignar numeros de serie en facturas"});
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Aviso"));
+}
+
+TEST_F(FrmPrincipalDb, DeletingAnInvoiceGivesItsStockBackAndSearchesReachEveryYear)
+{
+    padre.sesion.CONTROL_STOCK = QStringLiteral(" 1");
+    ejecutar(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, STK_ART) VALUES ('A1', 'a', 10), ('A2', 'b', 10)"));
+    const qint64 numero = Hoy.year() * 10000LL + 1;
+    factura(numero, Hoy);
+    factura(20150001, QDate(2015, 3, 25));
+    const QString linea = QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, REF, CONCEPTO, UNID, PREUNID, IVA, "
+                                         "RETENCION, REQ, NLINEA) VALUES (?, ?, 'x', ?, 1, 21, 0, 0, 1)");
+    ejecutar(linea, {numero, QStringLiteral("A1"), 3});
+    ejecutar(linea, {numero, QStringLiteral("A2"), -2});
+    ejecutar(linea, {numero, QString(), 5});
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 1);
+
+    // The customer's documents of every year, typed in lower case.
+    dialogs.thenText(QStringLiteral("zurita"));
+    pulsar(w, 3);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Busqueda por Cliente"));
+    EXPECT_EQ(w->DTA_Listado->model()->rowCount(), 2);
+    EXPECT_EQ(w->TxtCodigo->text(), QString::number(numero));
+    // No match: the working year's list behind the message.
+    dialogs.thenText(QStringLiteral("/13/"));
+    pulsar(w, 2);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No se ha encontrado ningun registro con esa fecha"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Busqueda de Registros"));
+    EXPECT_EQ(w->DTA_Listado->model()->rowCount(), 1);
+    dialogs.thenText(QStringLiteral("25/03/2015"));
+    pulsar(w, 2);
+    EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("20150001"));
+
+    pulsar(w, 4);
+    dialogs.clear();
+    dialogs.thenAnswer(ui::Answer::Yes).thenAnswer(ui::Answer::Yes);
+    pulsar(w, 5);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Deseas borrar el registro numero %1?").arg(numero),
+                                            "¿Deseas devolver el stock de los productos al almacen?"}));
+    EXPECT_EQ(stock("A1"), 13);
+    EXPECT_EQ(stock("A2"), 8);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_ARTFACTVENT")), 0);
+    EXPECT_EQ(w->DTA_Listado->model()->rowCount(), 0);
+    dialogs.clear();
+    pulsar(w, 5);
+    EXPECT_EQ(dialogs.texts(), QStringList{"No hay nada que borrar"});
+
+    // A quotation is only asked whether to delete it.
+    ejecutar(QStringLiteral("INSERT INTO T_PRESUPUESTOS (COD_FACTV, FECHA, CLIENTE) VALUES (?, ?, 7)"),
+             {numero, db::toDbDate(Hoy)});
+    padre.accion(QStringLiteral("Presupuestos"))->trigger();
+    dialogs.clear();
+    dialogs.thenAnswer(ui::Answer::Yes);
+    pulsar(w, 5);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Deseas borrar el registro numero %1?").arg(numero)});
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Borrado de Registro"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_PRESUPUESTOS")), 0);
 }
 
 }  // namespace
