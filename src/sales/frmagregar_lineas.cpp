@@ -93,12 +93,24 @@ private:
     QString formatoPrecio_;
 };
 
+// The serial numbers of the current line under their caption.
+class SeriesLinea : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QStringLiteral("NUMEROS DE SERIE");
+        return QStringListModel::headerData(section, orientation, role);
+    }
+};
+
 QWidget *FrmAgregar::construirSeries()
 {
     auto *series = new QGroupBox(QStringLiteral("          NUMEROS DE SERIE"), this);
     series->setObjectName(QStringLiteral("FrameNSerie"));
     auto *l = new QVBoxLayout(series);
-    ADO_NSerie = new QStringListModel(this);
+    ADO_NSerie = new SeriesLinea(this);
     DTA_NSerie = new QTableView(series);
     DTA_NSerie->setObjectName(QStringLiteral("DTA_NSerie"));
     ui::setUpGrid(DTA_NSerie, ADO_NSerie, {QStringLiteral("NUMEROS DE SERIE")});
@@ -175,10 +187,11 @@ QWidget *FrmAgregar::construirLineas()
 
     Command8 = ui::pictureButton(QStringLiteral("Command8"), QStringLiteral("iva"),
                                  QStringLiteral("Quitar el IVA del precio"), FraInsertar);
-    AceptarArticuloManual = ui::pictureButton(QStringLiteral("AceptarArticuloManual"), QStringLiteral("aceptar"),
+    AceptarArticuloManual = ui::pictureButton(QStringLiteral("AceptarArticuloManual"), QStringLiteral("grabar"),
                                               QStringLiteral("Aceptar la linea"), FraInsertar);
     Command9 = ui::pictureButton(QStringLiteral("Command9"), QStringLiteral("cancelar"),
                                  QStringLiteral("Cancelar la linea"), FraInsertar);
+    Command8->setText(QStringLiteral("IVA"));
     auto *botones = new QHBoxLayout;
     for (QToolButton *b : {Command8, AceptarArticuloManual, Command9}) {
         b->setMinimumSize(0, 0);
@@ -241,7 +254,8 @@ void FrmAgregar::leerLineas()
     // A new query shows every column again.
     const int Anchos[8] = {705, 1305, 6300, 705, 1005, 795, 795, 795};
     for (int c = 0; c < 8; ++c)
-        DTA_Articulos->setColumnWidth(c, twips(Anchos[c]));
+        DTA_Articulos->setColumnWidth(
+            c, qMax(twips(Anchos[c]), DTA_Articulos->horizontalHeader()->sectionSizeHint(c)));
     DTA_Articulos->setColumnHidden(ColReq, !recargo_);
     DTA_Articulos->resizeRowsToContents();
     irALinea(ADO_Facturas->rowCount() > 0 ? 0 : -1);
