@@ -16,6 +16,7 @@
 #include "shell/bloqueos.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
+#include "tax/frmprepararlibrogi.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -77,6 +78,9 @@ const ColumnaGrid Columnas[10] = {
     {6, "IVA", 1095},    {7, "Ret.", 1095},    {8, "R.E.", 1095},   {9, "Total", 1500}, {4, "Tipo", 1095},
 };
 
+// The list's place of the document's total: the last of its five sums.
+constexpr int ColumnaTotal = Documentos::PrimerTotalListado + 4;
+
 const QString FormatoImporte = QStringLiteral("###,###,##0.00");
 const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
 
@@ -133,9 +137,8 @@ FrmPrincipal::FrmPrincipal(FrmPadre &padre) : padre_(padre)
     }
     for (int i = 0; i + 1 < 9; ++i)
         setTabOrder(CmdPrincipal[OrdenBotones[i]], CmdPrincipal[OrdenBotones[i + 1]]);
-    // Printing and the book of income are not here yet.
-    for (int i : {BotonImprimir, BotonLibro})
-        CmdPrincipal[i]->setEnabled(false);
+    // Printing is not here yet.
+    CmdPrincipal[BotonImprimir]->setEnabled(false);
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -358,6 +361,9 @@ void FrmPrincipal::CmdPrincipal_Click(int Index)
     case BotonCerrar:
         close();
         break;
+    case BotonLibro:
+        Anadir_al_Libro();
+        break;
     default:
         break;
     }
@@ -417,4 +423,17 @@ void FrmPrincipal::TimerRefresh_Timer()
     TimerRefresh->stop();
     if (Ultima_Seleccion != 0)
         Ir_A_Posicion(Ultima_Seleccion);
+}
+
+void FrmPrincipal::Anadir_al_Libro()
+{
+    // Without a current row there is no document to take the entry from.
+    const int fila = filaActual();
+    if (fila < 0)
+        return;
+    const auto total = db::Money::fromVariant(valor(fila, ColumnaTotal));
+    const QString descripcion =
+        QStringLiteral("FACTURA Nº ") + texto(fila, 0) + QStringLiteral(" - ") + texto(fila, 2);
+    FrmPrepararLibroGI::Mostrar(padre_, descripcion, total ? total->format(QStringLiteral("##,##0.00")) : QString(),
+                                QStringLiteral("0"));
 }

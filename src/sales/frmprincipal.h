@@ -81,6 +81,8 @@ private:
     void listarBusqueda(const QString &where, const QVariantList &params, const QString &noEncontrado);
     void Eliminar();
     void Borrar_Documento(qint64 numero);
+    // The current document offered as an entry of the book of income and expenses.
+    void Anadir_al_Libro();
     int twips(int valor) const;
 
     FrmPadre &padre_;

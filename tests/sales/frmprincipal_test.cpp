@@ -1,6 +1,7 @@
 // The document list and the document editor, driven as a user drives them
 // from the main window's "Ventas" menu.
 #include "platform/db/dates.h"
+#include "platform/db/money.h"
 #include "platform/text/dates.h"
 #include "platform/ui/scripteddialogs.h"
 #include "sales/frmagregar.h"
@@ -11,6 +12,7 @@
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "tax/frmprepararlibrogi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,8 +224,8 @@ TEST_F(FrmPrincipalDb, TheGridShowsItsColumnsAndTheButtonsStandInTheirOrder)
         orden << b->objectName().mid(13);
     EXPECT_EQ(orden.join(u','), QStringLiteral("0,1,2,3,4,5,6,8,7"));
     EXPECT_EQ(w->CmdPrincipal[8]->toolTip(), QStringLiteral("Añade este documento al libro de gastos e ingresos"));
-    for (int i : {6, 8})
-        EXPECT_FALSE(w->CmdPrincipal[i]->isEnabled()) << i;
+    EXPECT_FALSE(w->CmdPrincipal[6]->isEnabled());
+    EXPECT_TRUE(w->CmdPrincipal[8]->isEnabled());
     EXPECT_EQ(w->TimerRefresh->interval(), 100);
     EXPECT_FALSE(w->TimerRefresh->isActive());
 }
@@ -587,6 +589,63 @@ TEST_F(FrmPrincipalDb, DeletingAnInvoiceGivesItsStockBackAndSearchesReachEveryYe
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Deseas borrar el registro numero %1?").arg(numero)});
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Borrado de Registro"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_PRESUPUESTOS")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmPrincipalDb, TheBookButtonOffersTheCurrentDocumentAsIncomeAndWritesItOnlyOnAccept)
+{
+    // Nothing listed: nothing to offer.
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    pulsar(w, 8);
+    EXPECT_EQ(padre.hija<FrmPrepararLibroGI>(), nullptr);
+    EXPECT_TRUE(dialogs.asked().empty());
+
+    // Two lines: 1000 at 21 % VAT and 24,5 without VAT make 1.234,50.
+    factura(Hoy.year() * 10000 + 1, Hoy);
+    factura(Hoy.year() * 10000 + 2, Hoy);
+    const QString linea = QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, REF, CONCEPTO, UNID, PREUNID, IVA, "
+                                         "RETENCION, REQ) VALUES (?, 'R', 'C', 1, ?, ?, 0, 0)");
+    ejecutar(linea, {Hoy.year() * 10000 + 1, 1000, 21});
+    ejecutar(linea, {Hoy.year() * 10000 + 1, 24.5, 0});
+    w->Command1_Click();
+    w->Ir_A_Posicion(1);
+    pulsar(w, 8);
+    FrmPrepararLibroGI *libro = padre.hija<FrmPrepararLibroGI>();
+    ASSERT_NE(libro, nullptr);
+    QStringList cajas;
+    for (QLineEdit *c : libro->TxtCliente)
+        cajas << c->text();
+    const QString descripcion = QStringLiteral("FACTURA Nº %1 - Zurita Gil, Ana").arg(Hoy.year() * 10000 + 1);
+    EXPECT_EQ(cajas,
+              (QStringList{text::formatDate(Hoy), descripcion, QStringLiteral("1.234,50"), QStringLiteral("0")}));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_LIBROGI")), 0);
+
+    QTest::mouseClick(libro->CmdACont[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Entrada introducida correctamente")});
+    EXPECT_EQ(padre.hija<FrmPrepararLibroGI>(), nullptr);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_LIBROGI")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESC_ES FROM T_LIBROGI")).toString(), descripcion);
+    EXPECT_EQ(db::Money::fromVariant(valor(QStringLiteral("SELECT INGRESO_ES FROM T_LIBROGI"))),
+              db::Money::fromUnits(12345000));
+    EXPECT_EQ(db::Money::fromVariant(valor(QStringLiteral("SELECT GASTO_ES FROM T_LIBROGI"))), db::Money());
+
+    // A quotation without lines is offered as well, with a zero income.
+    padre.accion(QStringLiteral("Presupuestos"))->trigger();
+    ejecutar(QStringLiteral("INSERT INTO T_PRESUPUESTOS (COD_FACTV, FECHA, CLIENTE) VALUES (5, ?, 7)"),
+             {db::toDbDate(Hoy)});
+    w->Command1_Click();
+    w->Ir_A_Posicion(1);
+    pulsar(w, 8);
+    libro = padre.hija<FrmPrepararLibroGI>();
+    ASSERT_NE(libro, nullptr);
+    EXPECT_EQ(libro->TxtCliente[1]->text(), QStringLiteral("FACTURA Nº 5 - Zurita Gil, Ana"));
+    EXPECT_EQ(libro->TxtCliente[2]->text(), QStringLiteral("0,00"));
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Entries of the book of income and expenses (T_LIBROGI): read from the four
+// texts a user typed, and written as one new row.
+
+#include "platform/db/connection.h"
+#include "platform/db/money.h"
+
+#include <QDate>
+#include <QString>
+#include <variant>
+
+namespace LibroGI {
+
+struct Entrada {
+    QDate fecha;
+    QString descripcion;
+    db::Money ingreso;
+    db::Money gasto;
+};
+
+// Why typed texts do not make an entry.
+enum class Error {
+    FaltanDatos,     // a text is empty
+    FechaIncorrecta, // the date is not a date (dd/mm/yyyy)
+    IngresoIncorrecto,
+    GastoIncorrecto,
+};
+
+// The entry the four texts give: date (dd/mm/yyyy), description, income and
+// expense typed the Spanish way ("1.234,50"). Nothing is taken as 0 or as an
+// empty date: a text that is not what it should be is an Error.
+std::variant<Entrada, Error> Leer_Entrada(const QString &fecha, const QString &descripcion, const QString &ingreso,
+                                          const QString &gasto);
+
+// Adds `entrada` as one new row; the data base numbers it. False (with
+// `error`) when the data base refuses it, and then nothing is written.
+bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error = nullptr);
+
+}  // namespace LibroGI

@@ -1,0 +1,90 @@
+#include "tax/librogi.h"
+
+#include "platform/db/dates.h"
+#include "platform/text/dates.h"
+#include "shell/instalacion.h"
+#include "support/program_folder.h"
+#include "support/testdb.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+using LibroGI::Error;
+
+TEST(LibroGI, TypedTextsMakeAnEntryOnlyWhenEachIsWhatItShouldBe)
+{
+    const auto entrada = LibroGI::Leer_Entrada(QStringLiteral("5/3/2026"), QStringLiteral("FACTURA Nº 7 - Ana"),
+                                               QStringLiteral("1.234,50"), QStringLiteral("0,0001"));
+    ASSERT_TRUE(std::holds_alternative<LibroGI::Entrada>(entrada));
+    const auto &e = std::get<LibroGI::Entrada>(entrada);
+    EXPECT_EQ(e.fecha, QDate(2026, 3, 5));
+    EXPECT_EQ(e.descripcion, QStringLiteral("FACTURA Nº 7 - Ana"));
+    EXPECT_EQ(e.ingreso, db::Money::fromUnits(12345000));
+    EXPECT_EQ(e.gasto, db::Money::fromUnits(1));
+
+    struct Caso {
+        const char *fecha, *descripcion, *ingreso, *gasto;
+        Error error;
+    };
+    const Caso casos[] = {
+        {"", "x", "1", "0", Error::FaltanDatos},
+        {"05/03/2026", "", "1", "0", Error::FaltanDatos},
+        {"05/03/2026", "x", "", "0", Error::FaltanDatos},
+        {"05/03/2026", "x", "1", "", Error::FaltanDatos},
+        {"31/02/2026", "x", "1", "0", Error::FechaIncorrecta},
+        {"mañana", "x", "1", "0", Error::FechaIncorrecta},
+        {"05/03/2026", "x", "doce", "0", Error::IngresoIncorrecto},
+        {"05/03/2026", "x", "12.5", "0", Error::IngresoIncorrecto},
+        {"05/03/2026", "x", "1", "1,2,3", Error::GastoIncorrecto},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.fecha) + "|" + c.descripcion + "|" + c.ingreso + "|" + c.gasto);
+        const auto r = LibroGI::Leer_Entrada(QString::fromUtf8(c.fecha), QString::fromUtf8(c.descripcion),
+                                             QString::fromUtf8(c.ingreso), QString::fromUtf8(c.gasto));
+        ASSERT_TRUE(std::holds_alternative<Error>(r));
+        EXPECT_EQ(std::get<Error>(r), c.error);
+    }
+}
+
+TEST(LibroGIDb, AnEntryIsOneNumberedRowWithItsAmountsExact)
+{
+    TempProgramFolder folder;
+    db::Connection c(testdb::fresh(QStringLiteral("1.mdb")));
+    QString error;
+    ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
+
+    const LibroGI::Entrada uno{QDate(2026, 3, 5), QStringLiteral("FACTURA Nº 7 - Ana"),
+                               db::Money::fromUnits(12345000), db::Money()};
+    const LibroGI::Entrada dos{QDate(2026, 3, 6), QStringLiteral("Alquiler"), db::Money(),
+                               *db::Money::fromDecimalText(QStringLiteral("0.1"))};
+    ASSERT_TRUE(LibroGI::Insertar_Entrada(c, uno, &error)) << error.toStdString();
+    ASSERT_TRUE(LibroGI::Insertar_Entrada(c, dos, &error)) << error.toStdString();
+
+    auto q = c.select(QStringLiteral("SELECT * FROM T_LIBROGI ORDER BY ID_ES"));
+    ASSERT_TRUE(q);
+    QStringList columnas;
+    for (int i = 0; i < q->record().count(); ++i)
+        columnas << q->record().fieldName(i).toUpper();
+    EXPECT_EQ(columnas, (QStringList{"ID_ES", "FECHA_ES", "DESC_ES", "INGRESO_ES", "GASTO_ES"}));
+    QList<qint64> ids;
+    for (const LibroGI::Entrada *e : {&uno, &dos}) {
+        ASSERT_TRUE(q->next());
+        ids << q->value(0).toLongLong();
+        EXPECT_EQ(text::formatDate(db::fromDbDate(q->value(1)).value_or(QDate())), text::formatDate(e->fecha));
+        EXPECT_EQ(q->value(2).toString(), e->descripcion);
+        EXPECT_EQ(db::Money::fromVariant(q->value(3)), e->ingreso);
+        EXPECT_EQ(db::Money::fromVariant(q->value(4)), e->gasto);
+    }
+    EXPECT_FALSE(q->next());
+    EXPECT_NE(ids[0], ids[1]);
+
+    // A write the data base refuses says why.
+    ASSERT_TRUE(c.exec(QStringLiteral("DROP TABLE T_LIBROGI")));
+    error.clear();
+    EXPECT_FALSE(LibroGI::Insertar_Entrada(c, uno, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
