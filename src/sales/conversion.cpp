@@ -110,7 +110,7 @@ bool escribir(db::Connection &conexion, const TipoDocumento &origen, const TipoD
     for (const Origen &o : origenes) {
         if (!palabra.isEmpty()) {
             const QString concepto = QStringLiteral("--- %1 %2 ---").arg(palabra, o.entrada);
-            if (!escribirLinea({QStringLiteral(" "), concepto, 0, 0, 16, 0, 0, QString(), nlinea++}))
+            if (!escribirLinea({QStringLiteral(" "), concepto, 0, 0, 16, 0, 0, QStringLiteral(""), nlinea++}))
                 return false;
         }
         for (Linea linea : o.lineas) {

@@ -71,7 +71,9 @@ protected:
         while (query && query->next()) {
             QStringList campos;
             for (int i = 0; i < 9; ++i)
-                campos << (i >= 3 && i <= 7 ? QString::number(query->value(i).toDouble()) : query->value(i).toString());
+                campos << (i >= 3 && i <= 7     ? QString::number(query->value(i).toDouble())
+                           : query->value(i).isNull() ? QStringLiteral("<null>")
+                                                      : query->value(i).toString());
             filas << campos.join(u'|');
         }
         return filas;
@@ -126,7 +128,7 @@ TEST_F(ConversionDb, QuotationsBecomeOneInvoiceWithAHeadingPerSource)
               (QStringList{"05/03/2026", "2", "Venta", "OBRA B", "Tarjeta", "NOTA B"}));
     EXPECT_EQ(lineas(facturas, *numero), (QStringList{
                                              "1| |--- PRESUPUESTO 20250010 ---|0|0|16|0|0|",
-                                             "2||PRIMERA|1|100|10|15|5.2|24",
+                                             "2|<null>|PRIMERA|1|100|10|15|5.2|24",
                                              "3|A1|SEGUNDA|3|12.5|21|15|5.2|24",
                                              "4| |--- PRESUPUESTO 20250011 ---|0|0|16|0|0|",
                                              "5|B2|DE B|2|4.25|4|15|5.2|24",
