@@ -1,6 +1,8 @@
 #include "sales/ventanas.h"
 
 #include "sales/documentos.h"
+#include "sales/frmclonarpresupuesto.h"
+#include "sales/frmconvertirdocumentos.h"
 #include "sales/frmprincipal.h"
 #include "shell/frmpadre.h"
 
@@ -19,6 +21,26 @@ void Registrar_Ventanas(FrmPadre &padre)
     for (const auto &m : Menus) {
         const Documentos::TipoDocumento &tipo = Documentos::Tipo_Documento(m.clase);
         padre.setLanzador(QString::fromLatin1(m.control), [&padre, &tipo] { FrmPrincipal::Mostrar_Tipo(padre, tipo); });
+    }
+
+    padre.setLanzador(QStringLiteral("Mnu_Clonar_Presupuesto"), [&padre] { FrmClonarPresupuesto::Mostrar(padre); });
+    // ConvPresAlb_Click, ConvPresFact_Click, ConvAlbFact_Click: the window's
+    // caption is the item's.
+    using Documentos::Clase;
+    const struct {
+        const char *control;
+        Clase origen;
+        Clase destino;
+        const char *caption;
+    } Conversiones[] = {
+        {"ConvPresAlb", Clase::Presupuesto, Clase::Albaran, "Convertir Presupuestos en Albaran"},
+        {"ConvPresFact", Clase::Presupuesto, Clase::Factura, "Convertir Presupuestos en Factura"},
+        {"ConvAlbFact", Clase::Albaran, Clase::Factura, "Convertir Albaranes en Factura"},
+    };
+    for (const auto &c : Conversiones) {
+        padre.setLanzador(QString::fromLatin1(c.control), [&padre, c] {
+            FrmConvertirDocumentos::Mostrar(padre, c.origen, c.destino, QString::fromLatin1(c.caption));
+        });
     }
 }
 
