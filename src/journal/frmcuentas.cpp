@@ -91,9 +91,9 @@ int pixeles(const QWidget *w, int twips) { return twips * w->logicalDpiX() / 144
 }  // namespace
 
 // The list as the grid shows it: the two sums as amounts, at the right.
-class FrmCuentas::Importes : public QIdentityProxyModel {
+class FrmCuentas::Importes : public ui::ListFormat {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using ui::ListFormat::ListFormat;
 
     QVariant data(const QModelIndex &index, int role) const override
     {

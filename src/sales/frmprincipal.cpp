@@ -88,20 +88,9 @@ const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
 
 // The list as the grid shows it: dates day first, amounts with two decimals,
 // numbers and amounts at the right.
-class FrmPrincipal::Formato : public QIdentityProxyModel {
+class FrmPrincipal::Formato : public ui::ListFormat {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    // The captions are the list's, also while it has no rows (a proxy maps
-    // header sections through its rows).
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        return sourceModel()->headerData(section, orientation, role);
-    }
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override
-    {
-        return sourceModel()->setHeaderData(section, orientation, value, role);
-    }
+    using ui::ListFormat::ListFormat;
 
     QVariant data(const QModelIndex &index, int role) const override
     {

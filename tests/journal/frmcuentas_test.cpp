@@ -203,6 +203,18 @@ TEST_F(FrmCuentasDb, OpensBrowsingEveryAccountWithItsCaptionsAndBarInOrder)
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
+// Fault guarded: with no account yet, the grid showed column numbers in place
+// of its captions.
+TEST_F(FrmCuentasDb, AnEmptyChartKeepsItsCaptions)
+{
+    auto w = abrir();
+    ASSERT_EQ(w->DTA_Clientes->model()->rowCount(), 0);
+    QStringList cabeceras;
+    for (int c = 0; c < w->DTA_Clientes->model()->columnCount(); ++c)
+        cabeceras << w->DTA_Clientes->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(cabeceras, (QStringList{"Cuenta", "Descripcion", "Debe", "Haber"}));
+}
+
 TEST_F(FrmCuentasDb, ListShowsTheSumsOfTheWorkingYearPerAccount)
 {
     cuenta(QStringLiteral("430000001"), QStringLiteral("CLIENTE UNO"));

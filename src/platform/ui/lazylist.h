@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 
 #include <QAbstractTableModel>
+#include <QIdentityProxyModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,24 @@ private:
     bool atStart_ = true;
     bool atEnd_ = true;
     QString error_;
+};
+
+// A view over a list that changes only how its values look (formats,
+// alignment). Its captions are the list's, also while the list has no rows
+// (a plain proxy maps header sections through its rows, and loses them).
+class ListFormat : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        return sourceModel() ? sourceModel()->headerData(section, orientation, role) : QVariant();
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override
+    {
+        return sourceModel() && sourceModel()->setHeaderData(section, orientation, value, role);
+    }
 };
 
 }  // namespace ui
