@@ -54,14 +54,7 @@ FrmClonarPresupuesto::FrmClonarPresupuesto(FrmPadre &padre) : padre_(padre)
     marco->addWidget(TxtCodigo);
     marco->addLayout(botones);
 
-    // Frame1 stays centred across the window's width.
-    auto *fila = new QHBoxLayout;
-    fila->addStretch(1);
-    fila->addWidget(Frame1);
-    fila->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fila);
-    layout->addStretch(1);
+    ui::centreFrame(this, Frame1);
     setFocusProxy(TxtCodigo);
 }
 

@@ -84,14 +84,7 @@ FrmPrepararLibroGI::FrmPrepararLibroGI(FrmPadre &padre) : padre_(padre)
     marco->addLayout(cajas);
     marco->addLayout(botones);
 
-    // The frame stays centred across the window's width.
-    auto *fila = new QHBoxLayout;
-    fila->addStretch(1);
-    fila->addWidget(Frame1);
-    fila->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fila);
-    layout->addStretch(1);
+    ui::centreFrame(this, Frame1);
     setFocusProxy(TxtCliente[0]);
 }
 

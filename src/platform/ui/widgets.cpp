@@ -2,6 +2,8 @@
 
 #include "platform/ui/icons.h"
 
+#include <QBoxLayout>
+
 namespace ui {
 
 QLabel *heading(const QString &text, QWidget *parent)
@@ -49,6 +51,17 @@ void setStoredText(QLineEdit *box, const QString &text, int limit)
         box->setMaxLength(maximo);
     box->setText(text);
     box->setMaxLength(maximo);
+}
+
+void centreFrame(QWidget *window, QWidget *frame)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(frame);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(window);
+    layout->addLayout(row);
+    layout->addStretch(1);
 }
 
 }  // namespace ui

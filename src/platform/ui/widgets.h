@@ -27,4 +27,7 @@ QToolButton *pictureButton(const QString &objectName, const QString &iconName, c
 // another path); typing can then shorten it but not lengthen it.
 void setStoredText(QLineEdit *box, const QString &text, int limit);
 
+// Lays `window` out with `frame` at its top, kept centred across its width.
+void centreFrame(QWidget *window, QWidget *frame);
+
 }  // namespace ui
