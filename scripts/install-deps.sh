@@ -14,7 +14,7 @@ PACKAGES=(
   libsodium-dev libicu-dev libsqlite3-dev zlib1g-dev libpq-dev
   # tests
   googletest libgtest-dev libgmock-dev
-  xvfb xauth poppler-utils python3-pyftpdlib python3-openpyxl sqlite3
+  xvfb xauth poppler-utils zbar-tools python3-pyftpdlib python3-openpyxl sqlite3
   postgresql
   # fonts standing in for the usual office fonts
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito

@@ -1,9 +1,15 @@
 #include "printing/impresiones.h"
 
+#include "platform/print/surface.h"
+#include "shell/configuracion.h"
 #include "shell/sesion.h"
+
+#include <QDir>
+#include <QImageReader>
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +32,68 @@ QByteArray rutaPuerto(const QString &puerto)
     return puerto.toLocal8Bit();
 }
 
+struct LineaCabecera {
+    const QString Sesion::*campo;
+    double y;
+};
+
+void Cabecera_Ticket_En(const Sesion &sesion, print::Surface &impresora, double centro)
+{
+    if (!sesion.LOGOTICKETS.isEmpty()) {
+        impresora.drawPicture(Imagen_Programa(sesion, sesion.LOGOTICKETS), 3, 0, sesion.ANCHOLOGOTICKETS,
+                              sesion.ALTOLOGOTICKETS);
+        return;
+    }
+    // In int, so the largest configured size still grows by two.
+    const int base = sesion.TAMANOFUENTETICKETS;
+    impresora.setFontName(sesion.FUENTETICKETS);
+    impresora.setFontSize(base + 2);
+    impresora.setFontBold(true);
+    Configuracion::Imprimir_Texto(impresora, centro, 5, sesion.Empresa, 1, 3);
+    impresora.setFontBold(false);
+    impresora.setFontSize(base + 1);
+    static const LineaCabecera lineas[] = {
+        {&Sesion::Actividad, 10}, {&Sesion::CIF, 15}, {&Sesion::Direccion, 19}, {&Sesion::Poblacion, 23}, {&Sesion::Telefono, 27},
+    };
+    for (const LineaCabecera &l : lineas)
+        Configuracion::Imprimir_Texto(impresora, centro, l.y, sesion.*l.campo, 1, 3);
+}
+
 }  // namespace
+
+QImage Imagen_Programa(const Sesion &sesion, const QString &fichero)
+{
+    const QString ruta = QDir(sesion.Ruta_Programa).filePath(fichero);
+    QImageReader lector(ruta);
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        throw std::runtime_error(QStringLiteral("No se puede cargar la imagen %1: %2").arg(ruta, lector.errorString()).toStdString());
+    return imagen;
+}
+
+void Cabecera_Empresa_A4(const Sesion &sesion, print::Surface &impresora)
+{
+    struct Linea {
+        const QString Sesion::*campo;
+        double y;
+        double puntos;
+        bool negrita;
+    };
+    static const Linea lineas[] = {
+        {&Sesion::Empresa, 12, 16, true},   {&Sesion::Actividad, 20, 12, false}, {&Sesion::CIF, 25, 10, false},
+        {&Sesion::Direccion, 30, 12, false}, {&Sesion::Poblacion, 35, 12, false}, {&Sesion::Telefono, 40, 12, false},
+    };
+    impresora.setFont({QStringLiteral("Verdana"), 16, true, false});
+    for (const Linea &l : lineas) {
+        impresora.setFontSize(l.puntos);
+        impresora.setFontBold(l.negrita);
+        Configuracion::Imprimir_Texto(impresora, 60, l.y, sesion.*l.campo, 1, 3);
+    }
+}
+
+void Cabecera_Ticket(const Sesion &sesion, print::Surface &impresora) { Cabecera_Ticket_En(sesion, impresora, 33); }
+
+void Cabecera_Ticket_Mini(const Sesion &sesion, print::Surface &impresora) { Cabecera_Ticket_En(sesion, impresora, 25); }
 
 void Abrir_Cajon(const Sesion &sesion, bool &flag)
 {

@@ -1,9 +1,35 @@
 #pragma once
-// Print procedures shared by every printout.
+// Print procedures shared by every printout: the firm header of an A4 page,
+// the ticket headers of the two rolls and the cash-drawer kick.
+//
+// The headers print on a surface the caller has already opened, in
+// millimetres; they neither start nor end a page.
+
+#include <QImage>
+#include <QString>
 
 struct Sesion;
 
+namespace print {
+class Surface;
+}
+
 namespace Impresiones {
+
+// The picture file `fichero` of the program folder. Throws
+// std::runtime_error when it is missing or is not a picture.
+QImage Imagen_Programa(const Sesion &sesion, const QString &fichero);
+
+// The firm block at the top of an A4 page, centred on X 60 mm, in Verdana;
+// leaves the surface in Verdana 12, not bold.
+void Cabecera_Empresa_A4(const Sesion &sesion, print::Surface &impresora);
+
+// The ticket header of the 80 mm roll (centred on X 33 mm) and of the narrow
+// roll (X 25 mm): the firm's text in FUENTETICKETS, or the picture
+// LOGOTICKETS instead when it is set. A logo that cannot be loaded throws
+// std::runtime_error.
+void Cabecera_Ticket(const Sesion &sesion, print::Surface &impresora);
+void Cabecera_Ticket_Mini(const Sesion &sesion, print::Surface &impresora);
 
 // Kicks the cash drawer on the port `APERTURA_CAJON` when
 // `SECUENCIA_APERTURA_CAJON` names a known model. The port is a device path

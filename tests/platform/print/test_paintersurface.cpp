@@ -2,6 +2,7 @@
 // poppler's pdftotext (text positions) and pdftoppm (pixels).
 
 #include "platform/print/paintersurface.h"
+#include "support/pdf.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,68 +14,7 @@
 namespace print {
 namespace {
 
-constexpr double kPointsPerMm = 72.0 / 25.4;
-
-struct PdfWord {
-    int page = 0;  // 1-based
-    QString text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // points from the top-left of the page
-};
-
-struct PdfText {
-    std::vector<QSizeF> pages;  // in points
-    std::vector<PdfWord> words;
-
-    const PdfWord *find(const QString &text) const
-    {
-        for (const PdfWord &word : words)
-            if (word.text == text)
-                return &word;
-        return nullptr;
-    }
-    std::string allWords() const
-    {
-        QStringList list;
-        for (const PdfWord &word : words)
-            list << word.text;
-        return list.join(QLatin1Char('|')).toStdString();
-    }
-};
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("%1 failed: %2 %3")
-            .arg(program, process.errorString(), QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString();
-}
-
-PdfText readPdf(const QString &pdf)
-{
-    const QString html = pdf + QStringLiteral(".html");
-    const QString failure = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html});
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    QFile file(html);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString content = QString::fromUtf8(file.readAll());
-
-    PdfText result;
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = tag.globalMatch(content); it.hasNext();) {
-        const auto match = it.next();
-        if (!match.captured(1).isEmpty()) {
-            result.pages.emplace_back(match.captured(1).toDouble(), match.captured(2).toDouble());
-        } else {
-            result.words.push_back({int(result.pages.size()), match.captured(7), match.captured(3).toDouble(),
-                                    match.captured(4).toDouble(), match.captured(5).toDouble(),
-                                    match.captured(6).toDouble()});
-        }
-    }
-    return result;
-}
+using namespace testpdf;
 
 class PainterSurfacePdf : public ::testing::Test {
 protected:
