@@ -61,6 +61,30 @@ void Cabecera_Ticket_En(const Sesion &sesion, print::Surface &impresora, double 
 
 }  // namespace
 
+QStringList Partir_Texto(const QString &texto, int largo)
+{
+    QStringList piezas;
+    if (largo <= 0)
+        return texto.isEmpty() ? piezas : QStringList{texto};
+    QString resto = texto;
+    while (!resto.isEmpty()) {
+        qsizetype corte = largo;
+        QString pieza = resto.left(largo);
+        if (pieza.size() == largo && pieza.back() != QLatin1Char(' ')) {
+            const qsizetype blanco = pieza.lastIndexOf(QLatin1Char(' '));
+            if (blanco >= 0) {
+                corte = blanco + 1;
+                pieza.truncate(corte);
+            }
+        }
+        if (resto.size() < corte)
+            corte = resto.size();
+        resto.remove(0, corte);
+        piezas << pieza;
+    }
+    return piezas;
+}
+
 QImage Imagen_Programa(const Sesion &sesion, const QString &fichero)
 {
     const QString ruta = QDir(sesion.Ruta_Programa).filePath(fichero);

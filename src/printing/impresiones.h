@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 struct Sesion;
 
@@ -15,6 +16,12 @@ class Surface;
 }
 
 namespace Impresiones {
+
+// `texto` in pieces of at most `largo` characters for printing: a full-length
+// piece whose last character is not a blank is cut after its last blank
+// (keeping that blank), so no word is split; a full-length piece with no
+// blank at all is cut at `largo`.
+QStringList Partir_Texto(const QString &texto, int largo);
 
 // The picture file `fichero` of the program folder. Throws
 // std::runtime_error when it is missing or is not a picture.

@@ -184,5 +184,42 @@ TEST(CabecerasEnPdf, TopsOnPaperAndTheBarcodeScans)
     EXPECT_EQ(testpdf::readBarcodes(pdf, 1), QStringList{QStringLiteral("CODE-39:20260042")});
 }
 
+TEST(PartirTexto, PiecesEndAtABlankAndALongWordIsCutAtTheLength)
+{
+    struct Caso {
+        QString texto;
+        int largo;
+        QStringList piezas;
+    };
+    const QString w60(60, QLatin1Char('x'));
+    const Caso casos[] = {
+        {QString(), 42, {}},
+        {QStringLiteral("corto"), 42, {QStringLiteral("corto")}},
+        {QStringLiteral("uno dos tres"), 8, {QStringLiteral("uno dos "), QStringLiteral("tres")}},
+        // A word ending exactly at the length, with text behind it, moves on.
+        {QStringLiteral("abc defgh ij"), 9, {QStringLiteral("abc "), QStringLiteral("defgh ij")}},
+        {QStringLiteral("abcd efgh ij"), 10, {QStringLiteral("abcd efgh "), QStringLiteral("ij")}},
+        {w60, 42, {w60.left(42), w60.mid(42)}},
+        {QStringLiteral("ab ") + w60, 42, {QStringLiteral("ab "), w60.left(42), w60.mid(42)}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Partir_Texto(c.texto, c.largo), c.piezas) << qPrintable(c.texto);
+
+    // 100 characters of short words: no piece over 42, every piece but the
+    // last ends with a blank, and the pieces put back give the text.
+    QString cien;
+    for (int i = 0; cien.size() < 100; ++i)
+        cien += QStringLiteral("pal%1 ").arg(i % 10);
+    cien.truncate(100);
+    const QStringList piezas = Partir_Texto(cien, 42);
+    ASSERT_GE(piezas.size(), 3);
+    for (int i = 0; i < piezas.size(); ++i) {
+        EXPECT_LE(piezas[i].size(), 42);
+        if (i + 1 < piezas.size())
+            EXPECT_TRUE(piezas[i].endsWith(QLatin1Char(' '))) << qPrintable(piezas[i]);
+    }
+    EXPECT_EQ(piezas.join(QString()), cien);
+}
+
 }  // namespace
 }  // namespace Impresiones
