@@ -215,8 +215,9 @@ TEST(PartirTexto, PiecesEndAtABlankAndALongWordIsCutAtTheLength)
     ASSERT_GE(piezas.size(), 3);
     for (int i = 0; i < piezas.size(); ++i) {
         EXPECT_LE(piezas[i].size(), 42);
-        if (i + 1 < piezas.size())
+        if (i + 1 < piezas.size()) {
             EXPECT_TRUE(piezas[i].endsWith(QLatin1Char(' '))) << qPrintable(piezas[i]);
+        }
     }
     EXPECT_EQ(piezas.join(QString()), cien);
 }
