@@ -4,6 +4,7 @@
 #include "sales/ventanas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
+#include "printing/ventanas.h"
 #include "shell/frmpadre.h"
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     MasterFiles::Registrar_Ventanas(padre);
     Journal::Registrar_Ventanas(padre);
     Sales::Registrar_Ventanas(padre);
+    Printing::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -16,12 +16,13 @@ const QString kPatronInicioFin = QStringLiteral("121121211");
 QStringList caracteres;
 QStringList patrones;
 float posicion = 0.0f;  // X where the next element starts
+float arriba = kArribaY;  // top of the bars
 int lugar = 0;          // 1..9 within the character; odd places are bars
 
 void Dibujar_Elemento(Destino &destino, float ancho)
 {
     if (lugar % 2 == 1)
-        destino.fillRectTwips(posicion, kArribaY, ancho, kAlto, QColor(Qt::black));
+        destino.fillRectTwips(posicion, arriba, ancho, kAlto, QColor(Qt::black));
     posicion += ancho;
 }
 
@@ -58,7 +59,13 @@ void Iniciar_Codigo_Barras()
 
 void Dibujar_Codigo_Barras(Destino &destino, const QString &texto, qint16 modulo)
 {
-    posicion = kInicioX;
+    Dibujar_Codigo_Barras(destino, texto, modulo, kInicioX, kArribaY);
+}
+
+void Dibujar_Codigo_Barras(Destino &destino, const QString &texto, qint16 modulo, double x, double y)
+{
+    posicion = float(x);
+    arriba = float(y);
     Dibujar_Patron(destino, kPatronInicioFin, modulo);
     for (const QChar c : texto) {
         const qsizetype i = caracteres.indexOf(QString(c));
@@ -66,6 +73,19 @@ void Dibujar_Codigo_Barras(Destino &destino, const QString &texto, qint16 modulo
             Dibujar_Patron(destino, patrones.at(i), modulo);
     }
     Dibujar_Patron(destino, kPatronInicioFin, modulo);
+}
+
+double Ancho_Codigo_Barras(const QString &texto, qint16 modulo)
+{
+    // Each character, start and stop included, is 12 modules of bars and
+    // spaces and one module of gap; the last gap is not part of the bars.
+    int dibujados = 2;
+    for (const QChar c : texto) {
+        const qsizetype i = caracteres.indexOf(QString(c));
+        if (i >= 0 && i < patrones.size())
+            ++dibujados;
+    }
+    return double(dibujados * 13 - 1) * modulo;
 }
 
 }  // namespace basCode39

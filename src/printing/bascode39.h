@@ -33,7 +33,14 @@ private:
 void Iniciar_Codigo_Barras();
 
 // Draws `texto` with start and stop characters, a narrow element being
-// `modulo` twips wide. Characters missing from the table are skipped.
+// `modulo` twips wide. Characters missing from the table are skipped. The
+// first bar starts at X 1200 twips and the bars stand from Y 4100 to 4250.
 void Dibujar_Codigo_Barras(Destino &destino, const QString &texto, qint16 modulo);
+// The same with the first bar at (`x`, `y`) twips.
+void Dibujar_Codigo_Barras(Destino &destino, const QString &texto, qint16 modulo, double x, double y);
+
+// The width, in twips, from the first bar's left edge to the last bar's
+// right edge of `texto` drawn at `modulo`.
+double Ancho_Codigo_Barras(const QString &texto, qint16 modulo);
 
 }  // namespace basCode39

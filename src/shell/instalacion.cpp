@@ -231,6 +231,42 @@ bool Completar_Base(db::Connection &conexion, QString *error)
     return ok;
 }
 
+namespace {
+
+// The example layout of a sheet of price labels: A4 landscape, three rows
+// of four labels, each row 66 mm high and each column 74 mm wide.
+QStringList Ejemplo_Posiciones_Etiquetas()
+{
+    QStringList lineas{text::quoted(QStringLiteral("POSICIONES=12"))};
+    for (int i = 0; i < 12; ++i)
+        lineas << text::quoted(QStringLiteral("Y%1=%2").arg(i).arg(6 + (i / 4) * 66));
+    for (int i = 0; i < 12; ++i)
+        lineas << text::quoted(QStringLiteral("X%1=%2").arg(i).arg(37 + (i % 4) * 74));
+    return lineas;
+}
+
+// The example places of the shipping label's fields on its 110 x 80 mm form.
+QStringList Ejemplo_Lugares_Envio()
+{
+    struct Lugar {
+        const char *nombre;
+        int x, y;
+    };
+    static const Lugar lugares[] = {
+        {"Remite", 20, 3},       {"Direccion remite", 20, 8}, {"CP y ciudad remite", 20, 13},
+        {"Telefono remite", 20, 18}, {"Destinatario", 25, 29}, {"Direccion", 25, 35},
+        {"CP", 25, 41},          {"Ciudad", 40, 41},          {"Provincia", 25, 47},
+        {"Telefono", 25, 53},    {"Bultos", 3, 70},           {"Envio por", 18, 70},
+        {"Peso Kg", 48, 70},     {"Fecha", 62, 70},           {"Ref.", 85, 70},
+    };
+    QStringList lineas;
+    for (const Lugar &l : lugares)
+        lineas << QString::fromLatin1(l.nombre) << QString::number(l.x) << QString::number(l.y);
+    return lineas;
+}
+
+}  // namespace
+
 bool Preparar(QString *error)
 {
     if (!os::fileExists(Plantilla) && !Crear_Base_Empresa(Plantilla, error))
@@ -240,6 +276,11 @@ bool Preparar(QString *error)
         return false;
     if (!Ajustes::Crear_Si_Falta(error))
         return false;
+    for (const auto &[nombre, lineas] : {std::pair{QStringLiteral("CFGPOS.CFG"), Ejemplo_Posiciones_Etiquetas()},
+                                         std::pair{QStringLiteral("Posiciones.txt"), Ejemplo_Lugares_Envio()}}) {
+        if (!os::fileExists(nombre) && !text::writeLines(os::pathOf(nombre), lineas, error))
+            return false;
+    }
     if (!os::fileExists(Catalogo)) {
         if (!crearCatalogo(error))
             return false;

@@ -74,6 +74,36 @@ bool RecordingSurface::endDoc()
     return true;
 }
 
+void RecordingSurface::replay(Surface &target) const
+{
+    for (const Item &item : items_) {
+        switch (item.kind) {
+        case Kind::Text:
+            target.setFont(item.font);
+            target.moveTo(item.x, item.y);
+            target.printText(item.text);
+            break;
+        case Kind::Line:
+            target.drawLine(item.x, item.y, item.x2, item.y2, item.penWidth);
+            break;
+        case Kind::Box:
+            target.drawBox(item.x, item.y, item.width, item.height, item.penWidth);
+            break;
+        case Kind::FilledBox:
+            target.fillBox(item.x, item.y, item.width, item.height, item.color);
+            break;
+        case Kind::Picture:
+            target.drawPicture(item.picture, item.x, item.y, item.width, item.height);
+            break;
+        case Kind::NewPage:
+            target.newPage();
+            break;
+        case Kind::EndDoc:
+            break;
+        }
+    }
+}
+
 double RecordingSurface::pageWidth() const
 {
     return orientation_ == Orientation::Portrait ? portraitWidth_ : portraitHeight_;

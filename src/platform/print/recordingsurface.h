@@ -49,6 +49,11 @@ public:
     int copies() const { return copies_; }
 
     const std::vector<Item> &items() const { return items_; }
+    // Draws every recorded item, in order, on `target`: a printout laid out
+    // here first reaches the printer only once it is complete. The end of
+    // the document is left to the caller; orientation and page size are set
+    // on `target` beforehand.
+    void replay(Surface &target) const;
     std::vector<Item> texts() const;  // the Text items only, in order
 
 protected:

@@ -1,0 +1,38 @@
+#pragma once
+// Stand-in printers for window tests: the printers the program sees, and
+// every print job opened on them kept as drawn on the recording surface.
+
+#include "platform/print/recordingsurface.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace testprint {
+
+// One print job: the printer it went to and what it drew, kept when the
+// printout let the job go.
+struct Trabajo {
+    QString impresora;
+    std::vector<print::RecordingSurface::Item> items;
+    print::Orientation orientacion = print::Orientation::Portrait;
+    int copias = 1;
+
+    std::vector<print::RecordingSurface::Item> textos() const;
+    // The number of the last page drawn.
+    int paginas() const;
+};
+
+// While alive, the installed printers are `nombres` (the first one the
+// system's default) and every job is kept in `trabajos`.
+class Impresoras {
+public:
+    explicit Impresoras(const QStringList &nombres);
+    ~Impresoras();
+    Impresoras(const Impresoras &) = delete;
+    Impresoras &operator=(const Impresoras &) = delete;
+
+    std::vector<Trabajo> trabajos;
+};
+
+}  // namespace testprint
