@@ -2,6 +2,7 @@
 
 #include "printing/frmetiquetas.h"
 #include "printing/frmimpresionetiquetas.h"
+#include "printing/frmimprimirfacturas.h"
 #include "shell/frmpadre.h"
 
 namespace Printing {
@@ -10,6 +11,7 @@ void Registrar_Ventanas(FrmPadre &padre)
 {
     padre.setLanzador(QStringLiteral("MnuImpEtiquetas"), [&padre] { FrmImpresionEtiquetas::Mostrar(padre); });
     padre.setLanzador(QStringLiteral("ImpEtiquetasEnvios"), [&padre] { FrmEtiquetas::Mostrar(padre); });
+    FrmImprimirFacturas::Registrar(padre);
 }
 
 }  // namespace Printing

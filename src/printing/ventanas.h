@@ -1,6 +1,6 @@
 #pragma once
-// The main window's menu items that open the printing windows: price labels
-// and shipping labels.
+// The main window's menu items that open the printing windows (price labels
+// and shipping labels) and the sales lists' print button.
 
 class FrmPadre;
 

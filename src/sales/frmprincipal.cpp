@@ -63,6 +63,12 @@ const BotonImagen Botones[9] = {
     {"libro", "Añade este documento al libro de gastos e ingresos"},
 };
 
+std::function<void(FrmPrincipal &)> &impresion()
+{
+    static std::function<void(FrmPrincipal &)> abrir;
+    return abrir;
+}
+
 // Top to bottom along the column.
 const int OrdenBotones[9] = {0, 1, 2, 3, 4, 5, 6, 8, 7};
 
@@ -126,8 +132,7 @@ FrmPrincipal::FrmPrincipal(FrmPadre &padre) : padre_(padre)
     }
     for (int i = 0; i + 1 < 9; ++i)
         setTabOrder(CmdPrincipal[OrdenBotones[i]], CmdPrincipal[OrdenBotones[i + 1]]);
-    // Printing is not here yet.
-    CmdPrincipal[BotonImprimir]->setEnabled(false);
+    CmdPrincipal[BotonImprimir]->setEnabled(bool(impresion()));
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -326,6 +331,8 @@ void FrmPrincipal::Ir_A_Posicion(int posicion)
         moverA(fila);
 }
 
+void FrmPrincipal::setImpresion(std::function<void(FrmPrincipal &)> abrir) { impresion() = std::move(abrir); }
+
 void FrmPrincipal::CmdPrincipal_Click(int Index)
 {
     switch (Index) {
@@ -346,6 +353,10 @@ void FrmPrincipal::CmdPrincipal_Click(int Index)
         break;
     case BotonEliminar:
         Eliminar();
+        break;
+    case BotonImprimir:
+        if (impresion())
+            impresion()(*this);
         break;
     case BotonCerrar:
         close();

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class FrmPadre;
 class QFrame;
@@ -37,6 +38,11 @@ public:
     // The position (1-based) of the row to return to once the editor
     // closes; 0 for none.
     int Ultima_Seleccion = 0;
+
+    // What the print button opens: the document print window, which takes
+    // the kind and the selected number from the list. Set once at start-up;
+    // while nothing is set the button stays disabled.
+    static void setImpresion(std::function<void(FrmPrincipal &)> abrir);
 
     // Buttons: 0 new, 1 open, 2 search by date, 3 search by customer,
     // 4 whole working year, 5 delete, 6 print, 7 close, 8 book of income.
