@@ -25,7 +25,7 @@ protected:
         db::Connection c = db::Connection::sqliteFile(QStringLiteral("1.mdb"));
         ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE T_X (N INTEGER, TEXTO VARCHAR(200))")));
         db::Transaction t(c);
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 8000; ++i)
             ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_X VALUES (?, ?)"), {i, QString(150, u'x')}));
         ASSERT_TRUE(t.commit());
         ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM T_X WHERE N >= 10")));
