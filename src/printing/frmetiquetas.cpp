@@ -47,8 +47,10 @@ FrmEtiquetas::FrmEtiquetas(FrmPadre &padre) : padre_(padre), formulario_(Etiquet
     for (int i = 0; i < Etiquetas::NumCampos; ++i) {
         auto *caja = new QLineEdit(this);
         caja->setObjectName(QStringLiteral("TxtDatos_%1").arg(i));
-        if (Campos[i].largo > 0)
+        if (Campos[i].largo > 0) {
             caja->setMaxLength(Campos[i].largo);
+            caja->setMaximumWidth(caja->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (Campos[i].largo + 4));
+        }
         TxtDatos << caja;
         if (*Campos[i].rotulo == '\0') {
             // The town shares the postcode's line.
@@ -59,7 +61,7 @@ FrmEtiquetas::FrmEtiquetas(FrmPadre &padre) : padre_(padre), formulario_(Etiquet
         auto *rotulo = new QLabel(QString::fromLatin1(Campos[i].rotulo), this);
         rotulo->setBuddy(caja);
         rejilla->addWidget(rotulo, fila, 0);
-        rejilla->addWidget(caja, fila, 1, 1, i == 6 ? 1 : 2);
+        rejilla->addWidget(caja, fila, 1, 1, i == 6 ? 1 : 2, Campos[i].largo > 0 ? Qt::AlignLeft : Qt::Alignment());
         ++fila;
     }
     rejilla->setColumnStretch(2, 1);

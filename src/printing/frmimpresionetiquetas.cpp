@@ -68,12 +68,14 @@ FrmImpresionEtiquetas::FrmImpresionEtiquetas(FrmPadre &padre) : padre_(padre)
         const int fila = i < 4 ? 0 : 2;
         const int columna = i < 4 ? i : i - 4;
         cajas->addWidget(rotulo, fila, columna);
-        cajas->addWidget(caja, fila + 1, columna);
+        cajas->addWidget(caja, fila + 1, columna, i >= 4 ? Qt::AlignLeft : Qt::Alignment());
         TxtProducto << caja;
     }
     cajas->setColumnStretch(1, 3);
     cajas->setColumnStretch(3, 2);
     TxtProducto[5]->setText(QStringLiteral("0"));
+    for (const int i : {2, 4, 5})
+        TxtProducto[i]->setMaximumWidth(TxtProducto[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")));
 
     DTA_Impresion = new QTableView(this);
     DTA_Impresion->setObjectName(QStringLiteral("DTA_Impresion"));
