@@ -101,13 +101,23 @@ void filaLinea(const Pagina &p, const Linea &l, double y)
     texto(imp, 165, y, comoGuardado(l.RETENCION), Derecha);
     if (p.documento.RE)
         texto(imp, 175, y, comoGuardado(l.REQ), Derecha);
-    if (precio && !l.UNID.isNull())
-        texto(imp, 196, y, precio->times(l.UNID.toDouble()).format(FormatoFilas), Derecha);
+    if (const auto suma = Importe_Linea(l))
+        texto(imp, 196, y, suma->format(FormatoFilas), Derecha);
 }
 
 }  // namespace
 
 QString Formato_Totales(qint16 decimales) { return Lineas::Formato_Precio(decimales); }
+
+std::optional<db::Money> Importe_Linea(const Linea &linea)
+{
+    const auto precio = linea.PREUNID.isNull() ? std::nullopt : db::Money::fromVariant(linea.PREUNID);
+    if (!precio || linea.UNID.isNull())
+        return std::nullopt;
+    return precio->times(linea.UNID.toDouble());
+}
+
+QString Como_Guardado(const QVariant &valor) { return comoGuardado(valor); }
 
 std::optional<Documento> Leer_Documento(db::Connection &conexion, const Documentos::TipoDocumento &tipo,
                                         qint64 numero, QString *error)

@@ -43,6 +43,12 @@ struct Linea {
     QStringList series;  // serial numbers sold on the line (invoices only), by ID_NS
 };
 
+// A line's amount, units times unit price without VAT; none when either is
+// missing.
+std::optional<db::Money> Importe_Linea(const Linea &linea);
+// A number as stored, with a decimal comma and no grouping; empty for null.
+QString Como_Guardado(const QVariant &valor);
+
 // The totals of one VAT rate, or of the whole document (rate invalid).
 struct Tasa {
     QVariant IVA;

@@ -3,6 +3,7 @@
 #include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
+#include "printing/facturaticket.h"
 #include "printing/impresiones.h"
 #include "sales/frmprincipal.h"
 #include "shell/configuracion.h"
@@ -212,14 +213,33 @@ bool FrmImprimirFacturas::elegirImpresora()
     return true;
 }
 
+DocumentoA4::Resultado FrmImprimirFacturas::Imprimir_Factura_Ticket(db::Connection &conexion, qint64 numero,
+                                                                    QString *error)
+{
+    const auto documento =
+        DocumentoA4::Leer_Documento(conexion, Documentos::Tipo_Documento(Documentos::Clase::Factura), numero, error);
+    if (!documento)
+        return error && !error->isEmpty() ? DocumentoA4::Resultado::Fallo : DocumentoA4::Resultado::No_Existe;
+    if (documento->lineas.empty())
+        return DocumentoA4::Resultado::No_Existe;
+    Rollo::Ticket rollo(Rollo::Ancho);
+    FacturaTicket::Dibujar(padre_.sesion, *documento, sdfPrice, rollo,
+                           [this](double valor) { BarProg->setValue(int(valor)); });
+    return rollo.Imprimir(print::currentPrinter(), error) ? DocumentoA4::Resultado::Impreso
+                                                          : DocumentoA4::Resultado::Fallo;
+}
+
 bool FrmImprimirFacturas::imprimirNumero(const QString &numero, int copias)
 {
     const Documentos::TipoDocumento *tipo = Documentos::Tipo_Documento(T_Principal);
     QString error;
     DocumentoA4::Resultado r = DocumentoA4::Resultado::No_Existe;
     bool numerico = false;
-    numero.toLongLong(&numerico);
-    if (tipo && numerico) {
+    const qint64 n = numero.toLongLong(&numerico);
+    if (tipo && numerico && facturasEnTicket()) {
+        db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
+        r = Imprimir_Factura_Ticket(conexion, n, &error);
+    } else if (tipo && numerico) {
         db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
         DocumentoA4::Opciones opciones;
         opciones.formato = ChkFormato->isChecked();

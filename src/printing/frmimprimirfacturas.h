@@ -65,6 +65,8 @@ private:
     // Makes the printer named in the list current; false, with the message,
     // when no installed printer has that name.
     bool elegirImpresora();
+    // The invoice `numero` on the ticket roll, once, on the current printer.
+    DocumentoA4::Resultado Imprimir_Factura_Ticket(db::Connection &conexion, qint64 numero, QString *error);
     // Prints one number; false when the data base or the printer failed
     // (reported), which ends the run.
     bool imprimirNumero(const QString &numero, int copias);

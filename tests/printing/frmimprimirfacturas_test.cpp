@@ -252,3 +252,44 @@ TEST_F(FrmImprimirFacturasDb, AnEmptyListOpensWithNoChoiceAndPrintsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Invoices on the ticket roll when the firm asks for it: once per number on
+// the ticket printer, whatever the copies; a document without lines is not
+// printed there.
+TEST_F(FrmImprimirFacturasDb, InvoicesGoToTheRollOnceEachWhenTheFirmAsks)
+{
+    padre.sesion.USAR_IMPRESORA_TICKETS_EN_FACTURAS = QStringLiteral("1");
+    padre.sesion.TAMANOFUENTETICKETS = 9;
+    FrmImprimirFacturas *w = imprimirDesde("FacturasVentas");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CmbImpresora->currentText(), QStringLiteral("Tickets"));
+    teclear(w->TxtCodigoINI, num(Primero));
+    teclear(w->TxtCodigoFIN, num(Primero + 1));
+    teclear(w->TxtCopias, QStringLiteral("3"));
+    EXPECT_TRUE(imprimir(w));
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    const testprint::Trabajo &t = impresoras.trabajos[0];
+    EXPECT_EQ(t.impresora, QStringLiteral("Tickets"));
+    EXPECT_DOUBLE_EQ(t.ancho, 80);
+    // As long as its content: down to the feed below the second footer at 153.
+    EXPECT_NEAR(t.alto, t.items[t.items.size() - 2].y + t.items[t.items.size() - 2].height, 1e-9);
+    EXPECT_DOUBLE_EQ(t.items[t.items.size() - 2].y, 153);
+    EXPECT_TRUE(testprint::textoEn(t.items, QStringLiteral("Factura Num. : %1").arg(Primero), 39));
+    EXPECT_TRUE(testprint::textoEn(t.items, QStringLiteral("20,00"), 100));
+    // Number 2 exists without lines: the roll refuses it.
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No hay articulos que imprimir")});
+
+    // Quotations still print on A4, on the ordinary printer.
+    impresoras.trabajos.clear();
+    w = imprimirDesde("Presupuestos");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->CmbImpresora->currentText(), QStringLiteral("Oficina"));
+    teclear(w->TxtCodigo, num(Primero));
+    EXPECT_TRUE(imprimir(w));
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    EXPECT_TRUE(testprint::textoEn(impresoras.trabajos[0].items, QStringLiteral("PRESUPUESTO"), 7));
+}
+
+}  // namespace

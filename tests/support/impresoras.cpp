@@ -3,6 +3,7 @@
 #include "platform/print/printers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace testprint {
@@ -12,7 +13,10 @@ namespace {
 class HojaGuardada : public print::RecordingSurface {
 public:
     HojaGuardada(std::vector<Trabajo> &destino, const QString &impresora) : destino_(destino), impresora_(impresora) {}
-    ~HojaGuardada() override { destino_.push_back({impresora_, items(), orientation(), copies()}); }
+    ~HojaGuardada() override
+    {
+        destino_.push_back({impresora_, items(), orientation(), copies(), pageWidth(), pageHeight()});
+    }
 
 private:
     std::vector<Trabajo> &destino_;
@@ -27,6 +31,20 @@ std::vector<print::RecordingSurface::Item> Trabajo::textos() const
     std::copy_if(items.begin(), items.end(), std::back_inserter(t),
                  [](const auto &i) { return i.kind == print::RecordingSurface::Kind::Text; });
     return t;
+}
+
+double ancla(const print::RecordingSurface::Item &texto, int alineacion)
+{
+    return alineacion == 0 ? texto.x + texto.width : alineacion == 1 ? texto.x + texto.width / 2 : texto.x;
+}
+
+const print::RecordingSurface::Item *textoEn(const std::vector<print::RecordingSurface::Item> &items,
+                                             const QString &texto, double y)
+{
+    for (const auto &i : items)
+        if (i.kind == print::RecordingSurface::Kind::Text && i.text == texto && std::abs(i.y - y) < 1e-4)
+            return &i;
+    return nullptr;
 }
 
 int Trabajo::paginas() const

@@ -17,11 +17,21 @@ struct Trabajo {
     std::vector<print::RecordingSurface::Item> items;
     print::Orientation orientacion = print::Orientation::Portrait;
     int copias = 1;
+    double ancho = 0;  // page size in millimetres
+    double alto = 0;
 
     std::vector<print::RecordingSurface::Item> textos() const;
     // The number of the last page drawn.
     int paginas() const;
 };
+
+// Where a text was placed by its alignment code: 0 its right edge, 1 its
+// centre, 2 its left edge.
+double ancla(const print::RecordingSurface::Item &texto, int alineacion);
+
+// The text item `texto` whose top is at `y` (within 1e-4 mm), or nullptr.
+const print::RecordingSurface::Item *textoEn(const std::vector<print::RecordingSurface::Item> &items,
+                                             const QString &texto, double y);
 
 // While alive, the installed printers are `nombres` (the first one the
 // system's default) and every job is kept in `trabajos`.

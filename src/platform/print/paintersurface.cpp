@@ -57,7 +57,7 @@ std::unique_ptr<PainterSurface> PainterSurface::forPdf(const QString &path)
     return std::unique_ptr<PainterSurface>(new PainterSurface(std::move(printer)));
 }
 
-void PainterSurface::setPageSizeMm(double width, double height)
+void PainterSurface::setPageSize(double width, double height)
 {
     printer_->setPageSize(QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     printer_->setPageOrientation(QPageLayout::Portrait);

@@ -22,9 +22,7 @@ public:
 
     ~PainterSurface() override;  // ends an unfinished document, so it is not lost
 
-    // A page of exactly this size, portrait, e.g. a ticket roll 80 mm wide
-    // and as long as its content. Call before the first drawing.
-    void setPageSizeMm(double width, double height);
+    void setPageSize(double width, double height) override;
 
     void drawLine(double x1, double y1, double x2, double y2, double widthMm = 0.2) override;
     void fillBox(double x, double y, double width, double height, const QColor &color) override;

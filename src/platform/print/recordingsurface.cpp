@@ -1,5 +1,7 @@
 #include "platform/print/recordingsurface.h"
 
+#include <algorithm>
+
 namespace print {
 
 RecordingSurface::RecordingSurface(double pageWidthMm, double pageHeightMm)
@@ -102,6 +104,28 @@ void RecordingSurface::replay(Surface &target) const
             break;
         }
     }
+}
+
+double RecordingSurface::contentBottom() const
+{
+    double bottom = 0.0;
+    for (const Item &item : items_) {
+        switch (item.kind) {
+        case Kind::Text:
+        case Kind::Box:
+        case Kind::FilledBox:
+        case Kind::Picture:
+            bottom = std::max(bottom, item.y + item.height);
+            break;
+        case Kind::Line:
+            bottom = std::max({bottom, item.y, item.y2});
+            break;
+        case Kind::NewPage:
+        case Kind::EndDoc:
+            break;
+        }
+    }
+    return bottom;
 }
 
 double RecordingSurface::pageWidth() const

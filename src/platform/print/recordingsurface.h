@@ -43,7 +43,16 @@ public:
     double pageWidth() const override;
     double pageHeight() const override;
 
+    void setPageSize(double width, double height) override
+    {
+        portraitWidth_ = width;
+        portraitHeight_ = height;
+        orientation_ = Orientation::Portrait;
+    }
     void setOrientation(Orientation orientation) override { orientation_ = orientation; }
+    // The lowest point any item reaches: the bottom of its text, line, box
+    // or picture (0 when nothing was drawn).
+    double contentBottom() const;
     void setCopies(int copies) override { copies_ = copies; }
     Orientation orientation() const { return orientation_; }
     int copies() const { return copies_; }

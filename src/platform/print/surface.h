@@ -77,6 +77,10 @@ public:
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
 
+    // A page of exactly this size in millimetres, portrait, e.g. a ticket
+    // roll 80 mm wide and as long as its content. Set before the first
+    // drawing.
+    virtual void setPageSize(double /*widthMm*/, double /*heightMm*/) {}
     virtual void setOrientation(Orientation) {}
     virtual void setCopies(int) {}
 

@@ -105,7 +105,7 @@ TEST_F(PainterSurfacePdf, PageSizeAndOrientation)
         double widthMm, heightMm;
     } cases[] = {
         {"landscape", [](PainterSurface &s) { s.setOrientation(Orientation::Landscape); }, 297.0, 210.0},
-        {"roll", [](PainterSurface &s) { s.setPageSizeMm(80.0, 123.5); }, 80.0, 123.5},
+        {"roll", [](PainterSurface &s) { s.setPageSize(80.0, 123.5); }, 80.0, 123.5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

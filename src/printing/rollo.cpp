@@ -1,0 +1,46 @@
+#include "printing/rollo.h"
+
+#include "platform/print/printers.h"
+#include "printing/impresiones.h"
+
+namespace Rollo {
+
+namespace {
+
+// Tall enough for any ticket while it is laid out.
+constexpr double LargoMaximo = 100000;
+
+}  // namespace
+
+QStringList Partir_Descripcion(const QString &texto) { return Impresiones::Partir_Texto(texto, 23); }
+
+Ticket::Ticket(double ancho) : ancho_(ancho), hoja_(ancho, LargoMaximo) {}
+
+void Ticket::Avance(int lineas)
+{
+    for (int i = 0; i < lineas + 1; ++i)
+        hoja_.printLine(QStringLiteral(" "));
+}
+
+bool Ticket::Imprimir(const QString &impresora, QString *error, const std::function<void()> &antesDeTerminar) const
+{
+    auto destino = print::openPrinter(impresora, error);
+    if (!destino)
+        return false;
+    if (Imprimir(*destino, antesDeTerminar))
+        return true;
+    if (error)
+        *error = QStringLiteral("No se ha podido imprimir en la impresora %1").arg(impresora);
+    return false;
+}
+
+bool Ticket::Imprimir(print::Surface &destino, const std::function<void()> &antesDeTerminar) const
+{
+    destino.setPageSize(ancho_, Largo());
+    hoja_.replay(destino);
+    if (antesDeTerminar)
+        antesDeTerminar();
+    return destino.endDoc();
+}
+
+}  // namespace Rollo

@@ -1,0 +1,53 @@
+#pragma once
+// Printouts on the ticket roll. A roll has no pages: the printout is laid
+// out first, on a surface as tall as it needs, and then sent to the ticket
+// printer as one page exactly as long as its content, the paper feed
+// included, so the printer cuts right below it.
+
+#include "platform/print/recordingsurface.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Rollo {
+
+// Roll widths in millimetres.
+inline constexpr double Ancho = 80;
+inline constexpr double AnchoMini = 57;
+
+// The long line of a roll's description split into pieces of at most 23
+// characters (no word split).
+QStringList Partir_Descripcion(const QString &texto);
+
+class Ticket {
+public:
+    explicit Ticket(double ancho = Ancho);
+
+    // Where the printout is drawn, in millimetres from the roll's top-left.
+    print::Surface &hoja() { return hoja_; }
+    const print::RecordingSurface &dibujo() const { return hoja_; }
+
+    // The paper feed after the last text: a blank printed `lineas` + 1 times
+    // at the print position, each ending its line, so the first stays on the
+    // line of the last text and the paper runs `lineas` lines further. A
+    // negative count feeds nothing.
+    void Avance(int lineas);
+
+    // How long the roll runs: the bottom of the lowest item.
+    double Largo() const { return hoja_.contentBottom(); }
+
+    // Sends the printout to the printer called exactly `impresora`, as one
+    // page of the roll's width and Largo(). `antesDeTerminar` runs after the
+    // last drawing and before the job ends (the drawer kick). False, with
+    // `error`, when there is no such printer or the job fails.
+    bool Imprimir(const QString &impresora, QString *error, const std::function<void()> &antesDeTerminar = {}) const;
+    // The same on an opened surface (a PDF file).
+    bool Imprimir(print::Surface &destino, const std::function<void()> &antesDeTerminar = {}) const;
+
+private:
+    double ancho_;
+    print::RecordingSurface hoja_;
+};
+
+}  // namespace Rollo
