@@ -16,10 +16,10 @@ QStringList Partir_Descripcion(const QString &texto) { return Impresiones::Parti
 
 Ticket::Ticket(double ancho) : ancho_(ancho), hoja_(ancho, LargoMaximo) {}
 
-void Ticket::Avance(int lineas)
+void Ticket::Avance(int lineas, const QString &texto)
 {
     for (int i = 0; i < lineas + 1; ++i)
-        hoja_.printLine(QStringLiteral(" "));
+        hoja_.printLine(texto);
 }
 
 bool Ticket::Imprimir(const QString &impresora, QString *error, const std::function<void()> &antesDeTerminar) const

@@ -28,11 +28,11 @@ public:
     print::Surface &hoja() { return hoja_; }
     const print::RecordingSurface &dibujo() const { return hoja_; }
 
-    // The paper feed after the last text: a blank printed `lineas` + 1 times
+    // The paper feed after the last text: a blank (or `texto`) printed `lineas` + 1 times
     // at the print position, each ending its line, so the first stays on the
     // line of the last text and the paper runs `lineas` lines further. A
     // negative count feeds nothing.
-    void Avance(int lineas);
+    void Avance(int lineas, const QString &texto = QStringLiteral(" "));
 
     // How long the roll runs: the bottom of the lowest item.
     double Largo() const { return hoja_.contentBottom(); }

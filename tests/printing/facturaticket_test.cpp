@@ -18,16 +18,7 @@ using Item = print::RecordingSurface::Item;
 using testprint::ancla;
 using testprint::textoEn;
 
-Sesion firma()
-{
-    Sesion s;
-    s.Empresa = QStringLiteral("FERRETERIA LA ESQUINA");
-    s.FUENTETICKETS = QStringLiteral("Courier New");
-    s.TAMANOFUENTETICKETS = 9;
-    s.Pie_PaginaT1 = QStringLiteral("Gracias por su visita");
-    s.Pie_PaginaT2 = QStringLiteral("IVA incluido");
-    return s;
-}
+Sesion firma() { return testprint::firmaTickets(); }
 
 DocumentoA4::Linea linea(const char *concepto, double unid, double preunid, QStringList series = {})
 {
@@ -120,7 +111,7 @@ TEST(FacturaEnTicket, TwoLinesTwoRatesAtTheirPlaces)
                {"TOTAL", 2, 0, 142, 6, true},
                {"29,70 €", 0, 63, 142, 6, true},
                {"Gracias por su visita", 1, 33, 155, -1, false},
-               {"IVA incluido", 1, 33, 161, -1, false}},
+               {"Conserve su ticket", 1, 33, 161, -1, false}},
               s.TAMANOFUENTETICKETS);
     for (const double y : {56.0, 62.0, 84.0, 88.0, 96.0, 111.0, 116.0})
         EXPECT_TRUE(textoEn(items, regla, y)) << "long rule at " << y;

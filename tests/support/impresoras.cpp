@@ -47,6 +47,17 @@ const print::RecordingSurface::Item *textoEn(const std::vector<print::RecordingS
     return nullptr;
 }
 
+Sesion firmaTickets()
+{
+    Sesion s;
+    s.Empresa = QStringLiteral("FERRETERIA LA ESQUINA");
+    s.FUENTETICKETS = QStringLiteral("Courier New");
+    s.TAMANOFUENTETICKETS = 9;
+    s.Pie_PaginaT1 = QStringLiteral("Gracias por su visita");
+    s.Pie_PaginaT2 = QStringLiteral("Conserve su ticket");
+    return s;
+}
+
 int Trabajo::paginas() const
 {
     int n = 1;

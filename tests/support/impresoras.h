@@ -3,6 +3,7 @@
 // every print job opened on them kept as drawn on the recording surface.
 
 #include "platform/print/recordingsurface.h"
+#include "shell/sesion.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ double ancla(const print::RecordingSurface::Item &texto, int alineacion);
 // The text item `texto` whose top is at `y` (within 1e-4 mm), or nullptr.
 const print::RecordingSurface::Item *textoEn(const std::vector<print::RecordingSurface::Item> &items,
                                              const QString &texto, double y);
+
+// A firm whose ticket printouts are in Courier New 9 with two footers.
+Sesion firmaTickets();
 
 // While alive, the installed printers are `nombres` (the first one the
 // system's default) and every job is kept in `trabajos`.
