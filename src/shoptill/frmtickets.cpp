@@ -87,7 +87,8 @@ QToolButton *FrmTickets::boton(const QString &nombre, const QString &icono, cons
                                const QString &ayuda, bool cableado)
 {
     auto *b = ui::pictureButton(nombre, icono, ayuda.isEmpty() ? palabra : ayuda, this);
-    b->setText(palabra);
+    // Two words stand on two lines under the picture.
+    b->setText(QString(palabra).replace(u' ', u'\n'));
     b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
     b->setFixedSize(twips(1215), twips(1095));
     if (ayuda.isEmpty())
@@ -138,6 +139,7 @@ void FrmTickets::construir()
                    QStringLiteral("Precio/Und"), QStringLiteral("Dto.%"), QStringLiteral("IVA %")});
     DTA_Articulos->setSelectionBehavior(QAbstractItemView::SelectRows);
     DTA_Articulos->setMinimumSize(twips(8055), twips(4695));
+    DTA_Articulos->horizontalHeader()->setStretchLastSection(false);
     connect(DTA_Articulos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &FrmTickets::mostrarLinea);
     izquierda->addWidget(DTA_Articulos, 1);
@@ -348,7 +350,7 @@ QWidget *FrmTickets::construirBotones()
     CmdCobrarNormal = boton(QStringLiteral("CmdCobrarNormal"), QString(), QStringLiteral("Contado"), QString(), false);
 
     auto *tickets = new QGridLayout;
-    tickets->setSpacing(twips(0));
+    tickets->setSpacing(2);
     QToolButton *Rejilla[4][4] = {
         {CmdPrincipal[0], CmdPrincipal[1], CmdPrincipal[5], CmdPrincipal[4]},
         {CmdPrincipal[2], CmdPrincipal[3], CmdPrincipal[9], CmdPrincipal[10]},
@@ -539,9 +541,13 @@ void FrmTickets::Cargar_Lineas(qint32 numero)
                                       "ID_ART FROM T_ARTTICK WHERE COD_ART = ? ORDER BY ID_ART"),
                        {numero}, &error))
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+    // The text takes the width the other columns leave.
     const int Anchos[6] = {1305, 3900, 705, 1005, 705, 705};
-    for (int c = 0; c < 6; ++c)
-        DTA_Articulos->setColumnWidth(c, qMax(twips(Anchos[c]), DTA_Articulos->horizontalHeader()->sectionSizeHint(c)));
+    QHeaderView *cabecera = DTA_Articulos->horizontalHeader();
+    for (int c = 0; c < qMin(6, cabecera->count()); ++c)
+        DTA_Articulos->setColumnWidth(c, qMax(twips(Anchos[c]), cabecera->sectionSizeHint(c)));
+    if (cabecera->count() > ColConcepto)
+        cabecera->setSectionResizeMode(ColConcepto, QHeaderView::Stretch);
     if (ADO_Facturas->rowCount() > 0)
         ui::setCurrentRow(DTA_Articulos, 0);
     mostrarLinea();

@@ -398,4 +398,19 @@ TEST_F(FrmTicketsDb, BookOfIncomeAndSerialNumbersAndKeyboard)
     os::setOnScreenKeyboard({QStringLiteral("onboard")});
 }
 
+// The number comes from the whole table, not from the ticket shown: with
+// the till on the third of five tickets the next is the sixth.
+TEST_F(FrmTicketsDb, ANewTicketTakesTheNextNumberOfTheWholeTable)
+{
+    for (qint32 n = Primero; n < Primero + 5; ++n)
+        ejecutar(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC) VALUES (?, ?)"), {n, db::toDbDate(Hoy)});
+    FrmTickets *w = abrir();
+    clic(w->Command7);
+    clic(w->Command7);
+    ASSERT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
+    clic(w->CmdPrincipal[0]);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 5));
+    EXPECT_EQ(tickets(), 6);
+}
+
 }  // namespace
