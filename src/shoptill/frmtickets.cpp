@@ -842,24 +842,24 @@ void FrmTickets::Command10_Click()
     FrmNSerie::Asignar_A_Linea(padre_, {*fecha, *numero, *id, TxtArticulo[2]->text()});
 }
 
-void FrmTickets::navegar(int hacia)
+void FrmTickets::navegar(Tickets::Hacia hacia)
 {
     if (edicion_ != Edicion::Reposo || !conexion_ || !guardarCabecera())
         return;
-    const auto actual = numeroMostrado();
-    auto destino = Tickets::Mover(*conexion_, Tickets::Hacia(hacia), actual.value_or(0));
     // Previous stops at the first ticket and next at the last.
-    if (!destino && actual && (Tickets::Hacia(hacia) == Tickets::Hacia::Anterior ||
-                               Tickets::Hacia(hacia) == Tickets::Hacia::Siguiente))
-        destino = actual;
-    if (destino)
-        mostrarTicket(*destino);
+    const auto actual = numeroMostrado();
+    const auto destino = Tickets::Mover(*conexion_, hacia, actual.value_or(0));
+    if (!destino || destino == actual)
+        return;
+    // The ticket left behind stays as it is, lines or none.
+    iniciado_.reset();
+    mostrarTicket(*destino);
 }
 
-void FrmTickets::Command5_Click() { navegar(int(Tickets::Hacia::Primero)); }
-void FrmTickets::Command6_Click() { navegar(int(Tickets::Hacia::Ultimo)); }
-void FrmTickets::Command7_Click() { navegar(int(Tickets::Hacia::Anterior)); }
-void FrmTickets::Command8_Click() { navegar(int(Tickets::Hacia::Siguiente)); }
+void FrmTickets::Command5_Click() { navegar(Tickets::Hacia::Primero); }
+void FrmTickets::Command6_Click() { navegar(Tickets::Hacia::Ultimo); }
+void FrmTickets::Command7_Click() { navegar(Tickets::Hacia::Anterior); }
+void FrmTickets::Command8_Click() { navegar(Tickets::Hacia::Siguiente); }
 
 void FrmTickets::CmdBuscarArticulo_Click()
 {

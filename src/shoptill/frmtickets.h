@@ -13,6 +13,7 @@
 
 #include "masterfiles/receptores.h"
 #include "platform/db/connection.h"
+#include "shoptill/tickets.h"
 
 #include <QList>
 #include <QWidget>
@@ -133,7 +134,7 @@ private:
     // The stored ticket `numero` shown (header, lines, totals).
     void mostrarTicket(qint32 numero);
     void vaciarTicket();
-    void navegar(int hacia);
+    void navegar(Tickets::Hacia hacia);
     // Writes the header's date, time and payment when the user changed them;
     // false (with a message) when the date or time is not one.
     bool guardarCabecera();
@@ -155,7 +156,8 @@ private:
     // Buttons whose action is here: the only ones the button lock enables.
     QList<QAbstractButton *> cableados_;
     QList<QLabel *> etiquetas_;
-    // The ticket started in this window last, while it may still be empty.
+    // The ticket started in this window last, until the clerk moves to
+    // another: closing removes it while it has no lines.
     std::optional<qint32> iniciado_;
     bool cabeceraCambiada_ = false;
     QString ivaDefecto_;

@@ -1,5 +1,6 @@
 // The shop till, driven as a clerk drives it from the main window's "TPV".
 #include "masterfiles/frmbuscararticulo.h"
+#include "masterfiles/frmnserie.h"
 #include "platform/db/dates.h"
 #include "platform/os/processes.h"
 #include "platform/text/dates.h"
@@ -376,7 +377,7 @@ TEST_F(FrmTicketsDb, HeaderDateEditedAfterUnlockingIsStoredOnLeavingTheTicket)
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
 }
 
-TEST_F(FrmTicketsDb, BookOfIncomeAndSerialNumbersAndKeyboard)
+TEST_F(FrmTicketsDb, BookOfIncomeSerialNumbersAndKeyboard)
 {
     FrmTickets *w = abrir();
     clic(w->CmdPrincipal[0]);
@@ -389,6 +390,17 @@ TEST_F(FrmTicketsDb, BookOfIncomeAndSerialNumbersAndKeyboard)
     EXPECT_EQ(libro->TxtCliente[1]->text(), QStringLiteral("TICKET Nº %1 - TORNILLO LARGO").arg(Primero));
     EXPECT_EQ(libro->TxtCliente[2]->text(), QStringLiteral("12,10"));
     EXPECT_EQ(libro->TxtCliente[3]->text(), QStringLiteral("0"));
+
+    // The serial numbers of the current line: the ticket's date and number
+    // and the line's ID_ART go to the serial-number window.
+    clic(w->Command10);
+    FrmNSerie *series = padre.hija<FrmNSerie>();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->CodFactura, Primero);
+    EXPECT_EQ(series->ID_Articulo, valor(QStringLiteral("SELECT ID_ART FROM T_ARTTICK")).toInt());
+    EXPECT_EQ(series->Fecha_Baja, Hoy);
+    EXPECT_TRUE(series->CmdAsignar->isVisible());
+    dialogs.clear();
 
     // A keyboard that is not installed is reported.
     os::setOnScreenKeyboard({QStringLiteral("teclado-que-no-existe")});
