@@ -1,9 +1,11 @@
 // mostrador_bench_tickets <folder> prepare <tickets>
 //     Makes a program folder holding firm 1 ("1.UDL", "1.mdb") with 1,000
 //     articles and <tickets> stored tickets of one line each.
-// mostrador_bench_tickets <folder> <measure>
-//     Runs one measure on a copy-free folder and prints "<measure> <seconds>
-//     <peak KB>": the time of Vueltas operations, each its own transaction.
+// mostrador_bench_tickets <folder> lines
+//     Runs the three measures below in turns, one operation of each per
+//     round, so that the disk's changing speed at committing weighs on all
+//     three alike, and prints "<measure> <seconds> <peak KB>" for each: the
+//     time of Vueltas operations, each its own transaction.
 //
 // Measures:
 //   bare-line    the rows one accepted line writes (the line, the article's
@@ -11,9 +13,9 @@
 //   accept-line  the till's accept of a new line with stock control on
 //   new-ticket   the till's new ticket (numbered and its header stored)
 //
-// Every measure adds its rows to the folder's firm; the tickets it makes lie
+// Every run adds its rows to the folder's firm; the tickets it makes lie
 // above the prepared ones, so later runs measure on the same numbers of rows
-// give or take a few hundred.
+// give or take a few thousand.
 
 #include "comun.h"
 #include "platform/db/connection.h"
@@ -76,15 +78,6 @@ bool preparar(int tickets)
     return t.commit() && c.exec(QStringLiteral("ANALYZE"));
 }
 
-double medir(const std::function<void(int)> &vuelta)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int i = 0; i < Vueltas; ++i)
-        vuelta(i);
-    return reloj.nsecsElapsed() / 1e9;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -117,39 +110,49 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    bool fallo = false;
-    double segundos = 0;
-    if (medida == u"bare-line") {
-        QSqlQuery linea(c.database()), stock(c.database());
-        linea.prepare(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
-                                     "IVA_ART) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        stock.prepare(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - ? WHERE COD_ART = ?"));
-        segundos = medir([&](int i) {
-            db::Transaction t(c);
-            const QVariantList v = {*ticket, codigo(1 + i % Articulos), QStringLiteral("ARTICULO"), 1.0,
-                                    QStringLiteral("12.1000"), 0.0, 21.0};
-            for (int k = 0; k < v.size(); ++k)
-                linea.bindValue(k, v.at(k));
-            stock.bindValue(0, 1);
-            stock.bindValue(1, codigo(1 + i % Articulos));
-            fallo |= !linea.exec() || !stock.exec() || !t.commit();
-        });
-    } else if (medida == u"accept-line") {
-        segundos = medir([&](int i) {
-            const Tickets::Cajas cajas{codigo(1 + i % Articulos), QStringLiteral("articulo"), QStringLiteral("1"),
-                                       QStringLiteral("12,10"), QStringLiteral("0"), QStringLiteral("21")};
-            fallo |= !Tickets::Aceptar_Linea(c, sesion, *ticket, std::nullopt, cajas);
-        });
-    } else if (medida == u"new-ticket") {
-        segundos = medir([&](int) { fallo |= !Tickets::Nuevo_Ticket(c, QDateTime::currentDateTime(), &error); });
-    } else {
+    if (medida != u"lines") {
         std::fprintf(stderr, "unknown measure %s\n", argv[2]);
         return 2;
+    }
+    bool fallo = false;
+    QSqlQuery linea(c.database()), stock(c.database());
+    linea.prepare(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
+                                 "IVA_ART) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    stock.prepare(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - ? WHERE COD_ART = ?"));
+    auto bare = [&](int i) {
+        db::Transaction t(c);
+        const QVariantList v = {*ticket, codigo(1 + i % Articulos), QStringLiteral("ARTICULO"), 1.0,
+                                QStringLiteral("12.1000"), 0.0, 21.0};
+        for (int k = 0; k < v.size(); ++k)
+            linea.bindValue(k, v.at(k));
+        stock.bindValue(0, 1);
+        stock.bindValue(1, codigo(1 + i % Articulos));
+        fallo |= !linea.exec() || !stock.exec() || !t.commit();
+    };
+    auto aceptar = [&](int i) {
+        const Tickets::Cajas cajas{codigo(1 + i % Articulos), QStringLiteral("articulo"), QStringLiteral("1"),
+                                   QStringLiteral("12,10"), QStringLiteral("0"), QStringLiteral("21")};
+        fallo |= !Tickets::Aceptar_Linea(c, sesion, *ticket, std::nullopt, cajas);
+    };
+    auto nuevo = [&](int) { fallo |= !Tickets::Nuevo_Ticket(c, QDateTime::currentDateTime(), &error); };
+    const struct {
+        const char *nombre;
+        std::function<void(int)> vuelta;
+    } Medidas[] = {{"bare-line", bare}, {"accept-line", aceptar}, {"new-ticket", nuevo}};
+    double segundos[3] = {0, 0, 0};
+    QElapsedTimer reloj;
+    for (int i = 0; i < Vueltas; ++i) {
+        for (int m = 0; m < 3; ++m) {
+            reloj.start();
+            Medidas[m].vuelta(i);
+            segundos[m] += reloj.nsecsElapsed() / 1e9;
+        }
     }
     if (fallo || !dialogos.asked().empty()) {
         std::fprintf(stderr, "failed: %s %s\n", qPrintable(error), qPrintable(dialogos.texts().join(u'|')));
         return 1;
     }
-    std::printf("%s %.4f %ld\n", argv[2], segundos, bench::peakKb());
+    for (int m = 0; m < 3; ++m)
+        std::printf("%s %.4f %ld\n", Medidas[m].nombre, segundos[m], bench::peakKb());
     return 0;
 }
