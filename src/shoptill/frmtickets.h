@@ -16,6 +16,7 @@
 #include "shoptill/tickets.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 #include <optional>
 
@@ -115,6 +116,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Columns of the line query: the grid shows the first six.
+    enum Columna { ColRef, ColConcepto, ColUnid, ColPrecio, ColDto, ColIva, ColCodArt, ColTotArt, ColId };
+    // Indexes of the ticket buttons run here.
+    enum Boton { BotonNuevo = 0, BotonModificar = 1, BotonCerrar = 7, BotonLibroGI = 8 };
+    static inline const QString FormatoImporte = QStringLiteral("###,##0.00");
+
+    // The controls and their layout (frmtickets_vista.cpp).
     void construir();
     QWidget *construirCabecera();
     QWidget *construirTotales();

@@ -157,9 +157,15 @@ TEST_F(FrmTicketsDb, MenuAndToolbarOpenOneTillOnTheHighestTicket)
     clic(w->Command6);
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
 
-    // Toolbar button 11 brings the same window forward.
-    padre.Toolbar1_ButtonClick(11);
+    // The menu item again brings the same window forward; once closed, the
+    // toolbar's button 11 opens it again.
+    padre.accion(QStringLiteral("Mnu_TPV"))->trigger();
     EXPECT_EQ(padre.findChildren<FrmTickets *>().size(), 1);
+    cerrar(w);
+    ASSERT_EQ(padre.hija<FrmTickets>(), nullptr);
+    padre.Toolbar1_ButtonClick(11);
+    ASSERT_NE(padre.hija<FrmTickets>(), nullptr);
+    EXPECT_EQ(padre.hija<FrmTickets>()->TxtFinal[0]->text(), QString::number(Primero + 2));
     EXPECT_EQ(dialogs.asked().size(), 0u);
 }
 
@@ -370,6 +376,11 @@ TEST_F(FrmTicketsDb, HeaderDateEditedAfterUnlockingIsStoredOnLeavingTheTicket)
     clic(w->CmdPrincipal[1]);
     EXPECT_FALSE(w->TxtFinal[1]->isReadOnly());
     EXPECT_TRUE(w->TxtFinal[0]->isReadOnly());
+    // A date that is not one keeps the clerk on the ticket.
+    escribir(w->TxtFinal[1], QStringLiteral("31/02/2025"));
+    clic(w->CmdPrincipal[0]);
+    EXPECT_EQ(dialogs.texts(), QStringList({"La fecha no es correcta."}));
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
     escribir(w->TxtFinal[1], QStringLiteral("02/01/2025"));
     clic(w->CmdPrincipal[0]);
     EXPECT_EQ(valor(QStringLiteral("SELECT FEC_FAC FROM T_TICKETS WHERE COD_FAC = ?"), {Primero}).toString().left(10),
@@ -407,6 +418,9 @@ TEST_F(FrmTicketsDb, BookOfIncomeSerialNumbersAndKeyboard)
     clic(w->Command1);
     clic(w->CmdVerTeclado);
     EXPECT_EQ(dialogs.texts(), QStringList({"No se encuentra el teclado en pantalla (teclado-que-no-existe)"}));
+    os::setOnScreenKeyboard({QStringLiteral("true")});
+    clic(w->CmdVerTeclado);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
     os::setOnScreenKeyboard({QStringLiteral("onboard")});
 }
 
