@@ -178,6 +178,10 @@ TEST_F(FrmTicketsDb, WithNoTicketsTheArrowsAndTheNewLineDoNothing)
     EXPECT_FALSE(w->FraTickets->isVisible());
     EXPECT_EQ(tickets(), 0);
     EXPECT_TRUE(dialogs.asked().empty());
+    // Its close button closes it, frame and all.
+    clic(w->CmdPrincipal[7]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(padre.mdiArea()->subWindowList().isEmpty());
 }
 
 // A sale as the clerk makes it: a new ticket, a code typed in lower case
