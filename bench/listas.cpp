@@ -12,6 +12,7 @@
 // the whole file is searched), save-article, save-customer (modify one and
 // save), export, import (what the export wrote, replacing every article).
 
+#include "comun.h"
 #include "masterfiles/frmalmacen.h"
 #include "masterfiles/frmbuscararticulo.h"
 #include "masterfiles/frmbuscarcliente.h"
@@ -25,7 +26,6 @@
 #include "sales/frmprincipal.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
-#include "shell/instalacion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,16 +38,8 @@
 #include <QToolButton>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
-
-long peakKb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
 
 const QStringList Silabas = {QStringLiteral("ma"), QStringLiteral("ría"), QStringLiteral("jo"),  QStringLiteral("sé"),
                              QStringLiteral("lu"), QStringLiteral("cía"), QStringLiteral("ñu"),  QStringLiteral("el"),
@@ -65,14 +57,10 @@ QString palabra(QRandomGenerator &azar, int silabas)
 
 bool preparar(int filas)
 {
-    QString error;
-    if (!db::writeDataLink(QStringLiteral("1.UDL"), db::sqliteLink(QStringLiteral("1.mdb")), &error))
+    auto empresa = bench::nuevaEmpresa();
+    if (!empresa)
         return false;
-    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")), db::Connection::Mode::Create);
-    if (!Instalacion::Completar_Base(c, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return false;
-    }
+    db::Connection &c = *empresa;
     QRandomGenerator azar(17);
     db::Transaction t(c);
     QSqlQuery cliente(c.database()), articulo(c.database());
@@ -319,6 +307,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "unknown measure %s\n", argv[2]);
         return 2;
     }
-    std::printf("%s %.4f %ld\n", argv[2], segundos, peakKb());
+    std::printf("%s %.4f %ld\n", argv[2], segundos, bench::peakKb());
     return 0;
 }

@@ -6,15 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/mostrador_bench"
 dir="${BENCH_DIR:-/tmp/mostrador-bench}"
-small="${SMALL_ROWS:-1000}"
-large="${LARGE_ROWS:-1000000}"
-export QT_QPA_PLATFORM=offscreen
-for rows in "$small" "$large"; do
-  if [ ! -f "$dir/$rows/1.mdb" ]; then
-    echo "preparing $rows rows..." >&2
-    "$bench" "$dir/$rows" prepare "$rows"
-  fi
-done
+source "$root/bench/comun.sh"
 measures="${MEASURES:-bare-articles open-articles bare-customers open-customers search-customers search-articles key-customers key-articles save-article save-customer export import}"
 printf '%-18s %12s %12s %8s %14s\n' measure "s@$small" "s@$large" ratio "peak MB@$large"
 # The best of three runs of a measure: "<name> <seconds> <peak KB>".

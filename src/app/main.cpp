@@ -2,6 +2,7 @@
 #include "masterfiles/ventanas.h"
 #include "platform/print/surface.h"
 #include "sales/ventanas.h"
+#include "shoptill/ventanas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
 #include "printing/ventanas.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     Journal::Registrar_Ventanas(padre);
     Sales::Registrar_Ventanas(padre);
     Printing::Registrar_Ventanas(padre);
+    ShopTill::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

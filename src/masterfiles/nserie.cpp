@@ -2,16 +2,12 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
+#include "platform/db/values.h"
 #include "platform/text/dates.h"
 
 namespace NSerie {
 
 namespace {
-
-QVariant textoONulo(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
-}
 
 QVariant enteroONulo(const std::optional<qint32> &valor)
 {
@@ -28,8 +24,9 @@ std::optional<qint32> entero(const QString &texto)
 
 QVariantList valores(const Registro &r)
 {
-    return {textoONulo(r.COD_NS), textoONulo(r.DESC_NS), db::toDbDate(r.FALTA_NS), db::toDbDate(r.FBAJA_NS),
-            r.CPER_NS,            enteroONulo(r.IDPER_NS), textoONulo(r.NFACT_COMP), textoONulo(r.REF_NS)};
+    return {db::textOrNull(r.COD_NS),     db::textOrNull(r.DESC_NS), db::toDbDate(r.FALTA_NS),
+            db::toDbDate(r.FBAJA_NS),     r.CPER_NS,                 enteroONulo(r.IDPER_NS),
+            db::textOrNull(r.NFACT_COMP), db::textOrNull(r.REF_NS)};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "journal/cuentas.h"
 #include "masterfiles/codigos.h"
+#include "platform/db/values.h"
 #include "platform/text/numbers.h"
 #include "shell/configuracion.h"
 
@@ -97,12 +98,6 @@ std::optional<Fila> Validar(Tipo tipo, const QStringList &cajas, bool re, const 
     return fila;
 }
 
-namespace {
-
-QVariant textoONulo(const QString &texto) { return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto); }
-
-}  // namespace
-
 bool Actualizar_Cuenta_Proveedor(db::Connection &conexion, const QString &cuentaAnterior, const QString &cuenta,
                                  const QString &nombre, QString *error)
 {
@@ -129,14 +124,14 @@ bool Grabar(db::Connection &conexion, Tipo tipo, const Fila &fila, std::optional
 
     QVariantList valores{fila.codigo};
     for (int i = 1; i < 10; ++i)
-        valores << textoONulo(fila.cajas[i]);
+        valores << db::textOrNull(fila.cajas[i]);
     valores << fila.re;
     QStringList columnas{d.columnaCodigo, QStringLiteral("NOMBRE"), QStringLiteral("DNI"), QStringLiteral("DOMICILIO"),
                          QStringLiteral("CP"), QStringLiteral("POBLACION"), QStringLiteral("TELE1"),
                          QStringLiteral("TELE2"), QStringLiteral("FAX"), QStringLiteral("CUENTA"), QStringLiteral("RE")};
     if (tipo == Tipo::Proveedor) {
         columnas << QStringLiteral("TYPE");
-        valores << textoONulo(fila.tipoProveedor);
+        valores << db::textOrNull(fila.tipoProveedor);
     }
     bool ok = false;
     if (!codigoAnterior) {

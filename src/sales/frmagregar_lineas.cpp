@@ -7,6 +7,7 @@
 #include "masterfiles/frmbuscararticulo.h"
 #include "masterfiles/frmnserie.h"
 #include "platform/db/money.h"
+#include "platform/db/values.h"
 #include "platform/text/dates.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
@@ -21,7 +22,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,59 +39,22 @@ enum Columna { ColGar, ColRef, ColConcepto, ColUnid, ColPrecio, ColRet, ColIva, 
 const QString FormatoUnidades = QStringLiteral("###,##0.00");
 const QString FormatoUnidadesGrid = QStringLiteral("#,##0.00");
 
-// The number `valor` through `formato` ("" plainly); empty for a null.
-QString numero(const QVariant &valor, const QString &formato)
+// The lines as the grid shows them: units and prices formatted, numbers at
+// the right.
+ui::FormattedColumns *formatoLineas(const QString &formatoPrecio, QObject *parent)
 {
-    if (valor.isNull() || !valor.isValid())
-        return QString();
-    bool ok = false;
-    const double v = valor.toDouble(&ok);
-    return ok ? text::formatNumber(v, formato) : valor.toString();
-}
-
-// The price through the price format, exactly as stored.
-QString precio(const QVariant &valor, const QString &formato)
-{
-    const auto importe = db::Money::fromVariant(valor);
-    return importe && !valor.isNull() ? importe->format(formato) : numero(valor, formato);
+    return new ui::FormattedColumns(
+        [formatoPrecio](int c, const QVariant &valor) -> std::optional<QString> {
+            if (c < ColUnid || c > ColReq)
+                return std::nullopt;
+            if (c == ColUnid)
+                return db::numberText(valor, FormatoUnidadesGrid);
+            return c == ColPrecio ? db::moneyText(valor, formatoPrecio) : db::numberText(valor);
+        },
+        [](int c) { return c >= ColUnid; }, parent);
 }
 
 }  // namespace
-
-// The lines as the grid shows them: units and prices formatted, numbers at
-// the right.
-class FormatoLineas : public QIdentityProxyModel {
-public:
-    FormatoLineas(const QString &formatoPrecio, QObject *parent)
-        : QIdentityProxyModel(parent), formatoPrecio_(formatoPrecio)
-    {
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        return sourceModel()->headerData(section, orientation, role);
-    }
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override
-    {
-        return sourceModel()->setHeaderData(section, orientation, value, role);
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const int c = index.column();
-        if (role == Qt::TextAlignmentRole)
-            return QVariant((c >= ColUnid ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole || c < ColUnid || c > ColReq)
-            return QIdentityProxyModel::data(index, role);
-        const QVariant valor = QIdentityProxyModel::data(index, Qt::DisplayRole);
-        if (c == ColUnid)
-            return numero(valor, FormatoUnidadesGrid);
-        if (c == ColPrecio)
-            return precio(valor, formatoPrecio_);
-        return numero(valor, QString());
-    }
-
-private:
-    QString formatoPrecio_;
-};
 
 // The serial numbers of the current line under their caption.
 class SeriesLinea : public QStringListModel {
@@ -154,13 +117,8 @@ QWidget *FrmAgregar::construirLineas()
         {" IVA %", 0, true, 1},     {" R.E. %", 0, true, 1},       {"  Gar.", 5, false, 1},
     };
     for (int i = 0; i < 9; ++i) {
-        auto *caja = new QLineEdit(FraInsertar);
-        caja->setObjectName(QStringLiteral("TxtArticulo_%1").arg(i));
-        caja->setReadOnly(true);
-        if (Cajas[i].limite > 0)
-            caja->setMaxLength(Cajas[i].limite);
-        if (Cajas[i].derecha)
-            caja->setAlignment(Qt::AlignRight);
+        QLineEdit *caja =
+            ui::lineBox(QStringLiteral("TxtArticulo_%1").arg(i), Cajas[i].limite, Cajas[i].derecha, FraInsertar);
         TxtArticulo << caja;
         if (i == 0) {
             caja->hide();
@@ -215,7 +173,7 @@ QWidget *FrmAgregar::construirLineas()
     ADO_Facturas = new QSqlQueryModel(this);
     DTA_Articulos = new QTableView(lineas);
     DTA_Articulos->setObjectName(QStringLiteral("DTA_Articulos"));
-    auto *formato = new FormatoLineas(formatoPrecio, this);
+    auto *formato = formatoLineas(formatoPrecio, this);
     formato->setSourceModel(ADO_Facturas);
     ui::setUpGrid(DTA_Articulos, formato,
                   {garantia ? QStringLiteral("Gar.") : QString(), QStringLiteral("Referencia"),
@@ -300,31 +258,19 @@ void FrmAgregar::mostrarLinea()
     TxtArticulo[0]->setText(v(ColCodArt).toString());
     TxtArticulo[1]->setText(v(ColRef).toString());
     TxtArticulo[2]->setText(v(ColConcepto).toString());
-    TxtArticulo[3]->setText(numero(v(ColUnid), FormatoUnidades));
-    TxtArticulo[4]->setText(precio(v(ColPrecio), formatoPrecio));
-    TxtArticulo[5]->setText(numero(v(ColRet), QString()));
-    TxtArticulo[6]->setText(numero(v(ColIva), QString()));
-    TxtArticulo[7]->setText(numero(v(ColReq), QString()));
+    TxtArticulo[3]->setText(db::numberText(v(ColUnid), FormatoUnidades));
+    TxtArticulo[4]->setText(db::moneyText(v(ColPrecio), formatoPrecio));
+    TxtArticulo[5]->setText(db::numberText(v(ColRet)));
+    TxtArticulo[6]->setText(db::numberText(v(ColIva)));
+    TxtArticulo[7]->setText(db::numberText(v(ColReq)));
     TxtArticulo[8]->setText(v(ColGar).toString());
     TxtNlinea->setText(v(ColNlinea).toString());
     TxtUltimo_Art_Ins->setText(v(ColId).toString());
 }
 
-void FrmAgregar::Desbloquear_Campos_Linea()
-{
-    for (int i = 1; i <= 8; ++i)
-        TxtArticulo[i]->setReadOnly(false);
-    TxtFinal[0]->setEnabled(false);
-    TxtFinal[1]->setEnabled(false);
-}
+void FrmAgregar::Desbloquear_Campos_Linea() { ui::setLineEntry(TxtArticulo.mid(1), {TxtFinal[0], TxtFinal[1]}, true); }
 
-void FrmAgregar::Bloquear_Campos_Linea()
-{
-    for (int i = 1; i <= 8; ++i)
-        TxtArticulo[i]->setReadOnly(true);
-    TxtFinal[0]->setEnabled(true);
-    TxtFinal[1]->setEnabled(true);
-}
+void FrmAgregar::Bloquear_Campos_Linea() { ui::setLineEntry(TxtArticulo.mid(1), {TxtFinal[0], TxtFinal[1]}, false); }
 
 void FrmAgregar::terminarEdicion()
 {

@@ -3,6 +3,7 @@
 
 #include "masterfiles/nserie.h"
 #include "platform/db/money.h"
+#include "platform/db/values.h"
 #include "platform/text/numbers.h"
 #include "platform/text/rounding.h"
 #include "platform/ui/dialogs.h"
@@ -27,11 +28,6 @@ struct Valores {
     double REQ = 0;
     QString GAR_ART;
 };
-
-QVariant textoONulo(const QString &texto)
-{
-    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
-}
 
 void informar(const QString &texto)
 {
@@ -117,13 +113,6 @@ bool numerar(db::Connection &conexion, const TipoDocumento &tipo, const QList<Or
     return true;
 }
 
-// Moves the stock of the article line (ref, q): nothing for a free line.
-// False with the message for the user.
-bool moverStock(db::Connection &conexion, const QString &ref, qint16 q, QString *error)
-{
-    return ref.isEmpty() || q == 0 || Stock::Restar_Stock(conexion, ref, q, error);
-}
-
 }  // namespace
 
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo,
@@ -145,8 +134,8 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
         informarFallo(noGrabada, conexion.lastError());
         return std::nullopt;
     }
-    const QVariantList valores = {textoONulo(v->REF), v->CONCEPTO, v->UNID, v->PREUNID.toVariant(),
-                                  v->IVA, v->RETENCION, v->REQ, textoONulo(v->GAR_ART)};
+    const QVariantList valores = {db::textOrNull(v->REF), v->CONCEPTO, v->UNID, v->PREUNID.toVariant(),
+                                  v->IVA, v->RETENCION, v->REQ, db::textOrNull(v->GAR_ART)};
     qint64 antes = 0;  // the stored units as a whole number
     qint32 linea = 0;
     if (id) {
@@ -192,18 +181,9 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
     }
 
     bool avisar = false;
-    if (mueveStock && v->UNID != double(antes)) {
-        const auto q = Stock::Unidades_Stock(v->UNID - double(antes), &error);
-        if (!q || !moverStock(conexion, v->REF, *q, &error)) {
-            informarFallo(noGrabada, error);
-            return std::nullopt;
-        }
-        const auto minimo = Stock::Stock_Minimo_Alcanzado(conexion, v->REF, &error);
-        if (!minimo) {
-            informarFallo(noGrabada, error);
-            return std::nullopt;
-        }
-        avisar = *minimo;
+    if (mueveStock && !Stock::Mover_Por_Linea(conexion, v->REF, v->UNID, antes, &avisar, &error)) {
+        informarFallo(noGrabada, error);
+        return std::nullopt;
     }
     if (!t.commit()) {
         informarFallo(noGrabada, conexion.lastError());
@@ -242,12 +222,9 @@ bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, const TipoDocu
     const QString ref = q->value(0).toString();
     const double unid = q->value(1).toDouble();
     q.reset();
-    if (Stock::Control_Stock(sesion) && !ref.isEmpty()) {
-        const auto unidades = Stock::Unidades_Stock(unid, &error);
-        if (!unidades || !moverStock(conexion, ref, qint16(-*unidades), &error)) {
-            informarFallo(noBorrada, error);
-            return false;
-        }
+    if (Stock::Control_Stock(sesion) && !Stock::Devolver_Linea(conexion, ref, unid, &error)) {
+        informarFallo(noBorrada, error);
+        return false;
     }
     if (!conexion.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tipo.T_Articulos), {id})) {
         informarFallo(noBorrada, conexion.lastError());

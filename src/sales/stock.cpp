@@ -78,6 +78,32 @@ std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QStri
     return fila->value(0).toLongLong() <= fila->value(1).toLongLong();
 }
 
+bool Mover_Por_Linea(db::Connection &conexion, const QString &referencia, double unidades, qint64 antes,
+                     bool *minimo, QString *error)
+{
+    *minimo = false;
+    if (referencia.isEmpty() || unidades == double(antes))
+        return true;
+    const auto q = Unidades_Stock(unidades - double(antes), error);
+    if (!q)
+        return false;
+    if (*q != 0 && !Restar_Stock(conexion, referencia, *q, error))
+        return false;
+    const auto alcanzado = Stock_Minimo_Alcanzado(conexion, referencia, error);
+    if (!alcanzado)
+        return false;
+    *minimo = *alcanzado;
+    return true;
+}
+
+bool Devolver_Linea(db::Connection &conexion, const QString &referencia, double unidades, QString *error)
+{
+    if (referencia.isEmpty())
+        return true;
+    const auto q = Unidades_Stock(unidades, error);
+    return q && (*q == 0 || Restar_Stock(conexion, referencia, qint16(-*q), error));
+}
+
 void Avisar_Stock_Minimo()
 {
     ui::msgBox(QStringLiteral("El stock de este producto ha alcanzado su minimo."), ui::Buttons::Ok,

@@ -26,6 +26,19 @@ std::optional<qint16> Unidades_Stock(double unidades, QString *error);
 // the stock would leave -32768..32767; the stock is then unchanged.
 bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q, QString *error);
 
+// The stock move of a line accepted with `unidades` whose stored units were
+// `antes` (as a whole number; 0 for a new line): the article `referencia` is
+// lowered by the change rounded half to even. Nothing moves for a free line
+// (empty reference) or unchanged units. `minimo` then tells whether the
+// article stands at or below its minimum (false when nothing moved). False
+// with the message for the user when the move cannot be made.
+bool Mover_Por_Linea(db::Connection &conexion, const QString &referencia, double unidades, qint64 antes,
+                     bool *minimo, QString *error);
+
+// A deleted line's units given back to the article `referencia` (as a whole
+// number); nothing for a free line. False with the message for the user.
+bool Devolver_Linea(db::Connection &conexion, const QString &referencia, double unidades, QString *error);
+
 // Whether the article exists and its stock is at or below its minimum.
 // nullopt with the engine's text when the data base fails.
 std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error);

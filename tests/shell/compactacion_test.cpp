@@ -43,7 +43,9 @@ TEST_F(Compactar, TheFirmFileGetsSmallerAndKeepsEveryRow)
     QString error;
     ASSERT_TRUE(Compactacion::Compactar_Base(QStringLiteral("1.MDB"), QStringLiteral("TEMPDB.mdb"), &error))
         << error.toStdString();
-    EXPECT_LT(tamano(), antes / 4);
+    // The 2,990 deleted rows held 150 characters each: their space is given
+    // back, whatever the size of the firm's empty tables.
+    EXPECT_LT(tamano(), antes - 2990 * 150 * 9 / 10);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("TEMPDB.mdb"))));
     db::Connection c = db::Connection::sqliteFile(QStringLiteral("1.mdb"));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_X")).toInt(), 10);

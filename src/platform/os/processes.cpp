@@ -4,7 +4,9 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace os {
@@ -45,6 +47,47 @@ bool openWithDesktop(const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+namespace {
+
+struct Teclado {
+    QMutex mutex;
+    QStringList command{QStringLiteral("onboard")};
+};
+
+Teclado &teclado()
+{
+    static Teclado t;
+    return t;
+}
+
+}  // namespace
+
+QStringList onScreenKeyboard()
+{
+    QMutexLocker lock(&teclado().mutex);
+    return teclado().command;
+}
+
+void setOnScreenKeyboard(const QStringList &command)
+{
+    QMutexLocker lock(&teclado().mutex);
+    teclado().command = command;
+}
+
+bool startOnScreenKeyboard(QString *error)
+{
+    const QStringList command = onScreenKeyboard();
+    const QString program = command.value(0);
+    const bool found = !program.isEmpty() && (program.contains(u'/') ? QFileInfo(program).isExecutable()
+                                                                      : !QStandardPaths::findExecutable(program).isEmpty());
+    if (!found) {
+        if (error)
+            *error = QStringLiteral("No se encuentra el teclado en pantalla (%1)").arg(program);
+        return false;
+    }
+    return startDetached(program, command.mid(1), error);
 }
 
 }  // namespace os

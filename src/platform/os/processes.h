@@ -17,4 +17,12 @@ bool runScriptDetached(const QString &scriptName, QString *error = nullptr);
 // Opens a file with the desktop's handler for its type (text editor, PDF viewer).
 bool openWithDesktop(const QString &path, QString *error = nullptr);
 
+// The on-screen keyboard: a command (program and its arguments) that can be
+// set; "onboard" until then.
+QStringList onScreenKeyboard();
+void setOnScreenKeyboard(const QStringList &command);
+// Starts the on-screen keyboard detached. False, with `error` saying so, when
+// its program is not installed or cannot be started.
+bool startOnScreenKeyboard(QString *error = nullptr);
+
 }  // namespace os

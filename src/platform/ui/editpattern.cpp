@@ -54,6 +54,14 @@ public:
 
 }  // namespace
 
+void setLineEntry(const QList<QLineEdit *> &lineBoxes, const QList<QWidget *> &headerBoxes, bool entering)
+{
+    for (QLineEdit *box : lineBoxes)
+        box->setReadOnly(!entering);
+    for (QWidget *box : headerBoxes)
+        box->setEnabled(!entering);
+}
+
 bool confirmDelete(bool somethingToDelete)
 {
     if (!somethingToDelete) {

@@ -39,6 +39,11 @@ void installFocusColour(QLineEdit *box);
 // A "." typed in the box becomes ",".
 void installDecimalComma(QLineEdit *box);
 
+// A document window's line entry: while a line is typed its boxes are
+// editable and the header boxes that name the document disabled; otherwise
+// the other way round.
+void setLineEntry(const QList<QLineEdit *> &lineBoxes, const QList<QWidget *> &headerBoxes, bool entering);
+
 // The editors' delete confirmation. With nothing to delete it says so and
 // answers false; otherwise it asks, and answers true for Yes.
 bool confirmDelete(bool somethingToDelete);

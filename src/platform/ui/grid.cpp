@@ -69,4 +69,30 @@ void setCurrentRow(QTableView *grid, int row)
 
 QString likeContaining(const QString &text) { return QLatin1Char('%') + text + QLatin1Char('%'); }
 
+FormattedColumns::FormattedColumns(Text text, std::function<bool(int)> right, QObject *parent)
+    : QIdentityProxyModel(parent), text_(std::move(text)), right_(std::move(right))
+{
+}
+
+QVariant FormattedColumns::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return sourceModel()->headerData(section, orientation, role);
+}
+
+bool FormattedColumns::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    return sourceModel()->setHeaderData(section, orientation, value, role);
+}
+
+QVariant FormattedColumns::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant((right_(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    const QVariant value = QIdentityProxyModel::data(index, role);
+    if (role != Qt::DisplayRole)
+        return value;
+    const auto text = text_(index.column(), value);
+    return text ? QVariant(*text) : value;
+}
+
 }  // namespace ui

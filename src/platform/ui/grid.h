@@ -2,11 +2,14 @@
 // List grids: a read-only table of a query's rows, one whole row current at a
 // time, with the captions the window gives its columns.
 
+#include <QIdentityProxyModel>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -25,5 +28,23 @@ QString likeContaining(const QString &text);
 // The grid's current row (the first when none was chosen), or -1 when empty.
 int currentRow(const QTableView *grid);
 void setCurrentRow(QTableView *grid, int row);
+
+// A grid's rows with their cells shown as text of the window's choosing:
+// `text` gives a cell's text from its stored value (nullopt leaves the value
+// as it is), and the cells of the columns `right` names stand at the right.
+// The captions are the source model's.
+class FormattedColumns : public QIdentityProxyModel {
+public:
+    using Text = std::function<std::optional<QString>(int column, const QVariant &value)>;
+    FormattedColumns(Text text, std::function<bool(int column)> right, QObject *parent = nullptr);
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    Text text_;
+    std::function<bool(int)> right_;
+};
 
 }  // namespace ui

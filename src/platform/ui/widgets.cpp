@@ -42,6 +42,18 @@ QToolButton *pictureButton(const QString &objectName, const QString &iconName, c
     return button;
 }
 
+QLineEdit *lineBox(const QString &objectName, int limit, bool right, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    if (limit > 0)
+        box->setMaxLength(limit);
+    if (right)
+        box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
 void setStoredText(QLineEdit *box, const QString &text, int limit)
 {
     // Qt cuts a text to the maximum length: widen the limit first when the

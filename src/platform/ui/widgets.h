@@ -22,6 +22,11 @@ QFrame *band(const QString &objectName, QWidget *parent);
 // A picture button with its tooltip, which also names it for assistive technology.
 QToolButton *pictureButton(const QString &objectName, const QString &iconName, const QString &toolTip, QWidget *parent);
 
+// An entry box of a document's line frame: read-only until a line is
+// edited, typing limited to `limit` characters (0: none), numbers at the
+// right.
+QLineEdit *lineBox(const QString &objectName, int limit, bool right, QWidget *parent);
+
 // Puts a stored value into a box whose typing limit is `limit` characters (0:
 // none). The value is shown whole even when longer than the limit (written by
 // another path); typing can then shorten it but not lengthen it.

@@ -1,0 +1,314 @@
+// Tickets of the shop till (see tickets.h).
+#include "shoptill/tickets.h"
+
+#include "platform/db/dates.h"
+#include "platform/db/values.h"
+#include "platform/text/numbers.h"
+#include "platform/text/rounding.h"
+#include "platform/ui/dialogs.h"
+#include "sales/stock.h"
+
+#include <limits>
+
+namespace Tickets {
+
+namespace {
+
+void fallo(QString *error, const QString &texto)
+{
+    if (error)
+        *error = texto;
+}
+
+void informar(const QString &que, const QString &error)
+{
+    ui::msgBox(que + QStringLiteral("\n") + error, ui::Buttons::Ok, ui::Icon::Critical);
+}
+
+// Whether a stored header or line carries `numero`.
+std::optional<bool> enUso(db::Connection &conexion, qint64 numero, QString *error)
+{
+    const QVariant cuenta = conexion.scalar(
+        QStringLiteral("SELECT (SELECT count(*) FROM T_TICKETS WHERE COD_FAC = ?) + (SELECT count(*) FROM "
+                       "T_ARTTICK WHERE COD_ART = ?)"),
+        {numero, numero});
+    if (!cuenta.isValid()) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    return cuenta.toLongLong() > 0;
+}
+
+// A line checked and ready to store.
+struct Valores {
+    QString REF_ART;
+    QString CON_ART;
+    double UNI_ART = 0;
+    db::Money PRE_ART;
+    double DESC_ART = 0;
+    double IVA_ART = 0;
+};
+
+// The checks of the accept, in their order; `avisar` tells the first failure.
+std::optional<Valores> comprobar(const Cajas &c, bool avisar)
+{
+    for (const QString *caja : {&c.CON_ART, &c.UNI_ART, &c.PRE_ART, &c.DESC_ART, &c.IVA_ART}) {
+        if (caja->isEmpty()) {
+            if (avisar)
+                ui::msgBox(QStringLiteral("Faltan campos por completar"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                           QStringLiteral("Faltan campos"));
+            return std::nullopt;
+        }
+    }
+    auto incorrecto = [avisar](const char *campo) {
+        if (avisar)
+            ui::msgBox(QStringLiteral("El campo %1 no es correcto.").arg(QLatin1String(campo)), ui::Buttons::Ok,
+                       ui::Icon::Exclamation);
+        return std::nullopt;
+    };
+    const auto unidades = text::parseNumber(c.UNI_ART);
+    if (!unidades)
+        return incorrecto("Und.");
+    const auto precio = db::Money::parse(c.PRE_ART);
+    if (!precio)
+        return incorrecto("Precio/Und");
+    const auto descuento = text::parseNumber(c.DESC_ART);
+    if (!descuento)
+        return incorrecto("Dto. %");
+    const auto iva = text::parseNumber(c.IVA_ART);
+    if (!iva)
+        return incorrecto("IVA %");
+    return Valores{c.REF_ART, c.CON_ART.toUpper(), *unidades, *precio, *descuento, *iva};
+}
+
+}  // namespace
+
+qint64 Base_Primer_Numero(const QDate &hoy) { return qint64(hoy.year() % 100) * 1000000; }
+
+std::optional<qint32> Nuevo_Ticket(db::Connection &conexion, const QDateTime &ahora, QString *error)
+{
+    const QVariant mayor = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS"));
+    if (!mayor.isValid()) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    const qint64 base = mayor.isNull() ? Base_Primer_Numero(ahora.date()) : mayor.toLongLong();
+    const QVariantList resto = {db::toDbDate(ahora.date()), db::toDbTime(ahora.time()), QStringLiteral("Contado")};
+    for (qint64 numero = base + 1; numero <= std::numeric_limits<qint32>::max(); ++numero) {
+        const auto usado = enUso(conexion, numero, error);
+        if (!usado)
+            return std::nullopt;
+        if (*usado)
+            continue;
+        QVariantList valores = {numero};
+        valores << resto;
+        if (conexion.exec(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, "
+                                         "?, ?)"),
+                          valores))
+            return qint32(numero);
+        // Another station stored this number first: the next one. Any other
+        // failure is the data base's.
+        const QString motivo = conexion.lastError();
+        const auto ganado = enUso(conexion, numero, error);
+        if (!ganado)
+            return std::nullopt;
+        if (!*ganado) {
+            fallo(error, motivo);
+            return std::nullopt;
+        }
+    }
+    fallo(error, QStringLiteral("No quedan numeros de ticket libres"));
+    return std::nullopt;
+}
+
+std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, QString *error)
+{
+    auto q = conexion.select(
+        QStringLiteral("SELECT COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC FROM T_TICKETS WHERE COD_FAC = ?"), {numero});
+    if (!q) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (!q->next())
+        return std::nullopt;
+    return Cabecera{q->value(0).toInt(), db::fromDbDate(q->value(1)), db::fromDbTime(q->value(2)),
+                    q->value(3).toString()};
+}
+
+bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, QString *error)
+{
+    const QVariant nulo;
+    const bool ok = conexion.exec(
+        QStringLiteral("UPDATE T_TICKETS SET FEC_FAC = ?, HOR_FAC = ?, FPAGO_FAC = ? WHERE COD_FAC = ?"),
+        {c.FEC_FAC ? db::toDbDate(*c.FEC_FAC) : nulo, c.HOR_FAC ? db::toDbTime(*c.HOR_FAC) : nulo,
+         db::textOrNull(c.FPAGO_FAC), c.COD_FAC});
+    if (!ok)
+        fallo(error, conexion.lastError());
+    return ok;
+}
+
+bool Descartar_Si_Vacio(db::Connection &conexion, qint32 numero, QString *error)
+{
+    const bool ok = conexion.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC = ? AND NOT EXISTS (SELECT 1 "
+                                                 "FROM T_ARTTICK WHERE COD_ART = ?)"),
+                                  {numero, numero});
+    if (!ok)
+        fallo(error, conexion.lastError());
+    return ok;
+}
+
+std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero)
+{
+    QVariant v;
+    switch (hacia) {
+    case Hacia::Primero:
+        v = conexion.scalar(QStringLiteral("SELECT MIN(COD_FAC) FROM T_TICKETS"));
+        break;
+    case Hacia::Ultimo:
+        v = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS"));
+        break;
+    case Hacia::Anterior:
+        v = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS WHERE COD_FAC < ?"), {numero});
+        break;
+    case Hacia::Siguiente:
+        v = conexion.scalar(QStringLiteral("SELECT MIN(COD_FAC) FROM T_TICKETS WHERE COD_FAC > ?"), {numero});
+        break;
+    }
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+QString Importe_Linea() { return QStringLiteral("(PRE_ART * UNI_ART) * (1 - (DESC_ART / 100.0))"); }
+
+std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, QString *error)
+{
+    const QString importe = Importe_Linea();
+    auto q = conexion.select(QStringLiteral("SELECT SUM(%1 / (1 + IVA_ART / 100.0)), SUM(%1 - %1 / (1 + IVA_ART / "
+                                            "100.0)), SUM((PRE_ART * UNI_ART) * (DESC_ART / 100.0)), SUM(%1) FROM "
+                                            "T_ARTTICK WHERE COD_ART = ?")
+                                 .arg(importe),
+                             {numero});
+    if (!q || !q->next()) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    Totales t;
+    std::optional<db::Money> *sumas[] = {&t.Base, &t.Iva, &t.Descuento, &t.Total};
+    for (int i = 0; i < 4; ++i) {
+        const QVariant valor = q->value(i);
+        if (valor.isNull())
+            continue;
+        *sumas[i] = db::Money::fromVariant(valor);
+        if (!*sumas[i]) {
+            fallo(error, QStringLiteral("Importe fuera de rango"));
+            return std::nullopt;
+        }
+    }
+    return t;
+}
+
+bool Linea_Valida(const Cajas &cajas) { return comprobar(cajas, false).has_value(); }
+
+std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
+                                    std::optional<qint32> id, const Cajas &cajas)
+{
+    const auto v = comprobar(cajas, true);
+    if (!v)
+        return std::nullopt;
+    const QString noGrabada = QStringLiteral("No se ha podido grabar la linea.");
+    db::Transaction t(conexion);
+    if (!t.isActive()) {
+        informar(noGrabada, conexion.lastError());
+        return std::nullopt;
+    }
+    const QVariantList valores = {db::textOrNull(v->REF_ART), v->CON_ART,       v->UNI_ART,
+                                  v->PRE_ART.toVariant(),  v->DESC_ART,     v->IVA_ART};
+    qint64 antes = 0;  // the stored units as a whole number
+    qint32 linea = 0;
+    if (id) {
+        auto q = conexion.select(QStringLiteral("SELECT UNI_ART FROM T_ARTTICK WHERE ID_ART = ? AND COD_ART = ?"),
+                                 {*id, numero});
+        if (!q) {
+            informar(noGrabada, conexion.lastError());
+            return std::nullopt;
+        }
+        if (!q->next()) {
+            informar(noGrabada, QStringLiteral("La linea ya no existe: otro usuario la ha borrado."));
+            return std::nullopt;
+        }
+        antes = text::roundHalfEven(q->value(0).toDouble());
+        q.reset();
+        QVariantList p = valores;
+        p << *id;
+        if (!conexion.exec(QStringLiteral("UPDATE T_ARTTICK SET REF_ART = ?, CON_ART = ?, UNI_ART = ?, PRE_ART = ?, "
+                                          "DESC_ART = ?, IVA_ART = ? WHERE ID_ART = ?"),
+                           p)) {
+            informar(noGrabada, conexion.lastError());
+            return std::nullopt;
+        }
+        linea = *id;
+    } else {
+        QVariantList p = {numero};
+        p << valores;
+        const QVariant nuevo = conexion.scalar(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, "
+                                                              "UNI_ART, PRE_ART, DESC_ART, IVA_ART) VALUES (?, ?, ?, "
+                                                              "?, ?, ?, ?) RETURNING ID_ART"),
+                                               p);
+        if (!nuevo.isValid()) {
+            informar(noGrabada, conexion.lastError());
+            return std::nullopt;
+        }
+        linea = nuevo.toInt();
+    }
+    bool avisar = false;
+    QString error;
+    if (Stock::Control_Stock(sesion) &&
+        !Stock::Mover_Por_Linea(conexion, v->REF_ART, v->UNI_ART, antes, &avisar, &error)) {
+        informar(noGrabada, error);
+        return std::nullopt;
+    }
+    if (!t.commit()) {
+        informar(noGrabada, conexion.lastError());
+        return std::nullopt;
+    }
+    if (avisar)
+        Stock::Avisar_Stock_Minimo();
+    return linea;
+}
+
+bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero, qint32 id)
+{
+    const QString noBorrada = QStringLiteral("No se ha podido borrar la linea.");
+    db::Transaction t(conexion);
+    if (!t.isActive()) {
+        informar(noBorrada, conexion.lastError());
+        return false;
+    }
+    auto q = conexion.select(QStringLiteral("SELECT REF_ART, UNI_ART FROM T_ARTTICK WHERE ID_ART = ? AND COD_ART = ?"),
+                             {id, numero});
+    if (!q) {
+        informar(noBorrada, conexion.lastError());
+        return false;
+    }
+    if (!q->next()) {
+        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Exclamation,
+                   QStringLiteral("No hay articulos"));
+        return false;
+    }
+    const QString ref = q->value(0).toString();
+    const double unidades = q->value(1).toDouble();
+    q.reset();
+    QString error;
+    if (Stock::Control_Stock(sesion) && !Stock::Devolver_Linea(conexion, ref, unidades, &error)) {
+        informar(noBorrada, error);
+        return false;
+    }
+    if (!conexion.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE ID_ART = ?"), {id}) || !t.commit()) {
+        informar(noBorrada, conexion.lastError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Tickets

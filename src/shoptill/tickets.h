@@ -1,0 +1,104 @@
+#pragma once
+// Tickets (simplified invoices) as the shop till writes them: a header row
+// in T_TICKETS and its lines in T_ARTTICK, whose COD_ART is the ticket's
+// number. Their numbering, the four totals over the lines, the header's
+// date, time and payment, and the lines with the stock they move.
+//
+// No number serves two tickets: a new ticket takes the highest number of the
+// whole table plus one (skipping numbers that stored lines already carry)
+// and reserves it at once by storing its header under the table's unique
+// key; a station that loses the race to another takes the next number.
+
+#include "platform/db/connection.h"
+#include "platform/db/money.h"
+#include "shell/sesion.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace Tickets {
+
+// The number before the first ticket of the year of `hoy`: yy000000.
+qint64 Base_Primer_Numero(const QDate &hoy);
+
+// A new ticket: its header stored with the first free number (see above),
+// `ahora`'s date and time and the payment "Contado". nullopt with the
+// engine's text when the data base fails or no number is left.
+std::optional<qint32> Nuevo_Ticket(db::Connection &conexion, const QDateTime &ahora, QString *error);
+
+// The header of a ticket as stored.
+struct Cabecera {
+    qint32 COD_FAC = 0;
+    std::optional<QDate> FEC_FAC;
+    std::optional<QTime> HOR_FAC;
+    QString FPAGO_FAC;
+};
+
+// The header of ticket `numero`; nullopt when there is none (or the data
+// base fails, with its text in `error`).
+std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, QString *error);
+
+// Writes date, time and payment of the stored header `c.COD_FAC`.
+bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, QString *error);
+
+// Removes the header of ticket `numero` when no line carries its number (a
+// ticket given up before any line was accepted). True when it ran.
+bool Descartar_Si_Vacio(db::Connection &conexion, qint32 numero, QString *error);
+
+// Moving through the tickets by number: the first, the last, the one before
+// or after `numero`. nullopt when there is none that way (or on failure).
+enum class Hacia { Primero, Ultimo, Anterior, Siguiente };
+std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero);
+
+// The four totals of a ticket, never stored. Prices include VAT: the total
+// is units x price less the discount, the base that total divided by
+// (1 + VAT/100) line by line, the VAT the total less the base, and the
+// discount is taken on the VAT-included amount. Empty sums (no lines) are
+// nullopt.
+struct Totales {
+    std::optional<db::Money> Base;
+    std::optional<db::Money> Iva;
+    std::optional<db::Money> Descuento;
+    std::optional<db::Money> Total;
+};
+std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, QString *error);
+
+// The amount of one line, as the totals and the printouts take it.
+QString Importe_Linea();
+
+// The line boxes as typed: reference, text, units, price with VAT,
+// discount %, VAT %.
+struct Cajas {
+    QString REF_ART;
+    QString CON_ART;
+    QString UNI_ART;
+    QString PRE_ART;
+    QString DESC_ART;
+    QString IVA_ART;
+};
+
+// Stores the line typed in `cajas` into ticket `numero`: a new line when
+// `id` is empty, otherwise the stored line `id`. First the boxes are
+// checked and the first failure is told: text, units, price, discount and
+// VAT must be filled in ("Faltan campos por completar"), and units, price,
+// discount and VAT must be numbers ("El campo Und. no es correcto." ...).
+// The text is stored upper-cased. With stock control on and a reference, the
+// change of units against the stored ones (as a whole number) lowers the
+// article's stock by the change rounded half to even, in the same
+// transaction, and the user is warned when the stock has reached its minimum.
+// The line's ID_ART; nullopt when a check failed or nothing was written.
+std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
+                                    std::optional<qint32> id, const Cajas &cajas);
+
+// Whether `cajas` would pass the accept's checks; nothing is told.
+bool Linea_Valida(const Cajas &cajas);
+
+// Deletes line `id` of ticket `numero`, giving its units (as a whole number)
+// back to the article's stock with stock control on, in one transaction.
+// False with the user told when nothing was deleted.
+bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero, qint32 id);
+
+}  // namespace Tickets
