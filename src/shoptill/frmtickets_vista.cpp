@@ -274,8 +274,8 @@ QWidget *FrmTickets::construirBotones()
     } Principal[12] = {
         {"Nuevo", "agregar", true},       {"Modificar", "modificar", true}, {"Fecha", "", false},
         {"Factura", "facturas_ventas", false}, {"Actualizar", "buscar", false}, {"Eliminar", "borrar", false},
-        {"Imprimir", "imprimir", false},  {"Cerrar", "cerrar", true},       {"Libro GI", "", true},
-        {"Ticket Regalo", "", false},     {"Convertir", "", false},         {"Usuario", "clientes", false},
+        {"Imprimir", "imprimir", true},   {"Cerrar", "cerrar", true},       {"Libro GI", "", true},
+        {"Ticket Regalo", "", true},      {"Convertir", "facturas_ventas", true}, {"Usuario", "clientes", false},
     };
     for (int i = 0; i < 12; ++i) {
         QToolButton *b = boton(QStringLiteral("CmdPrincipal_%1").arg(i), QString::fromLatin1(Principal[i].icono),

@@ -203,7 +203,7 @@ TEST_F(FrmTicketsDb, ASaleRungUpByCode)
     EXPECT_EQ(w->focusWidget(), w->TxtArticulo[1]);
     // Only the gift, convert and seller buttons escape the lock; unwired
     // ones stay as they were.
-    EXPECT_TRUE(enabled(bloqueables(w)).isEmpty()) << enabled(bloqueables(w)).join(u',').toStdString();
+    EXPECT_EQ(enabled(bloqueables(w)), (QStringList{QStringLiteral("CmdPrincipal_9"), QStringLiteral("CmdPrincipal_10")}));
 
     referencia(w, QStringLiteral("ab12"));
     EXPECT_EQ(w->TxtArticulo[1]->text(), QStringLiteral("AB12"));
