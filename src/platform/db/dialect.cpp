@@ -152,4 +152,11 @@ QString exactTextEquals(Engine engine, const QString &column)
     return column + QStringLiteral(" COLLATE BINARY = ?");
 }
 
+QString lockTableStatement(Engine engine, const QString &table)
+{
+    if (engine == Engine::PostgreSQL)
+        return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
+    return {};
+}
+
 }  // namespace db

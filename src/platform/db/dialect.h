@@ -45,4 +45,11 @@ QString dateAsText(Engine engine, const QString &column);
 // letter, case included: "ESTADO COLLATE BINARY = ?".
 QString exactTextEquals(Engine engine, const QString &column);
 
+// The statement that, run first inside a transaction, keeps every other
+// station from writing `table` until the transaction ends, so a scratch table
+// emptied and refilled there is never mixed with another station's rows.
+// Empty where the transaction alone does it (SQLite's write transactions
+// already exclude each other).
+QString lockTableStatement(Engine engine, const QString &table);
+
 }  // namespace db
