@@ -1,7 +1,11 @@
 #include "printing/rollo.h"
 
 #include "platform/print/printers.h"
+#include "platform/ui/dialogs.h"
 #include "printing/impresiones.h"
+#include "shell/configuracion.h"
+
+#include <stdexcept>
 
 namespace Rollo {
 
@@ -13,6 +17,32 @@ constexpr double LargoMaximo = 100000;
 }  // namespace
 
 QStringList Partir_Descripcion(const QString &texto) { return Impresiones::Partir_Texto(texto, 23); }
+
+void Texto(print::Surface &hoja, double x, double y, const QString &texto, Alineacion a)
+{
+    Configuracion::Imprimir_Texto(hoja, x, y, texto, a, 3);
+}
+
+void Cabecera(const Sesion &sesion, print::Surface &hoja, bool mini)
+{
+    try {
+        if (mini)
+            Impresiones::Cabecera_Ticket_Mini(sesion, hoja);
+        else
+            Impresiones::Cabecera_Ticket(sesion, hoja);
+    } catch (const std::runtime_error &) {
+    }
+}
+
+bool Elegir_Impresora(const QString &impresora, const QString &aviso)
+{
+    if (!print::installedPrinters().contains(impresora, Qt::CaseSensitive)) {
+        ui::msgBox(aviso, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
+        return false;
+    }
+    print::setCurrentPrinter(impresora);
+    return true;
+}
 
 Ticket::Ticket(double ancho) : ancho_(ancho), hoja_(ancho, LargoMaximo) {}
 

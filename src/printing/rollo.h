@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+struct Sesion;
+
 namespace Rollo {
 
 // Roll widths in millimetres.
@@ -19,6 +21,20 @@ inline constexpr double AnchoMini = 57;
 // The long line of a roll's description split into pieces of at most 23
 // characters (no word split).
 QStringList Partir_Descripcion(const QString &texto);
+
+// A text with its top at `y`, its right edge (Derecha), centre or left edge
+// at `x`, as every roll printout places its texts.
+enum Alineacion { Derecha = 0, Centro = 1, Izquierda = 2 };
+void Texto(print::Surface &hoja, double x, double y, const QString &texto, Alineacion a = Izquierda);
+
+// The ticket header of the 80 mm roll, or of the narrow one with `mini`; a
+// logo that cannot be loaded is left out.
+void Cabecera(const Sesion &sesion, print::Surface &hoja, bool mini);
+
+// Makes the printer called exactly `impresora` (letter case included) the
+// current printer. When none is installed by that name, tells `aviso`
+// (critical, title "Impresiones") and gives false.
+bool Elegir_Impresora(const QString &impresora, const QString &aviso);
 
 class Ticket {
 public:

@@ -1,11 +1,9 @@
 #include "printing/ticketsimplificado.h"
 
-#include "platform/print/printers.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
 #include "printing/documentoa4.h"
 #include "printing/impresiones.h"
-#include "shell/configuracion.h"
 
 #include <stdexcept>
 
@@ -13,11 +11,12 @@ namespace TicketSimplificado {
 
 namespace {
 
-enum Alineacion { Derecha = 0, Centro = 1, Izquierda = 2 };
+using Rollo::Centro;
+using Rollo::Derecha;
 
-void texto(print::Surface &hoja, double x, double y, const QString &t, Alineacion a = Izquierda)
+void texto(print::Surface &hoja, double x, double y, const QString &t, Rollo::Alineacion a = Rollo::Izquierda)
 {
-    Configuracion::Imprimir_Texto(hoja, x, y, t, a, 3);
+    Rollo::Texto(hoja, x, y, t, a);
 }
 
 const QString Euros = QStringLiteral("###,##0.00 €");
@@ -38,18 +37,6 @@ const Medidas Normal{39, 63, 12, {12, 40, 63}, 50, 0, 33, QStringLiteral(" ")};
 const Medidas Mini{32, 46, 7, {5, 23, 46}, 25, 2, 25, QStringLiteral(".")};
 
 double numero(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-// The ticket header of the roll; a logo that cannot be loaded leaves it out.
-void cabecera(const Sesion &sesion, print::Surface &hoja, bool mini)
-{
-    try {
-        if (mini)
-            Impresiones::Cabecera_Ticket_Mini(sesion, hoja);
-        else
-            Impresiones::Cabecera_Ticket(sesion, hoja);
-    } catch (const std::runtime_error &) {
-    }
-}
 
 // Number, date and time, seller and payment: the four lines a ticket and
 // its gift ticket share.
@@ -130,7 +117,7 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     const int tam = sesion.TAMANOFUENTETICKETS;
     const bool conIva = text::parseNumber(sesion.PRECIOIVA_INCLUIDO_EN_TICKETS).value_or(0) != 0;
 
-    cabecera(sesion, hoja, mini);
+    Rollo::Cabecera(sesion, hoja, mini);
     hoja.setFont({sesion.FUENTETICKETS, double(tam), false, false});
     identificacion(t, hoja);
     texto(hoja, 0, 59, regla);
@@ -237,7 +224,7 @@ void Dibujar_Regalo(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     print::Surface &hoja = rollo.hoja();
     const int tam = sesion.TAMANOFUENTETICKETS;
     const QString regla(25, QLatin1Char('_'));
-    cabecera(sesion, hoja, mini);
+    Rollo::Cabecera(sesion, hoja, mini);
     hoja.setFont({sesion.FUENTETICKETS, double(tam), false, false});
     identificacion(t, hoja);
     hoja.setFontBold(true);
@@ -255,13 +242,10 @@ void Dibujar_Regalo(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
 bool Imprimir(const Sesion &sesion, const Ticket &ticket, Cual cual, bool mini)
 {
     const QString titulo = QStringLiteral("Impresiones");
-    if (!print::installedPrinters().contains(sesion.ImpresoraTickets, Qt::CaseSensitive)) {
-        ui::msgBox(QStringLiteral("No se encuentra la impresora de tickets, asegurese de que esta correctamente escrita "
-                                  "en la pantalla de configuracion de Mostrador"),
-                   ui::Buttons::Ok, ui::Icon::Critical, titulo);
+    if (!Rollo::Elegir_Impresora(sesion.ImpresoraTickets,
+                                 QStringLiteral("No se encuentra la impresora de tickets, asegurese de que esta "
+                                                "correctamente escrita en la pantalla de configuracion de Mostrador")))
         return false;
-    }
-    print::setCurrentPrinter(sesion.ImpresoraTickets);
     if (ticket.lineas.empty()) {
         ui::msgBox(QStringLiteral("No hay articulos que imprimir"), ui::Buttons::Ok, ui::Icon::Critical, titulo);
         return false;

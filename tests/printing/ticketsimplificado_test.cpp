@@ -20,7 +20,7 @@ namespace {
 
 using Item = print::RecordingSurface::Item;
 using Kind = print::RecordingSurface::Kind;
-using testprint::ancla;
+using testprint::comprobar;
 using testprint::textoEn;
 
 Sesion firma()
@@ -67,21 +67,6 @@ Ticket descuento()
     t.total = euros("21,78");
     t.entregado = QStringLiteral("50");
     return t;
-}
-
-struct Esperado {
-    const char *texto;
-    int alineacion;
-    double x, y;
-};
-
-void comprobar(const std::vector<Item> &items, const std::vector<Esperado> &esperados)
-{
-    for (const Esperado &e : esperados) {
-        const Item *i = textoEn(items, QString::fromUtf8(e.texto), e.y);
-        ASSERT_TRUE(i) << e.texto << " at Y " << e.y;
-        EXPECT_NEAR(ancla(*i, e.alineacion), e.x, 1e-6) << e.texto;
-    }
 }
 
 TEST(TicketEnRollo, OneLineFallsWhereTheRollSays)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace testprint {
@@ -45,6 +46,15 @@ const print::RecordingSurface::Item *textoEn(const std::vector<print::RecordingS
         if (i.kind == print::RecordingSurface::Kind::Text && i.text == texto && std::abs(i.y - y) < 1e-4)
             return &i;
     return nullptr;
+}
+
+void comprobar(const std::vector<print::RecordingSurface::Item> &items, const std::vector<Esperado> &esperados)
+{
+    for (const Esperado &e : esperados) {
+        const print::RecordingSurface::Item *i = textoEn(items, QString::fromUtf8(e.texto), e.y);
+        ASSERT_TRUE(i) << e.texto << " at Y " << e.y;
+        EXPECT_NEAR(ancla(*i, e.alineacion), e.x, 1e-6) << e.texto;
+    }
 }
 
 Sesion firmaTickets()

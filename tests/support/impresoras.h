@@ -34,6 +34,16 @@ double ancla(const print::RecordingSurface::Item &texto, int alineacion);
 const print::RecordingSurface::Item *textoEn(const std::vector<print::RecordingSurface::Item> &items,
                                              const QString &texto, double y);
 
+// A text expected with its top at `y` and its anchor (alignment code as
+// above) at `x`.
+struct Esperado {
+    const char *texto;  // UTF-8
+    int alineacion;
+    double x, y;
+};
+// Fails the calling test for each expected text missing or placed elsewhere.
+void comprobar(const std::vector<print::RecordingSurface::Item> &items, const std::vector<Esperado> &esperados);
+
 // A firm whose ticket printouts are in Courier New 9 with two footers.
 Sesion firmaTickets();
 
