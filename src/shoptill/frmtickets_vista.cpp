@@ -1,5 +1,6 @@
 // The till window's controls and their layout (see frmtickets.h).
 #include "shoptill/frmtickets.h"
+#include "shoptill/frmtpvtotal.h"
 
 #include "platform/db/values.h"
 #include "platform/ui/editpattern.h"
@@ -283,7 +284,8 @@ QWidget *FrmTickets::construirBotones()
         connect(b, &QToolButton::clicked, this, [this, i] { CmdPrincipal_Click(i); });
         CmdPrincipal << b;
     }
-    CmdTotales = boton(QStringLiteral("CmdTotales"), QString(), QStringLiteral("Totales"), QString(), false);
+    CmdTotales = boton(QStringLiteral("CmdTotales"), QString(), QStringLiteral("Totales"), QString(), true);
+    connect(CmdTotales, &QToolButton::clicked, this, [this] { FrmTPVTotal::Mostrar(padre_); });
     CmdAbrirCajon = boton(QStringLiteral("CmdAbrirCajon"), QString(), QStringLiteral("Cajon"), QString(), false);
     CmdCobrarRapido = boton(QStringLiteral("CmdCobrarRapido"), QString(), QStringLiteral("Rapido"), QString(), false);
     CmdCobrarTarjeta =
