@@ -3,6 +3,7 @@
 #include "platform/db/datalink.h"
 #include "shell/instalacion.h"
 
+#include <QDir>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -28,6 +29,24 @@ std::optional<db::Connection> nuevaEmpresa()
         return std::nullopt;
     }
     return c;
+}
+
+std::optional<QString> empezar(int argc, char **argv, const std::function<bool(int)> &preparar, int &salida)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <folder> prepare <rows> | <folder> <measure>\n", argv[0]);
+        salida = 2;
+        return std::nullopt;
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    const QString medida = QString::fromLocal8Bit(argv[2]);
+    if (medida == u"prepare") {
+        salida = argc > 3 && preparar(QString::fromLocal8Bit(argv[3]).toInt()) ? 0 : 1;
+        return std::nullopt;
+    }
+    salida = 0;
+    return medida;
 }
 
 }  // namespace bench

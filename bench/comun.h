@@ -3,6 +3,8 @@
 
 #include "platform/db/connection.h"
 
+#include <QString>
+#include <functional>
 #include <optional>
 
 namespace bench {
@@ -13,5 +15,11 @@ long peakKb();
 // Creates firm 1 in the current folder ("1.UDL" naming "1.mdb") with every
 // table of a firm and no rows; nullopt (the reason printed) on failure.
 std::optional<db::Connection> nuevaEmpresa();
+
+// The start every measure program shares: `<folder> prepare <rows>` makes
+// the folder and runs `preparar` with <rows> (the program's exit code comes
+// back in `salida`); `<folder> <measure>` makes the folder current and gives
+// the measure's name. nullopt when the program is to end with `salida`.
+std::optional<QString> empezar(int argc, char **argv, const std::function<bool(int)> &preparar, int &salida);
 
 }  // namespace bench

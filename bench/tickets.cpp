@@ -83,15 +83,10 @@ bool preparar(int tickets)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <folder> prepare <tickets> | <folder> <measure>\n", argv[0]);
-        return 2;
-    }
-    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-    const QString medida = QString::fromLocal8Bit(argv[2]);
-    if (medida == u"prepare")
-        return argc > 3 && preparar(QString::fromLocal8Bit(argv[3]).toInt()) ? 0 : 1;
+    int salida = 0;
+    const auto medida = bench::empezar(argc, argv, preparar, salida);
+    if (!medida)
+        return salida;
 
     ui::ScriptedDialogs dialogos;
     ui::ScopedProvider alcance(dialogos);
@@ -110,7 +105,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    if (medida != u"lines") {
+    if (*medida != u"lines") {
         std::fprintf(stderr, "unknown measure %s\n", argv[2]);
         return 2;
     }
