@@ -115,12 +115,10 @@ int main(int argc, char **argv)
         return 2;
     }
     Sesion sesion;
-    sesion.DB_FILE = QStringLiteral("1.UDL");
-    db::Connection c = Configuracion::Conexion_Empresa(sesion);
-    if (!c.isOpen()) {
-        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+    auto empresa = bench::abrirEmpresa(sesion);
+    if (!empresa)
         return 1;
-    }
+    db::Connection &c = *empresa;
     const auto ultimo = Caja::Ultimo_Ticket(c);
     if (!ultimo.ok || !ultimo.valor) {
         std::fprintf(stderr, "no tickets: %s\n", qPrintable(ultimo.error));

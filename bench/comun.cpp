@@ -1,7 +1,9 @@
 #include "comun.h"
 
 #include "platform/db/datalink.h"
+#include "shell/configuracion.h"
 #include "shell/instalacion.h"
+#include "shell/sesion.h"
 
 #include <QDir>
 #include <cstdio>
@@ -47,6 +49,17 @@ std::optional<QString> empezar(int argc, char **argv, const std::function<bool(i
     }
     salida = 0;
     return medida;
+}
+
+std::optional<db::Connection> abrirEmpresa(Sesion &sesion)
+{
+    sesion.DB_FILE = QStringLiteral("1.UDL");
+    db::Connection c = Configuracion::Conexion_Empresa(sesion);
+    if (!c.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+        return std::nullopt;
+    }
+    return c;
 }
 
 }  // namespace bench

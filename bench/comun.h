@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+struct Sesion;
+
 namespace bench {
 
 // The process's peak resident memory in KB.
@@ -21,5 +23,9 @@ std::optional<db::Connection> nuevaEmpresa();
 // back in `salida`); `<folder> <measure>` makes the folder current and gives
 // the measure's name. nullopt when the program is to end with `salida`.
 std::optional<QString> empezar(int argc, char **argv, const std::function<bool(int)> &preparar, int &salida);
+
+// The firm of the folder ("1.UDL") opened for `sesion`, whose DB_FILE it
+// sets; nullopt (the reason printed) when it cannot be opened.
+std::optional<db::Connection> abrirEmpresa(Sesion &sesion);
 
 }  // namespace bench
