@@ -212,6 +212,28 @@ TEST_F(FrmTPVTotalDb, ConsultingAndClosingAPeriodThenClosingAnEmptyOne)
     EXPECT_TRUE(impresoras.trabajos.empty());
 }
 
+// A closing whose computation fails is told and records nothing: no history
+// row, the open period kept, the figures shown left as they were.
+TEST_F(FrmTPVTotalDb, AClosingWhoseComputationFailsWritesNothing)
+{
+    FrmTPVTotal *w = abrir();
+    ASSERT_TRUE(w);
+    teclas(w, QStringLiteral("20"));
+    clic(w->CmdAbrirCaja);
+    const qint32 abierta = valor(QStringLiteral("SELECT ULTIMA_FRA_CAJA FROM T_CAJA")).toInt();
+    ticket(QStringLiteral("Contado"));
+    ASSERT_TRUE(c->exec(QStringLiteral("DROP TABLE T_ARTTICKTOTAL")));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(w->CmdCerrarCaja);
+    ASSERT_EQ(dialogs.asked().size(), 1u) << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_NE(dialogs.last().text, Imprimir);
+    EXPECT_EQ(historial(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ULTIMA_FRA_CAJA FROM T_CAJA")).toInt(), abierta);
+    EXPECT_EQ(w->TxtTotal->text(), QString());
+    EXPECT_EQ(w->ADO_Consulta->rowCount(), 0);
+}
+
 TEST_F(FrmTPVTotalDb, WithNoOpenDrawerAClosingOnlyComputesTheTypedStart)
 {
     const qint32 uno = ticket(QStringLiteral("Contado"));
