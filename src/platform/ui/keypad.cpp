@@ -26,7 +26,7 @@ QList<QToolButton *> keypadKeys(const QString &name, QGridLayout *grid, int size
             key->setText(index == KeypadClear   ? QStringLiteral("CE")
                          : index == KeypadComma ? QStringLiteral(",")
                                                 : QString::number(index));
-            key->setAccessibleName(index == KeypadClear ? QStringLiteral("Borrar") : key->text());
+            key->setAccessibleName(key->text());
             QFont font(QStringLiteral("Arial"));
             font.setBold(true);
             font.setPixelSize(size * 2 / 5);
