@@ -102,6 +102,13 @@ void FrmTickets::construir()
         f.setPointSize(10);
         l->setFont(f);
     }
+    // The money headings are a size larger.
+    for (QWidget *d : std::initializer_list<QWidget *>{LblTotal, TxtEntregado, LblCambio}) {
+        QLabel *l = findChild<QLabel *>(d->objectName() + QStringLiteral("_Caption"));
+        QFont f = l->font();
+        f.setPointSize(12);
+        l->setFont(f);
+    }
 }
 
 QWidget *FrmTickets::construirCabecera()
@@ -207,7 +214,8 @@ QWidget *FrmTickets::construirTotales()
         l->setObjectName(Displays[i]->objectName() + QStringLiteral("_Caption"));
         ui::setCaption(l, Displays[i]);
         etiquetas_ << l;
-        l->setFixedSize(twips(1455), qMax(twips(735), QFontMetrics(grande).height()));
+        l->setMinimumWidth(twips(1455));
+        l->setFixedHeight(qMax(twips(735), QFontMetrics(grande).height()));
         Displays[i]->setFont(grande);
         Displays[i]->setStyleSheet(verde);
         Displays[i]->setFixedSize(ancho, qMax(twips(735), QFontMetrics(grande).height()));
@@ -288,11 +296,11 @@ QWidget *FrmTickets::construirBotones()
     CmdTotales = boton(QStringLiteral("CmdTotales"), QString(), QStringLiteral("Totales"), QString(), false);
     CmdAbrirCajon = boton(QStringLiteral("CmdAbrirCajon"), QString(), QStringLiteral("Abrir Cajon"),
                           QStringLiteral("Abrir el cajon"), true);
-    CmdCobrarRapido = boton(QStringLiteral("CmdCobrarRapido"), QString(), QStringLiteral("Cobrar Rapido"),
+    CmdCobrarRapido = boton(QStringLiteral("CmdCobrarRapido"), QStringLiteral("tpv"), QStringLiteral("Cobrar Rapido"),
                             QStringLiteral("Cobrar sin imprimir: solo el cambio"), true);
-    CmdCobrarTarjeta = boton(QStringLiteral("CmdCobrarTarjeta"), QString(), QStringLiteral("Cobrar Tarjeta"),
+    CmdCobrarTarjeta = boton(QStringLiteral("CmdCobrarTarjeta"), QStringLiteral("tpv"), QStringLiteral("Cobrar Tarjeta"),
                              QStringLiteral("Cobrar con tarjeta e imprimir"), true);
-    CmdCobrarNormal = boton(QStringLiteral("CmdCobrarNormal"), QString(), QStringLiteral("Cobrar Contado"),
+    CmdCobrarNormal = boton(QStringLiteral("CmdCobrarNormal"), QStringLiteral("tpv"), QStringLiteral("Cobrar Contado"),
                             QStringLiteral("Cobrar en efectivo e imprimir"), true);
     connect(CmdAbrirCajon, &QToolButton::clicked, this, &FrmTickets::CmdAbrirCajon_Click);
     connect(CmdCobrarRapido, &QToolButton::clicked, this, &FrmTickets::CmdCobrarRapido_Click);
