@@ -484,6 +484,11 @@ void FrmTickets::nuevoTicket()
         return;
     }
     iniciado_ = *numero;
+    // A narrowed list takes the new ticket in too.
+    if (filtro_) {
+        filtro_->where = QStringLiteral("(%1) OR COD_FAC = ?").arg(filtro_->where);
+        filtro_->params << *numero;
+    }
     mostrarTicket(*numero);
     Command1_Click();
 }

@@ -749,18 +749,30 @@ TEST_F(FrmTicketsDb, SearchesNarrowTheTicketsTheArrowsStepThrough)
     EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
 
+    // A ticket started on a narrowed list joins it.
+    dialogs.thenText(QStringLiteral("05/03/2026"));
+    clic(w->CmdPrincipal[2]);
+    clic(w->CmdPrincipal[0]);
+    clic(w->CancelarArticuloManual);
+    const QString nuevo = QString::number(Ultimo + 1);
+    ASSERT_EQ(w->TxtFinal[0]->text(), nuevo);
+    clic(w->Command7);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 5));
+    clic(w->Command6);
+    EXPECT_EQ(w->TxtFinal[0]->text(), nuevo);
+
     // A cancelled search and show all both list every ticket again.
     dialogs.clear();
     dialogs.thenText(QStringLiteral("05/03/2026")).thenCancel();
     clic(w->CmdPrincipal[2]);
     clic(w->CmdPrincipal[3]);
-    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
+    EXPECT_EQ(w->TxtFinal[0]->text(), nuevo);
     clic(w->Command5);
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
     dialogs.thenText(QStringLiteral("05/03/2026"));
     clic(w->CmdPrincipal[2]);
     clic(w->CmdPrincipal[4]);
-    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
+    EXPECT_EQ(w->TxtFinal[0]->text(), nuevo);
     clic(w->Command5);
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
     EXPECT_EQ(dialogs.asked().size(), 3u);
@@ -784,6 +796,18 @@ TEST_F(FrmTicketsDb, DeletingTheShownTicket)
     EXPECT_EQ(tickets(), 3);
     EXPECT_EQ(lineas(), 4);
     EXPECT_EQ(stock(), 100);
+
+    // A stock that cannot take the units back: told, nothing deleted.
+    ejecutar(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 32767 WHERE COD_ART = 'AB13'"));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(w->CmdPrincipal[5]);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se ha podido borrar el ticket.")));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(tickets(), 3);
+    EXPECT_EQ(lineas(), 4);
+    EXPECT_EQ(stock(), 100);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
+    ejecutar(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 50 WHERE COD_ART = 'AB13'"));
 
     dialogs.thenAnswer(ui::Answer::Yes);
     clic(w->CmdPrincipal[5]);
