@@ -1,3 +1,4 @@
+#include "bartill/ventanas.h"
 #include "journal/ventanas.h"
 #include "masterfiles/ventanas.h"
 #include "platform/print/surface.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     Journal::Registrar_Ventanas(padre);
     Sales::Registrar_Ventanas(padre);
     Printing::Registrar_Ventanas(padre);
+    BarTill::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -1,14 +1,24 @@
 #include "bartill/frmtpvbar.h"
 
 #include "bartill/iconos.h"
+#include "platform/os/processes.h"
+#include "platform/os/programfolder.h"
 #include "platform/text/numbers.h"
+#include "platform/text/rounding.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
+#include "shell/ajustes.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QSqlQuery>
+#include <QToolBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +121,17 @@ constexpr Tecla Teclas[] = {{7, "7", 0, 0}, {8, "8", 0, 1}, {9, "9", 0, 2}, {4, 
                             {5, "5", 1, 1}, {6, "6", 1, 2}, {1, "1", 2, 0}, {2, "2", 2, 1},
                             {3, "3", 2, 2}, {0, "0", 3, 0}, {11, ",", 3, 1}, {10, "CE", 3, 2}};
 
+// Turns `pagina` one page back (paso -1) or forward (+1) over `cuantos` items
+// shown `tamano` a page: back only from page 1 on, forward only while the
+// next page has items. No wrap. False when the page stays.
+bool pasarPagina(qint16 &pagina, int paso, int tamano, qsizetype cuantos)
+{
+    if (paso < 0 ? pagina < 1 : (qsizetype(pagina) + 1) * tamano >= cuantos)
+        return false;
+    pagina = qint16(pagina + paso);
+    return true;
+}
+
 // What a keypad key does to the keyed text.
 QString teclear(const QString &texto, int indice)
 {
@@ -128,14 +149,132 @@ FrmTPVBAR::FrmTPVBAR(FrmPadre &padre) : padre_(padre)
     setObjectName(QStringLiteral("FrmTPVBAR"));
     setWindowTitle(QString());
     colores(this, GrisOscuro, Qt::white);
+    crearFamilias();
+    crearCeldas();
     crearLineas();
     crearFraMesa();
     crearFraArticuloManual();
     crearFraFinalTicket();
+    crearVendedores();
     Form_Load();
 }
 
 FrmTPVBAR::~FrmTPVBAR() = default;
+
+void CeldaTactil::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tocada();
+}
+
+FrmTPVBAR &FrmTPVBAR::Mostrar(FrmPadre &padre)
+{
+    FrmTPVBAR *w = padre.hija<FrmTPVBAR>();
+    if (!w)
+        w = new FrmTPVBAR(padre);
+    padre.mostrarHija(w, false, true);
+    return *w;
+}
+
+void FrmTPVBAR::crearFamilias()
+{
+    Command7 = boton_imagen(QStringLiteral("Command7"), QStringLiteral("izquierda"), QString(),
+                            QStringLiteral("Familias anteriores"), this);
+    colocar(Command7, 6240, 360, 615, 1095);
+    Command8 = boton_imagen(QStringLiteral("Command8"), QStringLiteral("derecha"), QString(),
+                            QStringLiteral("Familias siguientes"), this);
+    colocar(Command8, 14040, 360, 615, 1095);
+    for (int i = 0; i < 6; ++i) {
+        QPushButton *b = boton(QStringLiteral("CmdFam_%1").arg(i), QString(), this);
+        colores(b, Qt::white, Qt::black);
+        fuente(b, QStringLiteral("Arial"), true);
+        colocar(b, 6840 + 1200 * i, 360, 1215, 1095, 9);
+        CmdFam[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { CmdFam_Click(i); });
+    }
+    connect(Command7, &QToolButton::clicked, this, &FrmTPVBAR::Command7_Click);
+    connect(Command8, &QToolButton::clicked, this, &FrmTPVBAR::Command8_Click);
+}
+
+void FrmTPVBAR::crearCeldas()
+{
+    for (int i = 0; i < 26; ++i) {
+        const int fila = i < 21 ? i / 7 : 3;
+        const int columna = i < 21 ? i % 7 : i - 20;
+        const int x = 6240 + 1200 * columna;
+        const int y = 1680 + 1440 * fila;
+        auto *imagen = new CeldaTactil(this);
+        imagen->setObjectName(QStringLiteral("ImgSel_%1").arg(i));
+        imagen->setScaledContents(true);
+        imagen->hide();
+        colocar(imagen, x, y, 1215, 1095);
+        auto *etiqueta = new CeldaTactil(this);
+        etiqueta->setObjectName(QStringLiteral("LblBoton_%1").arg(i));
+        etiqueta->setAlignment(Qt::AlignCenter);
+        etiqueta->setWordWrap(true);
+        colores(etiqueta, Qt::white, Qt::black);
+        fuente(etiqueta, QStringLiteral("Tahoma"), true);
+        colocar(etiqueta, x, y, 1215, 1095, 9);
+        auto *tira = new QLabel(this);
+        tira->setObjectName(QStringLiteral("LblSel_%1").arg(i));
+        tira->setAlignment(Qt::AlignCenter);
+        colores(tira, QColor(224, 224, 224), Qt::black);
+        fuente(tira, QStringLiteral("Arial"), false);
+        colocar(tira, x, y + 1080, 1215, 375, 8);
+        LblBoton[i] = etiqueta;
+        ImgSel[i] = imagen;
+        LblSel[i] = tira;
+        connect(etiqueta, &CeldaTactil::tocada, this, [this, i] { LblBoton_Click(i); });
+        connect(imagen, &CeldaTactil::tocada, this, [this, i] { ImgSel_Click(i); });
+    }
+    CmdAnterior = boton_imagen(QStringLiteral("CmdAnterior"), QStringLiteral("izquierda"),
+                               QStringLiteral("Muestra la pagina anterior"), QString(), this);
+    CmdAnterior->setText(QStringLiteral("Anterior"));
+    colocar(CmdAnterior, 6240, 6000, 1215, 1095, 9);
+    CmdSiguiente = boton_imagen(QStringLiteral("CmdSiguiente"), QStringLiteral("derecha"),
+                                QStringLiteral("Muestra la siguiente pagina"), QString(), this);
+    CmdSiguiente->setText(QStringLiteral("Siguiente"));
+    colocar(CmdSiguiente, 13440, 6000, 1215, 1095, 9);
+    CmdCerrar = boton_imagen(QStringLiteral("CmdCerrar"), QStringLiteral("cerrar"), QStringLiteral("Cerrar esta ventana"),
+                             QString(), this);
+    CmdCerrar->setText(QStringLiteral("Cerrar"));
+    colocar(CmdCerrar, 13560, 8760, 1215, 1095, 9);
+    for (QToolButton *b : {CmdAnterior, CmdSiguiente, CmdCerrar}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        fuente(b, QStringLiteral("Arial"), true);
+    }
+    connect(CmdAnterior, &QToolButton::clicked, this, &FrmTPVBAR::CmdAnterior_Click);
+    connect(CmdSiguiente, &QToolButton::clicked, this, &FrmTPVBAR::CmdSiguiente_Click);
+    connect(CmdCerrar, &QToolButton::clicked, this, &FrmTPVBAR::CmdCerrar_Click);
+
+    LblQuienAtiende = new QLabel(QStringLiteral("Vendedor"), this);
+    LblQuienAtiende->setObjectName(QStringLiteral("LblQuienAtiende"));
+    fuente(LblQuienAtiende, QStringLiteral("Arial"), true);
+    colocar(LblQuienAtiende, 600, 7500, 2535, 495, 9.75);
+    LblUltimaCuenta = new QLabel(QStringLiteral("Ultima Operacion: "), this);
+    LblUltimaCuenta->setObjectName(QStringLiteral("LblUltimaCuenta"));
+    fuente(LblUltimaCuenta, QStringLiteral("Arial"), true);
+    colocar(LblUltimaCuenta, 3480, 7500, 2295, 375, 9);
+}
+
+void FrmTPVBAR::crearVendedores()
+{
+    FraVendedor = panel(QStringLiteral("FraVendedor"), this);
+    colocar(FraVendedor, INT_MIN, INT_MIN, 5415, 4935);
+    LabelVENDEDOR = titulo(QStringLiteral("LabelVENDEDOR"), FraVendedor);
+    LabelVENDEDOR->setText(QStringLiteral("SELECCION DE VENDEDOR"));
+    colocar(LabelVENDEDOR, 120, 120, 5175, 495, 18);
+    // By index the rows read 0 1 2 / 3 4 5 / 7 8 6.
+    constexpr int Lugar[9][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 0}, {2, 1}};
+    for (int i = 0; i < 9; ++i) {
+        QPushButton *b = boton(QStringLiteral("CmdVendedor_%1").arg(i), QString(), FraVendedor);
+        fuente(b, QStringLiteral("Arial"), true);
+        colocar(b, 720 + 1320 * Lugar[i][1], 1200 + 960 * Lugar[i][0], 1365, 1000, 8.25);
+        CmdVendedor[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { CmdVendedor_Click(i); });
+    }
+}
 
 void FrmTPVBAR::crearLineas()
 {
@@ -269,6 +408,13 @@ void FrmTPVBAR::crearFraArticuloManual()
     CancelarArticuloManual = boton_imagen(QStringLiteral("CancelarArticuloManual"), QStringLiteral("cancelar"),
                                           QStringLiteral("Cancelar "), QString(), FraArticuloManual);
     colocar(CancelarArticuloManual, 7320, 2160, 1215, 975);
+    CmdVerTeclado = boton_imagen(QStringLiteral("CmdVerTeclado"), QStringLiteral("teclado"), QString(),
+                                 QStringLiteral("Ver Teclado"), FraArticuloManual);
+    CmdVerTeclado->setText(QStringLiteral("Ver Teclado"));
+    CmdVerTeclado->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    fuente(CmdVerTeclado, QStringLiteral("Arial"), true);
+    colocar(CmdVerTeclado, 4440, 2160, 1215, 975, 8);
+    connect(CmdVerTeclado, &QToolButton::clicked, this, &FrmTPVBAR::CmdVerTeclado_Click);
     connect(AceptarArticuloManual, &QToolButton::clicked, this, &FrmTPVBAR::AceptarArticuloManual_Click);
     connect(CancelarArticuloManual, &QToolButton::clicked, this, &FrmTPVBAR::CancelarArticuloManual_Click);
 }
@@ -298,12 +444,197 @@ void FrmTPVBAR::crearFraFinalTicket()
 
 void FrmTPVBAR::Form_Load()
 {
+    // Relative picture names resolve in the program folder.
+    QDir::setCurrent(os::programFolder());
     conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     if (!conexion_->isOpen())
         ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+    if (padre_.Toolbar1)
+        padre_.Toolbar1->hide();
+    Pagina_Familias = 0;
+    Pagina_Articulos = 0;
     Mesa_Actual = Preventas::Barra;
     TxtDisplayMesa->setText(Preventas::Display_Mesa(Mesa_Actual));
     Refrescar(1);
+    Cargar_Familias();
+    CmdFam_Click(0);
+    Forma_Pago_Cuenta = QStringLiteral("Contado");
+    Cargar_Vendedores();
+}
+
+void FrmTPVBAR::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void FrmTPVBAR::Form_Unload()
+{
+    if (padre_.Toolbar1)
+        padre_.Toolbar1->show();
+}
+
+void FrmTPVBAR::CmdCerrar_Click() { close(); }
+
+// ---- families, articles and vendors ---------------------------------------------
+
+void FrmTPVBAR::Cargar_Familias()
+{
+    if (!conexion_ || !conexion_->isOpen())
+        return;
+    auto q = conexion_->select(QStringLiteral("SELECT NOM_FAM FROM T_FAMILIAS ORDER BY ID_FAM"));
+    if (!q) {
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    familias_.clear();
+    while (q->next())
+        familias_ << q->value(0).toString();
+    if (familias_.isEmpty())
+        return;
+    for (int i = 0; i < 6; ++i)
+        CmdFam[i]->setText(familias_.value(Pagina_Familias * 6 + i));
+}
+
+void FrmTPVBAR::Command7_Click()
+{
+    if (pasarPagina(Pagina_Familias, -1, 6, familias_.size()))
+        Cargar_Familias();
+}
+
+void FrmTPVBAR::Command8_Click()
+{
+    if (pasarPagina(Pagina_Familias, 1, 6, familias_.size()))
+        Cargar_Familias();
+}
+
+void FrmTPVBAR::CmdFam_Click(int Index)
+{
+    Pagina_Articulos = 0;
+    articulos_.clear();
+    if (!conexion_ || !conexion_->isOpen())
+        return;
+    // A button without a family lists the articles without one.
+    const QString familia = CmdFam[Index]->text();
+    const QString columnas = QStringLiteral("SELECT COD_ART, DES_ART, PVP1_ART, IMG_ART, IVA_ART FROM T_ALMACEN ");
+    auto q = familia.isEmpty()
+                 ? conexion_->select(columnas + QStringLiteral("WHERE COALESCE(FAM_ART, '') = '' ORDER BY COD_ART"))
+                 : conexion_->select(columnas + QStringLiteral("WHERE FAM_ART = ? ORDER BY COD_ART"), {familia});
+    if (!q) {
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    while (q->next()) {
+        // An empty description, price or rate is empty text and 0.
+        Articulo a;
+        a.codigo = q->value(0).toString();
+        a.descripcion = q->value(1).toString();
+        a.precio = db::Money::fromVariant(q->value(2)).value_or(db::Money()).toDouble();
+        a.imagen = q->value(3).toString();
+        a.iva = qint16(text::roundHalfEven(q->value(4).toDouble()));
+        articulos_.append(a);
+    }
+    Cargar_Articulos();
+}
+
+void FrmTPVBAR::Vaciar_Celda(int i)
+{
+    ImgSel[i]->clear();
+    ImgSel[i]->hide();
+    ImgSel[i]->setAccessibleName(QString());
+    LblBoton[i]->setText(QString());
+    LblBoton[i]->setAccessibleName(QString());
+    LblBoton[i]->show();
+    LblSel[i]->clear();
+    Codigo_Celda[i].clear();
+    Descripcion_Celda[i].clear();
+    Precio_Celda[i] = 0;
+    Iva_Celda[i] = 0;
+}
+
+void FrmTPVBAR::Cargar_Articulos()
+{
+    for (int i = 0; i < 26; ++i) {
+        const qsizetype n = qsizetype(Pagina_Articulos) * 26 + i;
+        if (n >= articulos_.size()) {
+            Vaciar_Celda(i);
+            continue;
+        }
+        const Articulo &a = articulos_.at(n);
+        // A picture that cannot be read leaves the cell to its text, as an
+        // article without picture: never another article's picture.
+        QPixmap imagen;
+        if (!a.imagen.isEmpty())
+            imagen.load(QDir(os::programFolder()).filePath(a.imagen));
+        if (!imagen.isNull()) {
+            ImgSel[i]->setPixmap(imagen);
+            ImgSel[i]->show();
+            LblBoton[i]->hide();
+        } else {
+            ImgSel[i]->clear();
+            ImgSel[i]->hide();
+            LblBoton[i]->show();
+        }
+        LblBoton[i]->setText(a.descripcion);
+        LblBoton[i]->setAccessibleName(a.descripcion);
+        ImgSel[i]->setAccessibleName(a.descripcion);
+        LblSel[i]->setText(a.descripcion);
+        Codigo_Celda[i] = a.codigo;
+        Descripcion_Celda[i] = a.descripcion;
+        Precio_Celda[i] = a.precio;
+        Iva_Celda[i] = a.iva;
+    }
+}
+
+void FrmTPVBAR::CmdAnterior_Click()
+{
+    if (pasarPagina(Pagina_Articulos, -1, 26, articulos_.size()))
+        Cargar_Articulos();
+}
+
+void FrmTPVBAR::CmdSiguiente_Click()
+{
+    if (pasarPagina(Pagina_Articulos, 1, 26, articulos_.size()))
+        Cargar_Articulos();
+}
+
+void FrmTPVBAR::LblBoton_Click(int Index)
+{
+    if (Index < 0 || Index >= 26 || Descripcion_Celda[Index].isEmpty())
+        return;
+    Insertar_Articulo(Codigo_Celda[Index], Descripcion_Celda[Index], Precio_Celda[Index], Iva_Celda[Index]);
+}
+
+void FrmTPVBAR::ImgSel_Click(int Index) { LblBoton_Click(Index); }
+
+void FrmTPVBAR::Cargar_Vendedores()
+{
+    QStringList nombres;
+    if (conexion_ && conexion_->isOpen()) {
+        auto q = conexion_->select(QStringLiteral("SELECT NOMBRE FROM T_PERSONAL ORDER BY COD_CLI"));
+        if (!q)
+            ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+        while (q && q->next())
+            nombres << q->value(0).toString();
+    }
+    for (int i = 0; i < 9; ++i)
+        CmdVendedor[i]->setText(nombres.value(i));
+    Vendedor_Actual = CmdVendedor[0]->text();
+    LblQuienAtiende->setText(Vendedor_Actual);
+}
+
+void FrmTPVBAR::CmdVendedor_Click(int Index)
+{
+    Vendedor_Actual = CmdVendedor[Index]->text();
+    LblQuienAtiende->setText(Vendedor_Actual);
+    FraVendedor->hide();
+}
+
+void FrmTPVBAR::CmdVerTeclado_Click()
+{
+    QString error;
+    if (!os::startOnScreenKeyboard(Ajustes::Teclado_Pantalla(), &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 // ---- layout ----------------------------------------------------------------
@@ -367,6 +698,12 @@ void FrmTPVBAR::recolocar()
             const bool arriba = w->parentWidget() == this;
             w->setGeometry((arriba ? ox : 0) + px(r.x()), (arriba ? oy : 0) + px(r.y()), px(r.width()),
                            px(r.height()));
+        }
+        if (auto *b = qobject_cast<QToolButton *>(w)) {
+            // Pictures fill most of their button, leaving room for a caption.
+            const bool rotulado = !b->text().isEmpty();
+            const int lado = qRound(qMin(px(r.width()), px(r.height())) * (rotulado ? 0.5 : 0.7));
+            b->setIconSize(QSize(lado, lado));
         }
         if (it.value().puntos > 0) {
             // Points at 96 dots per inch, as the layout was drawn.

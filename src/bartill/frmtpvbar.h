@@ -4,7 +4,11 @@
 // of the main window, one per session, never modal; its panels are shown
 // over the window and leave every other button working.
 //
-// The positions of the Part's layout are in twips of a 15120 x 10305 client
+// The family buttons and the article cells (with their pages) add articles to
+// the table; the vendor panel chooses who serves. Opening the till hides the
+// main window's toolbar and closing it shows it again.
+//
+// The positions of the layout are in twips of a 15120 x 10305 client
 // area; the window scales them (and the fonts) to its size, keeping the
 // arrangement and proportions, and centres the result.
 
@@ -13,6 +17,7 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -20,12 +25,23 @@
 
 class FrmPadre;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
+
+// A label or picture that answers a touch, as the till's cells do.
+class CeldaTactil : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void tocada();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
 
 class FrmTPVBAR : public QWidget, public ReceptorArticulo {
     Q_OBJECT
@@ -48,9 +64,39 @@ public:
     // and shows it over the rest.
     void Colocar_Panel(QFrame *panel);
 
+    // Shows the till of `padre` without giving it the focus, made and loaded
+    // when there is none.
+    static FrmTPVBAR &Mostrar(FrmPadre &padre);
+
+    qint16 Pagina_Familias = 0;
+    qint16 Pagina_Articulos = 0;
     qint16 Mesa_Actual = Preventas::Barra;
+    QString Vendedor_Actual;
+    QString Forma_Pago_Cuenta;
+    // The article of each cell of the page: code, description, price with
+    // VAT, VAT percent (cells 0 to 25).
+    std::array<QString, 29> Codigo_Celda;
+    std::array<QString, 29> Descripcion_Celda;
+    std::array<double, 29> Precio_Celda{};
+    std::array<qint16, 29> Iva_Celda{};
     QString Modo_Teclado;
     QString Modo_Articulo_Manual;
+
+    QToolButton *Command7 = nullptr;
+    std::array<QPushButton *, 6> CmdFam{};
+    QToolButton *Command8 = nullptr;
+    std::array<CeldaTactil *, 26> LblBoton{};
+    std::array<CeldaTactil *, 26> ImgSel{};
+    std::array<QLabel *, 26> LblSel{};
+    QToolButton *CmdAnterior = nullptr;
+    QToolButton *CmdSiguiente = nullptr;
+    QToolButton *CmdCerrar = nullptr;
+    QLabel *LblQuienAtiende = nullptr;
+    QLabel *LblUltimaCuenta = nullptr;
+    QFrame *FraVendedor = nullptr;
+    QLabel *LabelVENDEDOR = nullptr;
+    std::array<QPushButton *, 9> CmdVendedor{};
+    QToolButton *CmdVerTeclado = nullptr;
 
     QTableView *DTA_Ticket = nullptr;
     QLineEdit *TxtTotal = nullptr;
@@ -87,6 +133,20 @@ public:
     QLineEdit *TxtDevolverCaja = nullptr;
     std::array<QPushButton *, 12> CmdTecladoCaja{};
 
+    void Cargar_Familias();
+    void Cargar_Articulos();
+    void Cargar_Vendedores();
+    void CmdFam_Click(int Index);
+    void Command7_Click();
+    void Command8_Click();
+    void CmdAnterior_Click();
+    void CmdSiguiente_Click();
+    void LblBoton_Click(int Index);
+    void ImgSel_Click(int Index);
+    void CmdVendedor_Click(int Index);
+    void CmdVerTeclado_Click();
+    void CmdCerrar_Click();
+
     void Command1_Click();
     void Command3_Click();
     void Command5_Click();
@@ -105,9 +165,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();
+    void Form_Unload();
+    void crearFamilias();
+    void crearCeldas();
+    void crearVendedores();
+    void Vaciar_Celda(int i);
     void crearLineas();
     void crearFraMesa();
     void crearFraArticuloManual();
@@ -137,6 +203,16 @@ private:
     std::optional<db::Connection> conexion_;
     QStandardItemModel *modelo_ = nullptr;
     QList<Preventas::Linea> lineas_;
+    // The families as last read, and the articles of the family chosen.
+    QStringList familias_;
+    struct Articulo {
+        QString codigo;
+        QString descripcion;
+        double precio = 0;
+        QString imagen;
+        qint16 iva = 0;
+    };
+    QList<Articulo> articulos_;
     struct Lugar {
         QRect twips;
         double puntos;

@@ -18,6 +18,12 @@ QString Servidor_Copias() { return valor(QStringLiteral("Copias/Servidor")); }
 
 QString Direccion_Version() { return valor(QStringLiteral("Actualizaciones/Version")); }
 
+QString Teclado_Pantalla()
+{
+    const QString comando = valor(QStringLiteral("Programas/TecladoPantalla"));
+    return comando.isEmpty() ? QStringLiteral("onboard") : comando;
+}
+
 bool Crear_Si_Falta(QString *error)
 {
     if (os::fileExists(Fichero))

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace os {
@@ -35,6 +36,19 @@ bool runScriptDetached(const QString &scriptName, QString *error)
         return false;
     }
     return startDetached(QStringLiteral("/bin/sh"), {path}, error);
+}
+
+bool startOnScreenKeyboard(const QString &command, QString *error)
+{
+    const QString program = QFileInfo(command).isAbsolute()
+                                ? (QFileInfo(command).isExecutable() ? command : QString())
+                                : QStandardPaths::findExecutable(command);
+    if (command.isEmpty() || program.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No se encuentra el teclado en pantalla \"%1\"").arg(command);
+        return false;
+    }
+    return startDetached(program, {}, error);
 }
 
 bool openWithDesktop(const QString &path, QString *error)
