@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
 #include "printing/ventanas.h"
+#include "purchases/ventanas.h"
 #include "shell/frmpadre.h"
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     Journal::Registrar_Ventanas(padre);
     Sales::Registrar_Ventanas(padre);
     Printing::Registrar_Ventanas(padre);
+    Purchases::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }
