@@ -144,39 +144,54 @@ std::optional<db::Money> Importe(const QString &base, const QString &porcentaje)
     return b->times(*p / 100.0).rounded(2);
 }
 
+namespace {
+
+// Box, caption; amounts are money, percentages numbers.
+struct Campo {
+    const QString LineaTecleada::*texto;
+    const char *caption;
+    bool importe;
+};
+const Campo Campos[7] = {{&LineaTecleada::BASE, "Base Imp.", true},  {&LineaTecleada::IVA, "% I.V.A.", false},
+                         {&LineaTecleada::C_IVA, "Cant. IVA", true}, {&LineaTecleada::RET, "%Ret", false},
+                         {&LineaTecleada::C_RET, "Cant. Ret.", true}, {&LineaTecleada::REFC, "% R.E.", false},
+                         {&LineaTecleada::C_REFC, "Cant R.E.", true}};
+
+// The value of one box to store: empty is 0; nullopt when it is no number.
+std::optional<QVariant> valorCampo(const LineaTecleada &linea, const Campo &c)
+{
+    const QString t = (linea.*c.texto).trimmed();
+    if (t.isEmpty())
+        return c.importe ? db::Money().toVariant() : QVariant(0.0);
+    if (c.importe) {
+        if (const auto m = db::Money::parse(t))
+            return m->toVariant();
+    } else if (const auto n = text::parseNumber(t)) {
+        return QVariant(*n);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> Error_Linea(const LineaTecleada &linea)
+{
+    for (const Campo &c : Campos)
+        if (!valorCampo(linea, c))
+            return QStringLiteral("El campo %1 no es correcto.").arg(QString::fromLatin1(c.caption));
+    return std::nullopt;
+}
+
 std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std::optional<qint32> id,
                                     const LineaTecleada &linea, QString *error)
 {
-    // Box, caption; amounts are money, percentages numbers; empty is 0.
-    struct Campo {
-        const QString *texto;
-        const char *caption;
-        bool importe;
-    };
-    const Campo campos[7] = {{&linea.BASE, "Base Imp.", true},  {&linea.IVA, "% I.V.A.", false},
-                             {&linea.C_IVA, "Cant. IVA", true}, {&linea.RET, "%Ret", false},
-                             {&linea.C_RET, "Cant. Ret.", true}, {&linea.REFC, "% R.E.", false},
-                             {&linea.C_REFC, "Cant R.E.", true}};
-    QVariantList valores;
-    for (const Campo &c : campos) {
-        const QString t = c.texto->trimmed();
-        if (t.isEmpty()) {
-            valores << (c.importe ? db::Money().toVariant() : QVariant(0.0));
-            continue;
-        }
-        if (c.importe) {
-            const auto m = db::Money::parse(t);
-            if (m) {
-                valores << m->toVariant();
-                continue;
-            }
-        } else if (const auto n = text::parseNumber(t)) {
-            valores << *n;
-            continue;
-        }
-        poner(error, QStringLiteral("El campo %1 no es correcto.").arg(QString::fromLatin1(c.caption)));
+    if (const auto mal = Error_Linea(linea)) {
+        poner(error, *mal);
         return std::nullopt;
     }
+    QVariantList valores;
+    for (const Campo &c : Campos)
+        valores << *valorCampo(linea, c);
     if (id) {
         QVariantList p = valores;
         p << *id;
@@ -200,6 +215,26 @@ std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std
         return std::nullopt;
     }
     return nuevo.toInt();
+}
+
+std::optional<QList<LineaGuardada>> Leer_Lineas(db::Connection &conexion, qint64 numero, QString *error)
+{
+    auto query = conexion.select(QStringLiteral("SELECT ID, BASE, IVA, C_IVA, RET, C_RET, REFC, C_REFC FROM "
+                                                "T_ARTFACTCOMP WHERE COD_ART = ? ORDER BY ID"),
+                                 {numero});
+    if (!query) {
+        poner(error, conexion.lastError());
+        return std::nullopt;
+    }
+    QList<LineaGuardada> lineas;
+    while (query->next()) {
+        LineaGuardada l;
+        l.ID = query->value(0).toInt();
+        for (int i = 1; i <= 7; ++i)
+            l.valores << query->value(i);
+        lineas << l;
+    }
+    return lineas;
 }
 
 bool Borrar_Linea(db::Connection &conexion, qint32 id, QString *error)

@@ -88,12 +88,27 @@ struct LineaTecleada {
 // text is not one).
 std::optional<db::Money> Importe(const QString &base, const QString &porcentaje);
 
+// The first box of a typed line that is not a number (an empty box counts
+// as 0): "El campo <caption> no es correcto."; nullopt when all are numbers.
+std::optional<QString> Error_Linea(const LineaTecleada &linea);
+
 // Stores the typed line in invoice `numero`: a new line when `id` is empty,
 // otherwise line `id`. Empty boxes store 0; a box that is not a number is
 // refused with "El campo <caption> no es correcto." and nothing is written.
 // The line's ID, or nullopt with the message for the user.
 std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std::optional<qint32> id,
                                     const LineaTecleada &linea, QString *error);
+
+// A stored line: its ID, then BASE, IVA, C_IVA, RET, C_RET, REFC, C_REFC as
+// stored (null where empty; amounts as db::Money values, percentages as
+// numbers).
+struct LineaGuardada {
+    qint32 ID = 0;
+    QVariantList valores;
+};
+// The lines of invoice `numero`, in the order they were written. nullopt
+// with the engine's text on failure.
+std::optional<QList<LineaGuardada>> Leer_Lineas(db::Connection &conexion, qint64 numero, QString *error);
 
 // Deletes line `id`. False with the engine's text when the data base fails.
 bool Borrar_Linea(db::Connection &conexion, qint32 id, QString *error);

@@ -6,14 +6,17 @@
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/compras.h"
+#include "purchases/frmfactcomp.h"
 #include "sales/borrado.h"
 #include "sales/documentos.h"
+#include "sales/numeracion.h"
 #include "shell/frmpadre.h"
 #include "tax/frmprepararlibrogi.h"
 
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTableView>
 
 namespace {
@@ -179,13 +182,50 @@ void FrmListadoFC::Borrar_Documento(qint64 numero)
     if (!conexion_ || !ui::askYesNo(QStringLiteral("Deseas borrar el registro numero %1?").arg(numero),
                                     QStringLiteral("Borrado de Registro")))
         return;
+    // An editor open on the invoice closes first, as its close button does.
+    if (!Cerrar_Editor(numero))
+        return;
     Borrado::Borrar_Documento(*conexion_, padre_.sesion, Documentos::Tipo_Compras(), numero, false);
     Actualizar_Datos();
 }
 
-void FrmListadoFC::Nuevo_Documento() {}
+bool FrmListadoFC::Cerrar_Editor(std::optional<qint64> numero)
+{
+    FrmFactComp *editor = padre_.hija<FrmFactComp>();
+    if (!editor || (numero && editor->TxtFinal[0]->text() != QString::number(*numero)))
+        return true;
+    if (!editor->close())
+        return false;
+    // Whatever this list does next sets its own current row.
+    TimerRefresh->stop();
+    return true;
+}
 
-void FrmListadoFC::Modificar_Documento() {}
+void FrmListadoFC::Nuevo_Documento()
+{
+    if (!Cerrar_Editor())
+        return;
+    Buscar_por_Cliente(false);
+    const int ultima = filaActual();
+    Ultima_Seleccion = ultima < 0 ? 0 : lista()->position(ultima);
+    QString error;
+    const auto numero = Numeracion::Nuevo_Numero_Serie(padre_.sesion, Documentos::Tipo_Compras(), &error);
+    if (!numero) {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Se ha producido un error:"));
+        return;
+    }
+    FrmFactComp::Nuevo(padre_, *this, *numero);
+    setEnabled(false);
+}
+
+void FrmListadoFC::Modificar_Documento()
+{
+    const auto numero = Numero_Actual();
+    if (!numero || !Cerrar_Editor())
+        return;
+    Ultima_Seleccion = lista()->position(filaActual());
+    FrmFactComp::Abrir(padre_, *this, *numero);
+}
 
 void FrmListadoFC::Anadir_al_Libro()
 {

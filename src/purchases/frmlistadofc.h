@@ -28,6 +28,9 @@ protected:
     std::optional<ui::ListQuery> consulta() const override;
 
 private:
+    // Closes the editor (when open, and with `numero` only when it shows that
+    // invoice) as its close button does; false when it stays open.
+    bool Cerrar_Editor(std::optional<qint64> numero = std::nullopt);
     void Eliminar();
     void Borrar_Documento(qint64 numero);
     void Nuevo_Documento();

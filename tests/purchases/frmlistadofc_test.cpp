@@ -3,16 +3,9 @@
 #include "masterfiles/frmnserie.h"
 #include "masterfiles/nserie.h"
 #include "platform/db/dates.h"
-#include "platform/ui/scripteddialogs.h"
-#include "purchases/frmlistadofc.h"
-#include "purchases/ventanas.h"
-#include "shell/configuracion.h"
-#include "shell/frmpadre.h"
-#include "support/firm.h"
-#include "support/program_folder.h"
 #include "tax/frmprepararlibrogi.h"
+#include "ventanacompras.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,31 +17,16 @@
 
 namespace {
 
-// The main window of an open firm in working year 2017 with two suppliers.
-class FrmListadoFCDb : public ::testing::Test {
+// Two suppliers, one with a quote in its name.
+class FrmListadoFCDb : public VentanaComprasDb {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
-        padre.sesion.AnoActual = QStringLiteral("T_2017");
-        Purchases::Registrar_Ventanas(padre);
-        padre.resize(1280, 900);
-        padre.show();
+        ASSERT_NO_FATAL_FAILURE(VentanaComprasDb::SetUp());
         ejecutar(QStringLiteral("INSERT INTO T_PROVEEDORES (COD_PRO, NOMBRE, DNI) VALUES (1, 'Suministros O''Neill', "
                                 "'B12345678'), (2, 'Papeleria Sol', 'B87654321')"));
     }
-    bool ejecutar(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        const bool ok = c.exec(sql, valores);
-        EXPECT_TRUE(ok) << c.lastError().toStdString();
-        return ok;
-    }
-    qint64 cuenta(const QString &sql)
-    {
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        return c.scalar(sql).toLongLong();
-    }
+    qint64 cuenta(const QString &sql) { return valor(sql).toLongLong(); }
     void factura(qint64 numero, const QDate &fecha, int proveedor, const char *nfact = "F-1", bool sujeto = false)
     {
         ejecutar(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT, GASTO, TRIMESTRE, "
@@ -61,13 +39,6 @@ protected:
                                 "VALUES (?, ?, 21, ?, 15, ?, 5.2, ?)"),
                  {numero, QString::fromLatin1(base), QString::fromLatin1(civa), QString::fromLatin1(cret),
                   QString::fromLatin1(crefc)});
-    }
-    FrmListadoFC *lista()
-    {
-        padre.accion(QStringLiteral("FacturasCompras"))->trigger();
-        FrmListadoFC *w = padre.hija<FrmListadoFC>();
-        EXPECT_NE(w, nullptr);
-        return w;
     }
     static void pulsar(FrmListadoFC *w, int boton) { QTest::mouseClick(w->CmdPrincipal[boton], Qt::LeftButton); }
     static int filas(FrmListadoFC *w) { return w->DTA_Listado->model()->rowCount(); }
@@ -101,11 +72,6 @@ protected:
         QTest::mouseClick(w->DTA_Listado->viewport(), Qt::LeftButton, {},
                           w->DTA_Listado->visualRect(w->DTA_Listado->model()->index(f, 0)).center());
     }
-
-    TempProgramFolder folder;
-    ui::ScriptedDialogs dialogs;
-    ui::ScopedProvider scope{dialogs};
-    FrmPadre padre;
 };
 
 TEST_F(FrmListadoFCDb, TheMenuAndToolbarListTheWorkingYearWithSuppliersAndTotals)
