@@ -389,6 +389,67 @@ TEST_F(FrmFactCompDb, AStoredInvoiceOpensWithItsSupplierAndIsWrittenBackOnClosin
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_ARTFACTCOMP")).toInt(), 0);
 }
 
+TEST_F(FrmFactCompDb, ALineBeingModifiedIsWrittenWhenAnotherRowIsChosenAndTheHeaderSurvivesARefresh)
+{
+    ejecutar(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT) VALUES (20170002, "
+                            "'2017-02-10', 4, 'A'), (20170003, '2017-02-11', 4, 'B')"));
+    ejecutar(QStringLiteral("INSERT INTO T_ARTFACTCOMP (COD_ART, BASE, IVA, C_IVA) VALUES (20170002, 100, 21, 21), "
+                            "(20170002, 50, 21, 10.5)"));
+    FrmListadoFC *w = lista();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->DTA_Listado->viewport(), Qt::LeftButton, {},
+                      w->DTA_Listado->visualRect(w->DTA_Listado->model()->index(1, 0)).center());
+    QTest::mouseClick(w->CmdPrincipal[1], Qt::LeftButton);
+    FrmFactComp *e = padre.hija<FrmFactComp>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->ADO_Articulos->rowCount(), 2);
+    EXPECT_EQ(e->TxtFinal[3]->text(), QStringLiteral("100,00 €"));
+
+    // Entering a box selects its whole text.
+    padre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
+    e->TxtFinal[3]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->TxtFinal[3]->selectedText(), QStringLiteral("100,00 €"));
+
+    QTest::mouseClick(e->CmdModificar, Qt::LeftButton);
+    EXPECT_FALSE(e->TxtFinal[3]->isReadOnly());
+    EXPECT_TRUE(e->DTA_Articulos->isEnabled());
+    escribir(e->TxtFinal[3], QStringLiteral("200"));
+    QTest::mouseClick(e->CmdCalcularCantidades, Qt::LeftButton);
+    QTest::mouseClick(e->DTA_Articulos->viewport(), Qt::LeftButton, {},
+                      e->DTA_Articulos->visualRect(e->ADO_Articulos->index(1, 0)).center());
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_ARTFACTCOMP WHERE BASE = 200 AND C_IVA = 42")).toInt(), 1);
+    EXPECT_EQ(e->TxtFinal[3]->text(), QStringLiteral("50,00 €"));
+    EXPECT_EQ(e->TxtFinal[7]->text(), QStringLiteral("302,50 €"));
+
+    // "Actualizar" reads the lines again and keeps the header as typed.
+    escribir(e->TxtDet[0], QStringLiteral("A-2"));
+    QTest::mouseClick(e->Command2, Qt::LeftButton);
+    EXPECT_EQ(e->TxtDet[0]->text(), QStringLiteral("A-2"));
+    EXPECT_EQ(e->CmdNuevo->text(), QStringLiteral("Nuevo"));
+
+    // Opening another invoice from the list closes this one first, as its
+    // close button does.
+    QTest::mouseClick(w->DTA_Listado->viewport(), Qt::LeftButton, {},
+                      w->DTA_Listado->visualRect(w->DTA_Listado->model()->index(2, 0)).center());
+    QTest::mouseClick(w->CmdPrincipal[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrmFactComp *otro = padre.hija<FrmFactComp>();
+    ASSERT_NE(otro, nullptr);
+    EXPECT_EQ(otro->windowTitle(), QStringLiteral("Detallado de Factura Numero 20170003"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NFACT FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170002")).toString(),
+              QStringLiteral("A-2"));
+    EXPECT_EQ(w->Ultima_Seleccion, 3);
+
+    // A position beyond the reloaded list makes its last row current.
+    ejecutar(QStringLiteral("DELETE FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170002"));
+    cerrar(otro);
+    esperarLista(w);
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 2);
+    EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("20170003"));
+}
+
 // Fault guarded: a header stored under a number another invoice holds merged
 // the two invoices' lines.
 TEST_F(FrmFactCompDb, AHeaderWhoseNumberIsTakenIsRefusedAndTheEditorStaysOpen)
