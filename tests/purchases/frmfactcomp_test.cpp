@@ -199,6 +199,24 @@ TEST_F(FrmFactCompDb, ANewInvoiceClosedWithoutSupplierLeavesNothingAndItsNumberC
     EXPECT_EQ(e->TxtFinal[0]->text(), QStringLiteral("20170001"));
 }
 
+TEST_F(FrmFactCompDb, MultiUserTheNewNumberSkipsNumbersHeldElsewhereAndIsLetGoOnClosing)
+{
+    padre.sesion.MULTIUSER = true;
+    ejecutar(QStringLiteral("INSERT INTO T_BLOQUEO (ZONA, REGISTRO) VALUES ('FACTCOMPRAS', '20170001')"));
+    FrmListadoFC *w = lista();
+    ASSERT_NE(w, nullptr);
+    FrmFactComp *e = nuevo(w);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->TxtFinal[0]->text(), QStringLiteral("20170002"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_BLOQUEO WHERE ZONA = 'FACTCOMPRAS' AND REGISTRO = "
+                                   "'20170002'"))
+                  .toInt(),
+              1);
+    cerrar(e);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_BLOQUEO")).toInt(), 1);
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
 TEST_F(FrmFactCompDb, AmountsFollowThePercentageKeysAndTheCalculateButtonOnly)
 {
     FrmListadoFC *w = lista();
