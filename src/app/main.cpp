@@ -1,17 +1,18 @@
 #include "bartill/ventanas.h"
 #include "journal/ventanas.h"
 #include "masterfiles/ventanas.h"
+#include "platform/os/processes.h"
 #include "platform/print/surface.h"
-#include "sales/ventanas.h"
-#include "shoptill/ventanas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
 #include "printing/ventanas.h"
-#include "platform/os/processes.h"
+#include "purchases/ventanas.h"
+#include "sales/ventanas.h"
 #include "shell/ajustes.h"
 #include "shell/frmpadre.h"
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
+#include "shoptill/ventanas.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     Printing::Registrar_Ventanas(padre);
     ShopTill::Registrar_Ventanas(padre);
     BarTill::Registrar_Ventanas(padre);
+    Purchases::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }
