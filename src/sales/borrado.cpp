@@ -35,7 +35,7 @@ bool borrar(db::Connection &conexion, const Sesion &sesion, const TipoDocumento 
         return false;
     }
     if (!conexion.exec(QStringLiteral("DELETE FROM %1 WHERE COD_ART = ?").arg(tipo.T_Articulos), {numero}) ||
-        !conexion.exec(QStringLiteral("DELETE FROM %1 WHERE COD_FACTV = ?").arg(tipo.T_Principal), {numero}) ||
+        !conexion.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tipo.T_Principal, tipo.Clave), {numero}) ||
         !t.commit()) {
         informarFallo(conexion.lastError());
         return false;

@@ -17,6 +17,7 @@
 #include "printing/impresiones.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
+#include "shoptill/facturar.h"
 #include "shoptill/tickets.h"
 #include "tax/frmprepararlibrogi.h"
 
@@ -370,6 +371,15 @@ void FrmTickets::CmdPrincipal_Click(int Index)
     case BotonCerrar:
         close();
         break;
+    case BotonImprimir:
+        imprimir(TicketSimplificado::Cual::Ticket);
+        break;
+    case BotonRegalo:
+        imprimir(TicketSimplificado::Cual::Regalo);
+        break;
+    case BotonFactura:
+        Convertir_Ticket_A_Factura();
+        break;
     case BotonLibroGI: {
         const auto numero = numeroMostrado();
         if (!numero)
@@ -470,6 +480,108 @@ void FrmTickets::Borrar_Ticket(qint32 numero)
         iniciado_.reset();
     cabeceraCambiada_ = false;
     Mostrar_Todos_Tickets();
+}
+
+std::optional<TicketSimplificado::Ticket> FrmTickets::ticketMostrado()
+{
+    TicketSimplificado::Ticket t;
+    t.numero = TxtFinal[0]->text();
+    t.fecha = TxtFinal[1]->text();
+    t.hora = TxtFinal[2]->text();
+    t.formaPago = CmbFormaPago->currentText();
+    t.vendedor = vendedorActual();
+    t.base = db::Money::parse(TxtFinal[3]->text());
+    t.iva = db::Money::parse(TxtFinal[4]->text());
+    t.total = db::Money::parse(TxtFinal[7]->text());
+    t.entregado = TxtEntregado->text();
+    const auto numero = numeroMostrado();
+    QString error;
+    if (numero && conexion_ && !TicketSimplificado::Leer_Lineas(*conexion_, *numero, t, &error)) {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+        return std::nullopt;
+    }
+    return t;
+}
+
+void FrmTickets::imprimir(TicketSimplificado::Cual cual)
+{
+    const auto ticket = ticketMostrado();
+    if (!ticket)
+        return;
+    const bool mini = TicketSimplificado::Es_Uno(padre_.sesion.Imprimir_Ticket_Mini);
+    if (TicketSimplificado::Imprimir(padre_.sesion, *ticket, cual, mini) && cual == TicketSimplificado::Cual::Ticket) {
+        // The line list read again, its first line current.
+        if (const auto numero = numeroMostrado())
+            Cargar_Lineas(*numero);
+        if (hayLineas())
+            DTA_Articulos->selectRow(0);
+    }
+}
+
+void FrmTickets::Convertir_Ticket_A_Factura()
+{
+    if (!ui::askYesNo(QStringLiteral("¿Desea convertir este Ticket en factura normal?"),
+                      QStringLiteral("Convertir Ticket en Factura")))
+        return;
+    const QString respuesta =
+        ui::inputBox(QStringLiteral("Indique el codigo del cliente"), QStringLiteral("Indique codigo cliente")).trimmed();
+    if (respuesta.isEmpty())
+        return;
+    bool entero = false;
+    const qint32 cliente = respuesta.toInt(&entero);
+    if (!entero) {
+        ui::msgBox(QStringLiteral("Error en entrada de datos"), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Convertir Ticket en Factura"));
+        return;
+    }
+    if (cliente == 0)
+        return;
+    const auto numero = numeroMostrado();
+    if (!numero || !hayLineas()) {
+        ui::msgBox(QStringLiteral("No hay articulos en el ticket. Por favor introducta algun articulo."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, QStringLiteral("No hay articulos"));
+        return;
+    }
+    const auto r = Facturar::Convertir_Ticket_A_Factura(padre_.sesion, *numero, cliente, CmbFormaPago->currentText(),
+                                                        QDate::currentDate());
+    switch (r.estado) {
+    case Facturar::Resultado::Estado::Hecho:
+        Actualizar_Datos(TxtFinal[0]->text());
+        ui::msgBox(QStringLiteral("El proceso de conversion ha finalizado correctamente. La factura generada es la numero ") +
+                       QString::number(r.factura),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Proceso finalizado correctamente"));
+        break;
+    case Facturar::Resultado::Estado::Sin_Lineas:
+        ui::msgBox(QStringLiteral("No hay articulos en el ticket. Por favor introducta algun articulo."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation, QStringLiteral("No hay articulos"));
+        break;
+    case Facturar::Resultado::Estado::Fallo:
+        ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Convertir Ticket en Factura"));
+        break;
+    }
+}
+
+bool FrmTickets::Reparar_Tickets(const Sesion &sesion)
+{
+    const QString titulo = QStringLiteral("Reparar Tickets Vacios");
+    QString error;
+    const auto reparados = Facturar::Reparar_Tickets_Vacios(sesion, &error);
+    if (!reparados) {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, titulo);
+        return false;
+    }
+    ui::msgBox(*reparados == 0 ? QStringLiteral("No hay tickets vacios para reparar")
+                               : QStringLiteral("Se han reparado %1 Tickets vacios").arg(*reparados),
+               ui::Buttons::Ok, ui::Icon::Information, titulo);
+    return true;
+}
+
+void FrmTickets::RepararTicketsVacios()
+{
+    if (!Reparar_Tickets(padre_.sesion))
+        return;
+    if (const auto ultimo = conexion_ ? Tickets::Mover(*conexion_, Tickets::Hacia::Ultimo, 0) : std::nullopt)
+        mostrarTicket(*ultimo);
 }
 
 void FrmTickets::nuevoTicket()

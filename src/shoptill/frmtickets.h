@@ -13,6 +13,7 @@
 
 #include "masterfiles/receptores.h"
 #include "platform/db/connection.h"
+#include "printing/ticketsimplificado.h"
 #include "shoptill/tickets.h"
 
 #include <QList>
@@ -93,6 +94,13 @@ public:
     // The article of the search dialog ("Tickets").
     void Recibir_Articulo(const QString &Llamado, const ArticuloElegido &articulo) override;
 
+    // Gives every empty ticket of the working year a placeholder line and
+    // says how many; then shows the working year's last ticket.
+    void RepararTicketsVacios();
+    // The repair and its message, with or without the till open (the main
+    // window's menu item). False when it could not be made.
+    static bool Reparar_Tickets(const Sesion &sesion);
+
     // Ticket header: 0 number, 1 date, 2 time (hidden); totals: 3 base, 4
     // VAT, 5 discount, 7 total (6, the surcharge, is not used).
     QList<QLineEdit *> TxtFinal;
@@ -159,6 +167,8 @@ private:
         BotonImprimir = 6,
         BotonCerrar = 7,
         BotonLibroGI = 8,
+        BotonRegalo = 9,
+        BotonFactura = 10,
         BotonVendedor = 11
     };
     static inline const QString FormatoImporte = QStringLiteral("###,##0.00");
@@ -209,6 +219,14 @@ private:
     void sumarUnidades(int cuanto);
     bool automatico() const;
     void Cargar_Lineas(qint32 numero);
+    // The shown ticket as the printouts take it; nullopt (told) when its
+    // lines cannot be read.
+    std::optional<TicketSimplificado::Ticket> ticketMostrado();
+    // Prints the shown ticket or its gift ticket on the ticket printer, on
+    // the narrow roll when Imprimir_Ticket_Mini reads as 1.
+    void imprimir(TicketSimplificado::Cual cual);
+    void Convertir_Ticket_A_Factura();
+    QString vendedorActual() const { return Vendedor_Actual; }
     int twips(int t) const;
 
     enum class Edicion { Reposo, Insertando, Modificando };

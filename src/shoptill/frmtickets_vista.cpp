@@ -283,8 +283,8 @@ QWidget *FrmTickets::construirBotones()
     } Principal[12] = {
         {"Nuevo", "agregar", true},       {"Modificar", "modificar", true}, {"Fecha", "", true},
         {"Factura", "facturas_ventas", true}, {"Actualizar", "buscar", true}, {"Eliminar", "borrar", true},
-        {"Imprimir", "imprimir", false},  {"Cerrar", "cerrar", true},       {"Libro GI", "", true},
-        {"Ticket Regalo", "", false},     {"Convertir", "", false},         {"Usuario", "clientes", true},
+        {"Imprimir", "imprimir", true},   {"Cerrar", "cerrar", true},       {"Libro GI", "", true},
+        {"Ticket Regalo", "", true},      {"Convertir", "facturas_ventas", true}, {"Usuario", "clientes", true},
     };
     for (int i = 0; i < 12; ++i) {
         QToolButton *b = boton(QStringLiteral("CmdPrincipal_%1").arg(i), QString::fromLatin1(Principal[i].icono),

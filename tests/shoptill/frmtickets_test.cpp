@@ -222,7 +222,7 @@ TEST_F(FrmTicketsDb, ASaleRungUpByCode)
     EXPECT_EQ(w->focusWidget(), w->TxtArticulo[1]);
     // Only the gift, convert and seller buttons escape the lock; unwired
     // ones stay as they were.
-    EXPECT_EQ(enabled(bloqueables(w)), QStringList({"CmdPrincipal_11"}));
+    EXPECT_EQ(enabled(bloqueables(w)), QStringList({"CmdPrincipal_9", "CmdPrincipal_10", "CmdPrincipal_11"}));
 
     referencia(w, QStringLiteral("ab12"));
     EXPECT_EQ(w->TxtArticulo[1]->text(), QStringLiteral("AB12"));
@@ -571,7 +571,13 @@ TEST_F(FrmTicketsDb, PaymentButtonsAndTheEnterOfTheTenderedBox)
     enter(w->TxtEntregado);
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
 
-    // After the quick button, Enter starts nothing.
+    // Each of those Enters printed first: with no ticket printer here, the
+    // print says so.
+    EXPECT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se encuentra la impresora de tickets")));
+
+    // After the quick button, Enter neither prints nor starts a ticket.
+    dialogs.clear();
     QTest::keyClick(w->TxtArticulo[1], Qt::Key_F5);
     clic(w->CmdCobrarRapido);
     enter(w->TxtEntregado);
