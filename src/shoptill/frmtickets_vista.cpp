@@ -294,18 +294,22 @@ QWidget *FrmTickets::construirBotones()
     }
     // The cash-closing window comes later.
     CmdTotales = boton(QStringLiteral("CmdTotales"), QString(), QStringLiteral("Totales"), QString(), false);
-    CmdAbrirCajon = boton(QStringLiteral("CmdAbrirCajon"), QString(), QStringLiteral("Abrir Cajon"),
-                          QStringLiteral("Abrir el cajon"), true);
-    CmdCobrarRapido = boton(QStringLiteral("CmdCobrarRapido"), QStringLiteral("tpv"), QStringLiteral("Cobrar Rapido"),
-                            QStringLiteral("Cobrar sin imprimir: solo el cambio"), true);
-    CmdCobrarTarjeta = boton(QStringLiteral("CmdCobrarTarjeta"), QStringLiteral("tpv"), QStringLiteral("Cobrar Tarjeta"),
-                             QStringLiteral("Cobrar con tarjeta e imprimir"), true);
-    CmdCobrarNormal = boton(QStringLiteral("CmdCobrarNormal"), QStringLiteral("tpv"), QStringLiteral("Cobrar Contado"),
-                            QStringLiteral("Cobrar en efectivo e imprimir"), true);
-    connect(CmdAbrirCajon, &QToolButton::clicked, this, &FrmTickets::CmdAbrirCajon_Click);
-    connect(CmdCobrarRapido, &QToolButton::clicked, this, &FrmTickets::CmdCobrarRapido_Click);
-    connect(CmdCobrarTarjeta, &QToolButton::clicked, this, &FrmTickets::CmdCobrarTarjeta_Click);
-    connect(CmdCobrarNormal, &QToolButton::clicked, this, &FrmTickets::CmdCobrarNormal_Click);
+    // A wired button: made and connected to its handler.
+    using Manejador = void (FrmTickets::*)();
+    auto accion = [this](const char *nombre, const char *icono, const char *palabra, const char *ayuda,
+                         Manejador manejador) {
+        QToolButton *b = boton(QString::fromLatin1(nombre), QString::fromLatin1(icono), QString::fromLatin1(palabra),
+                               QString::fromLatin1(ayuda), true);
+        connect(b, &QToolButton::clicked, this, manejador);
+        return b;
+    };
+    CmdAbrirCajon = accion("CmdAbrirCajon", "", "Abrir Cajon", "Abrir el cajon", &FrmTickets::CmdAbrirCajon_Click);
+    CmdCobrarRapido = accion("CmdCobrarRapido", "tpv", "Cobrar Rapido", "Cobrar sin imprimir: solo el cambio",
+                             &FrmTickets::CmdCobrarRapido_Click);
+    CmdCobrarTarjeta = accion("CmdCobrarTarjeta", "tpv", "Cobrar Tarjeta", "Cobrar con tarjeta e imprimir",
+                              &FrmTickets::CmdCobrarTarjeta_Click);
+    CmdCobrarNormal = accion("CmdCobrarNormal", "tpv", "Cobrar Contado", "Cobrar en efectivo e imprimir",
+                             &FrmTickets::CmdCobrarNormal_Click);
 
     auto *tickets = new QGridLayout;
     tickets->setSpacing(2);
@@ -322,18 +326,11 @@ QWidget *FrmTickets::construirBotones()
     v->addSpacing(twips(240));
     v->addWidget(encabezado(QStringLiteral("ACCIONES CON ARTICULOS")));
 
-    Command1 = boton(QStringLiteral("Command1"), QStringLiteral("agregar"), QStringLiteral("Nuevo"),
-                     QStringLiteral("Nuevo articulo"), true);
-    Command2 = boton(QStringLiteral("Command2"), QStringLiteral("modificar"), QStringLiteral("Modificar"),
-                     QStringLiteral("Modificar el articulo seleccionado"), true);
-    Command3 = boton(QStringLiteral("Command3"), QStringLiteral("borrar"), QStringLiteral("Eliminar"),
-                     QStringLiteral("Borrar el articulo seleccionado"), true);
-    Command10 = boton(QStringLiteral("Command10"), QStringLiteral("numeros_serie"), QStringLiteral("Asignar SN"),
-                      QString(), true);
-    connect(Command1, &QToolButton::clicked, this, &FrmTickets::Command1_Click);
-    connect(Command2, &QToolButton::clicked, this, &FrmTickets::Command2_Click);
-    connect(Command3, &QToolButton::clicked, this, &FrmTickets::Command3_Click);
-    connect(Command10, &QToolButton::clicked, this, &FrmTickets::Command10_Click);
+    Command1 = accion("Command1", "agregar", "Nuevo", "Nuevo articulo", &FrmTickets::Command1_Click);
+    Command2 = accion("Command2", "modificar", "Modificar", "Modificar el articulo seleccionado",
+                      &FrmTickets::Command2_Click);
+    Command3 = accion("Command3", "borrar", "Eliminar", "Borrar el articulo seleccionado", &FrmTickets::Command3_Click);
+    Command10 = accion("Command10", "numeros_serie", "Asignar SN", "", &FrmTickets::Command10_Click);
     auto *articulos = new QGridLayout;
     articulos->addWidget(Command1, 0, 0);
     articulos->addWidget(Command2, 0, 1);
