@@ -17,6 +17,7 @@
 #include "printing/impresiones.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
+#include "sales/documentos.h"
 #include "shoptill/facturar.h"
 #include "shoptill/tickets.h"
 #include "tax/frmprepararlibrogi.h"
@@ -489,7 +490,7 @@ std::optional<TicketSimplificado::Ticket> FrmTickets::ticketMostrado()
     t.fecha = TxtFinal[1]->text();
     t.hora = TxtFinal[2]->text();
     t.formaPago = CmbFormaPago->currentText();
-    t.vendedor = vendedorActual();
+    t.vendedor = Vendedor_Actual;
     t.base = db::Money::parse(TxtFinal[3]->text());
     t.iva = db::Money::parse(TxtFinal[4]->text());
     t.total = db::Money::parse(TxtFinal[7]->text());
@@ -580,8 +581,9 @@ void FrmTickets::RepararTicketsVacios()
 {
     if (!Reparar_Tickets(padre_.sesion))
         return;
-    if (const auto ultimo = conexion_ ? Tickets::Mover(*conexion_, Tickets::Hacia::Ultimo, 0) : std::nullopt)
-        mostrarTicket(*ultimo);
+    // The working year's tickets, the last one shown.
+    if (const auto ano = Documentos::Ano_Trabajo(padre_.sesion))
+        Mostrar_Tickets_Fecha(QStringLiteral("/%1").arg(*ano));
 }
 
 void FrmTickets::nuevoTicket()

@@ -226,7 +226,6 @@ private:
     // the narrow roll when Imprimir_Ticket_Mini reads as 1.
     void imprimir(TicketSimplificado::Cual cual);
     void Convertir_Ticket_A_Factura();
-    QString vendedorActual() const { return Vendedor_Actual; }
     int twips(int t) const;
 
     enum class Edicion { Reposo, Insertando, Modificando };

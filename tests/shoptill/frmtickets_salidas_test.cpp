@@ -199,6 +199,9 @@ TEST_F(SalidasTpvDb, TheTicketBecomesAnInvoiceForTheCustomerTyped)
 TEST_F(SalidasTpvDb, TheMenuRepairsEmptyTicketsWithOrWithoutTheTill)
 {
     ejecutar(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC) VALUES (?, ?)"), {Ticket + 1, db::toDbDate(Hoy)});
+    // A ticket of another year with a higher number: neither repaired nor shown.
+    ejecutar(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC) VALUES (?, ?)"),
+             {Ticket + 500000, db::toDbDate(Hoy.addYears(1))});
     QAction *menu = padre.accion(QStringLiteral("Mnu_Ticket_Vacio"));
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isEnabled());
@@ -218,6 +221,7 @@ TEST_F(SalidasTpvDb, TheMenuRepairsEmptyTicketsWithOrWithoutTheTill)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("No hay tickets vacios para reparar"));
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ticket + 1));
     EXPECT_EQ(w->TxtFinal[7]->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {Ticket + 500000}).toInt(), 0);
 }
 
 }  // namespace
