@@ -29,3 +29,6 @@ CREATE TABLE T_ARTTICK (
 -- A ticket's lines, in their order; also what its totals sum over and what
 -- the numbering consults to skip numbers that lines already carry.
 CREATE INDEX IX_ARTTICK_TICKET ON T_ARTTICK (COD_ART, ID_ART);
+
+-- The till's searches by a day, month or year of sale.
+CREATE INDEX IX_TICKETS_FECHA ON T_TICKETS (FEC_FAC, COD_FAC);

@@ -1,16 +1,21 @@
+#include "bartill/ventanas.h"
 #include "journal/ventanas.h"
 #include "masterfiles/ventanas.h"
+#include "platform/os/processes.h"
 #include "platform/print/surface.h"
-#include "sales/ventanas.h"
-#include "shoptill/ventanas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
 #include "printing/ventanas.h"
+#include "purchases/ventanas.h"
+#include "sales/ventanas.h"
+#include "shell/ajustes.h"
 #include "shell/frmpadre.h"
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
+#include "shoptill/ventanas.h"
 
 #include <QApplication>
+#include <QProcess>
 
 int main(int argc, char *argv[])
 {
@@ -25,12 +30,17 @@ int main(int argc, char *argv[])
         ui::msgBox(QStringLiteral("No se han podido preparar los datos de instalacion: %1").arg(error), ui::Buttons::Ok,
                    ui::Icon::Critical);
 
+    // The tills' on-screen keyboard, as the settings name it.
+    os::setOnScreenKeyboard(QProcess::splitCommand(Ajustes::Teclado_Pantalla()));
+
     FrmPadre padre;
     MasterFiles::Registrar_Ventanas(padre);
     Journal::Registrar_Ventanas(padre);
     Sales::Registrar_Ventanas(padre);
     Printing::Registrar_Ventanas(padre);
     ShopTill::Registrar_Ventanas(padre);
+    BarTill::Registrar_Ventanas(padre);
+    Purchases::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -78,6 +78,7 @@ Titulo tituloDe(const Documento &d, bool proforma)
         return {QStringLiteral("PRESUPUESTO"), QStringLiteral("Presupuesto Nr.:"), &Sesion::Pie_PaginaP1,
                 &Sesion::Pie_PaginaP2};
     case Documentos::Clase::Albaran:
+    case Documentos::Clase::Compra:
         break;
     }
     return {QStringLiteral("ALBARÁN"), QStringLiteral("Albarán Nr.:"), &Sesion::Pie_Pagina1, &Sesion::Pie_Pagina2};

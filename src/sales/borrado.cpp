@@ -5,7 +5,6 @@
 #include "sales/stock.h"
 #include "shell/bloqueos.h"
 
-#include <QList>
 #include <stdexcept>
 
 using Documentos::TipoDocumento;
@@ -20,30 +19,6 @@ void informarFallo(const QString &error)
                QStringLiteral("Borrado de Registro"));
 }
 
-// Gives back the units of the document's article lines. False with the
-// message for the user.
-bool devolver(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero, QString *error)
-{
-    auto q = conexion.select(
-        QStringLiteral("SELECT REF, UNID FROM %1 WHERE COD_ART = ? AND REF IS NOT NULL AND REF <> '' ORDER BY ID")
-            .arg(tipo.T_Articulos),
-        {numero});
-    if (!q) {
-        *error = conexion.lastError();
-        return false;
-    }
-    QList<std::pair<QString, double>> lineas;
-    while (q->next())
-        lineas.append({q->value(0).toString(), q->value(1).toDouble()});
-    q.reset();
-    for (const auto &[ref, unid] : lineas) {
-        const auto unidades = Stock::Unidades_Stock(unid, error);
-        if (!unidades || !Stock::Restar_Stock(conexion, ref, qint16(-*unidades), error))
-            return false;
-    }
-    return true;
-}
-
 bool borrar(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo, qint64 numero,
             bool devolverStock)
 {
@@ -53,12 +28,14 @@ bool borrar(db::Connection &conexion, const Sesion &sesion, const TipoDocumento 
         informarFallo(conexion.lastError());
         return false;
     }
-    if (devolverStock && Pregunta_Stock(sesion, tipo) && !devolver(conexion, tipo, numero, &error)) {
+    if (devolverStock && Pregunta_Stock(sesion, tipo) && !Stock::Devolver_Documento(
+            conexion, {tipo.T_Articulos, QStringLiteral("REF"), QStringLiteral("UNID"), QStringLiteral("ID")}, numero,
+            &error)) {
         informarFallo(error);
         return false;
     }
     if (!conexion.exec(QStringLiteral("DELETE FROM %1 WHERE COD_ART = ?").arg(tipo.T_Articulos), {numero}) ||
-        !conexion.exec(QStringLiteral("DELETE FROM %1 WHERE COD_FACTV = ?").arg(tipo.T_Principal), {numero}) ||
+        !conexion.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tipo.T_Principal, tipo.Clave), {numero}) ||
         !t.commit()) {
         informarFallo(conexion.lastError());
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Deleting a whole sales document from the document list: its lines, then its
+// Deleting a whole document (sales or purchase) from its list: its lines, then its
 // header, and, when the user agrees, the units of its article lines given
 // back to stock first, all in one transaction. The questions are the list
 // window's; the answers come in as arguments.

@@ -19,10 +19,11 @@ struct Filtro {
     QVariantList params;
 };
 
-// The documents whose date, written dd/mm/yyyy, contains `texto`
+// The rows whose date `columna`, written dd/mm/yyyy, contains `texto`
 // ("25/03/2017" one day, "/03/2017" a month, "2016" a year; empty: every
-// dated document).
-Filtro Buscar_por_Fecha(db::Engine motor, const QString &texto);
+// dated row). A whole day, month or year also bounds the stored date, so an
+// index on the date column serves it.
+Filtro Buscar_por_Fecha(db::Engine motor, const QString &texto, const QString &columna = QStringLiteral("FECHA"));
 
 // The documents whose customer's name contains `texto` (empty: every
 // document whose customer exists).

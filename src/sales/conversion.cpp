@@ -177,6 +177,7 @@ QString Palabra(const TipoDocumento &origen)
     case Clase::Albaran:
         return QStringLiteral("ALBARAN");
     case Clase::Factura:
+    case Clase::Compra:
         break;
     }
     return QString();

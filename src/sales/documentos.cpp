@@ -28,6 +28,23 @@ const std::array<TipoDocumento, 3> &Tipos_Documento()
     return tipos;
 }
 
+const TipoDocumento &Tipo_Compras()
+{
+    static const TipoDocumento compras = {Clase::Compra,
+                                          QStringLiteral("T_FACTCOMPRAS"),
+                                          QStringLiteral("T_ARTFACTCOMP"),
+                                          QStringLiteral("FACTCOMPRAS"),
+                                          QStringLiteral("Facturas de Compras"),
+                                          10,
+                                          QStringLiteral("Listado de Facturas de Compras"),
+                                          QStringLiteral("FACTURAS DE COMPRAS"),
+                                          QStringLiteral("Detallado de Factura Numero "),
+                                          QStringLiteral("FACTURA Nr."),
+                                          false,
+                                          QStringLiteral("COD_FACTC")};
+    return compras;
+}
+
 const TipoDocumento &Tipo_Documento(Clase clase)
 {
     for (const TipoDocumento &tipo : Tipos_Documento())
@@ -74,6 +91,18 @@ const QStringList &Expresiones_Totales()
         QStringLiteral("SUM(PREUNID*UNID*(1+(IVA+REQ-RETENCION)/100.0))"),
     };
     return expresiones;
+}
+
+const QStringList &Expresiones_Totales(const TipoDocumento &tipo)
+{
+    static const QStringList compras = {
+        QStringLiteral("SUM(BASE)"),
+        QStringLiteral("SUM(C_IVA)"),
+        QStringLiteral("SUM(C_RET)"),
+        QStringLiteral("SUM(C_REFC)"),
+        QStringLiteral("SUM(BASE + C_IVA - C_RET + C_REFC)"),
+    };
+    return tipo.clase == Clase::Compra ? compras : Expresiones_Totales();
 }
 
 std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera)
@@ -125,7 +154,7 @@ std::optional<Totales> Totales_Documento(db::Connection &conexion, const TipoDoc
     if (!Tablas_Validas(tipo, error))
         return std::nullopt;
     auto query = conexion.select(QStringLiteral("SELECT %1 FROM %2 WHERE COD_ART = ?")
-                                     .arg(Expresiones_Totales().join(QStringLiteral(", ")), tipo.T_Articulos),
+                                     .arg(Expresiones_Totales(tipo).join(QStringLiteral(", ")), tipo.T_Articulos),
                                  {numero});
     if (!query || !query->next()) {
         if (error)

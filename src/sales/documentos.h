@@ -1,9 +1,11 @@
 #pragma once
-// The sales documents: invoices, quotations and delivery notes. A kind is a
-// pair of tables (header and lines) with the same columns across kinds; the
-// windows carry it as the header table's name (T_Principal) and look the
-// rest up here. A document is its header row plus the lines whose COD_ART is
-// its number; its totals are never stored, they are summed over its lines.
+// The documents with numbered headers and lines: the three sales kinds
+// (invoices, quotations and delivery notes, with the same columns across
+// kinds) and purchase invoices. A kind is a pair of tables (header and
+// lines); the sales windows carry it as the header table's name (T_Principal)
+// and look the rest up here. A document is its header row plus the lines
+// whose COD_ART is its number; its totals are never stored, they are summed
+// over its lines.
 
 #include "platform/db/connection.h"
 #include "platform/db/money.h"
@@ -17,7 +19,7 @@
 
 namespace Documentos {
 
-enum class Clase { Factura, Presupuesto, Albaran };
+enum class Clase { Factura, Presupuesto, Albaran, Compra };
 
 struct TipoDocumento {
     Clase clase;
@@ -31,7 +33,12 @@ struct TipoDocumento {
     QString Nombre_Cap;       // editor caption before the number: "Detallado de Factura Numero "
     QString Etiqueta_Numero;  // editor number label: "FACTURA Nr...."
     bool Devuelve_Stock;      // deleting one gives its units back (when the user agrees)
+    QString Clave = QStringLiteral("COD_FACTV");  // the header's number column
 };
+
+// Purchase invoices (T_FACTCOMPRAS, T_ARTFACTCOMP), numbered in the lock zone
+// "FACTCOMPRAS". Not among the sales kinds of Tipos_Documento().
+const TipoDocumento &Tipo_Compras();
 
 // The three kinds: invoices, quotations, delivery notes.
 const std::array<TipoDocumento, 3> &Tipos_Documento();
@@ -61,6 +68,9 @@ struct Totales {
 // The five sums as statement expressions over the line columns, in the order
 // of Totales. For queries of their own (the list joins them to its headers).
 const QStringList &Expresiones_Totales();
+// The same sums for the lines of `tipo`: a purchase line holds its amounts
+// (BASE, C_IVA, C_RET, C_REFC), and its total is BASE + C_IVA - C_RET + C_REFC.
+const QStringList &Expresiones_Totales(const TipoDocumento &tipo);
 
 // Reads five columns of `query`, from `primera` on, as Totales. nullopt when
 // a value is not a number the money type can hold.

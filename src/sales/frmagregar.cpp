@@ -4,13 +4,13 @@
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
+#include "platform/ui/popupcalendar.h"
 #include "platform/ui/widgets.h"
 #include "sales/frmprincipal.h"
 #include "sales/numeracion.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,16 +32,6 @@ namespace {
 const QString FormatoTotal = QStringLiteral("###,##0.00 €");
 const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
 constexpr int MaxObservaciones = 100;
-
-// A box with its caption above it, in column `columna` of `rejilla`.
-void conCaption(QGridLayout *rejilla, int fila, int columna, const QString &caption, QWidget *caja, int ancho = 1)
-{
-    auto *etiqueta = new QLabel(caption, caja->parentWidget());
-    etiqueta->setObjectName(caja->objectName() + QStringLiteral("_Caption"));
-    ui::setCaption(etiqueta, caja);
-    rejilla->addWidget(etiqueta, fila, columna, 1, ancho);
-    rejilla->addWidget(caja, fila + 1, columna, 1, ancho);
-}
 
 QLineEdit *caja(const QString &nombre, QWidget *padre)
 {
@@ -91,7 +81,7 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     TxtFinal[2]->setParent(generales);
     TxtFinal[2]->setAlignment(Qt::AlignRight);
     TxtFinal[2]->setMaxLength(10);
-    conCaption(g, 0, 1, QStringLiteral(" Fecha"), TxtFinal[2]);
+    ui::captionAbove(g, 0, 1, QStringLiteral(" Fecha"), TxtFinal[2]);
     Command7 = ui::pictureButton(QStringLiteral("Command7"), QStringLiteral("calendario"),
                                  QStringLiteral("Calendario"), generales);
     Command7->setText(QStringLiteral("..."));
@@ -103,10 +93,10 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     CmbFormaPago->setEditable(true);
     CmbFormaPago->addItems({QStringLiteral("Contado"), QStringLiteral("Financiado"), QStringLiteral("Tarjeta"),
                             QStringLiteral("Tranf.Banq.")});
-    conCaption(g, 0, 3, QStringLiteral(" Forma de Pago"), CmbFormaPago);
+    ui::captionAbove(g, 0, 3, QStringLiteral(" Forma de Pago"), CmbFormaPago);
     TxtFinal8->setParent(generales);
     TxtFinal8->setMaximumHeight(TxtFinal[0]->sizeHint().height() * 3);
-    conCaption(g, 2, 0, QStringLiteral("Observaciones"), TxtFinal8, 4);
+    ui::captionAbove(g, 2, 0, QStringLiteral("Observaciones"), TxtFinal8, 4);
     g->setColumnStretch(3, 1);
     CmbTipo = new QComboBox(this);
     CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
@@ -128,12 +118,12 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     }
     TxtCliente[0]->hide();
     TxtCliente[7]->hide();
-    conCaption(c, 0, 0, QString::fromLatin1(Captions[1]), TxtCliente[1], 3);
-    conCaption(c, 0, 3, QString::fromLatin1(Captions[2]), TxtCliente[2]);
-    conCaption(c, 2, 0, QString::fromLatin1(Captions[3]), TxtCliente[3], 2);
-    conCaption(c, 2, 2, QString::fromLatin1(Captions[4]), TxtCliente[4]);
-    conCaption(c, 2, 3, QString::fromLatin1(Captions[5]), TxtCliente[5]);
-    conCaption(c, 4, 0, QString::fromLatin1(Captions[6]), TxtCliente[6]);
+    ui::captionAbove(c, 0, 0, QString::fromLatin1(Captions[1]), TxtCliente[1], 3);
+    ui::captionAbove(c, 0, 3, QString::fromLatin1(Captions[2]), TxtCliente[2]);
+    ui::captionAbove(c, 2, 0, QString::fromLatin1(Captions[3]), TxtCliente[3], 2);
+    ui::captionAbove(c, 2, 2, QString::fromLatin1(Captions[4]), TxtCliente[4]);
+    ui::captionAbove(c, 2, 3, QString::fromLatin1(Captions[5]), TxtCliente[5]);
+    ui::captionAbove(c, 4, 0, QString::fromLatin1(Captions[6]), TxtCliente[6]);
     ChkRE = new QCheckBox(QStringLiteral("Acogido   al RE"), cliente);
     ChkRE->setObjectName(QStringLiteral("ChkRE"));
     ChkRE->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -152,7 +142,7 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
         QLineEdit *t = TxtFinal[3 + i];
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight);
-        conCaption(totales, 0, i, QString::fromLatin1(Totales[i]), t);
+        ui::captionAbove(totales, 0, i, QString::fromLatin1(Totales[i]), t);
     }
 
     // The button column at the right.
@@ -212,16 +202,9 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     todo->addLayout(izquierda, 1);
     todo->addLayout(columna);
 
-    Calendario = new QCalendarWidget(this);
-    Calendario->setObjectName(QStringLiteral("Calendario"));
-    Calendario->hide();
-    Calendario->setFixedSize(twips(3500), 0);
-    connect(Calendario, &QCalendarWidget::clicked, this, &FrmAgregar::Calendario_Click);
-    connect(Calendario, &QCalendarWidget::activated, this, &FrmAgregar::Calendario_Click);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(60);
-    connect(Timer1, &QTimer::timeout, this, &FrmAgregar::Timer1_Timer);
+    Calendario = new ui::PopupCalendar(QStringLiteral("Calendario"), 2300, this);
+    Timer1 = Calendario->timer();
+    connect(Calendario, &ui::PopupCalendar::picked, this, &FrmAgregar::Calendario_Click);
 
     for (QLineEdit *box : {TxtFinal[2]})
         ui::installFocusColour(box);
@@ -337,32 +320,9 @@ void FrmAgregar::CmdBuscarCliente_Click()
     padre_.mostrarHija(&buscador, true, false);
 }
 
-void FrmAgregar::Command7_Click()
-{
-    Calendario->setSelectedDate(QDate::currentDate());
-    const QPoint bajoFecha = TxtFinal[2]->mapTo(this, QPoint(0, TxtFinal[2]->height()));
-    Calendario->move(bajoFecha);
-    Calendario->setFixedSize(twips(3500), 0);
-    Calendario->raise();
-    Timer1->start();
-}
+void FrmAgregar::Command7_Click() { Calendario->openUnder(TxtFinal[2], QDate::currentDate()); }
 
-void FrmAgregar::Timer1_Timer()
-{
-    Calendario->show();
-    if (Calendario->height() < twips(2300))
-        Calendario->setFixedHeight(qMin(Calendario->height() + twips(250), twips(2300)));
-    else
-        Timer1->stop();
-}
-
-void FrmAgregar::Calendario_Click()
-{
-    Timer1->stop();
-    TxtFinal[2]->setText(text::formatDate(Calendario->selectedDate()));
-    Calendario->hide();
-    Calendario->setFixedSize(twips(3500), 0);
-}
+void FrmAgregar::Calendario_Click(const QDate &dia) { TxtFinal[2]->setText(text::formatDate(dia)); }
 
 bool FrmAgregar::cabecera(Documentos::Cabecera *cabecera) const
 {

@@ -15,11 +15,14 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+namespace ui {
+class PopupCalendar;
+}
 #include <optional>
 
 class FrmPadre;
 class FrmPrincipal;
-class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -99,7 +102,7 @@ public:
     QToolButton *CmdSubirLinea = nullptr;
     QToolButton *CmdCerrar = nullptr;
     QToolButton *Command7 = nullptr;
-    QCalendarWidget *Calendario = nullptr;
+    ui::PopupCalendar *Calendario = nullptr;
 
     // The line frame: 0 document number, 1 reference, 2 concept, 3 units,
     // 4 price, 5 withholding %, 6 VAT %, 7 surcharge %, 8 guarantee (0
@@ -129,8 +132,7 @@ protected:
 
 private:
     void mostrarTotales(const std::optional<Documentos::Totales> &totales);
-    void Timer1_Timer();
-    void Calendario_Click();
+    void Calendario_Click(const QDate &dia);
     // Gathers the header from the boxes; false (with a message) when the
     // date is not one.
     bool cabecera(Documentos::Cabecera *cabecera) const;

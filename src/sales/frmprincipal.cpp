@@ -46,12 +46,7 @@ enum Boton {
     BotonLibro,
 };
 
-struct BotonImagen {
-    const char *icono;
-    const char *ayuda;
-};
-
-const BotonImagen Botones[9] = {
+const std::array<ListadoDocumentos::Boton, 9> Botones = {{
     {"agregar", "Nuevo Documento"},
     {"modificar", "Modificar Documento"},
     {"buscar", "Buscar por Fecha"},
@@ -61,7 +56,7 @@ const BotonImagen Botones[9] = {
     {"imprimir", "Imprimir Documento"},
     {"cerrar", "Cerrar esta Ventana"},
     {"libro", "Añade este documento al libro de gastos e ingresos"},
-};
+}};
 
 std::function<void(FrmPrincipal &)> &impresion()
 {
@@ -70,16 +65,11 @@ std::function<void(FrmPrincipal &)> &impresion()
 }
 
 // Top to bottom along the column.
-const int OrdenBotones[9] = {0, 1, 2, 3, 4, 5, 6, 8, 7};
+const std::array<int, 9> OrdenBotones = {0, 1, 2, 3, 4, 5, 6, 8, 7};
 
 // The grid's columns left to right, by their place in the list: caption and
 // width in twips. The kind of sale (place 4) shows last.
-struct ColumnaGrid {
-    int lugar;
-    const char *caption;
-    int ancho;
-};
-const ColumnaGrid Columnas[10] = {
+const QList<ListadoDocumentos::Columna> Columnas = {
     {0, "Codigo", 1005}, {1, "Fecha", 1095},   {2, "Nombre", 3495}, {3, "NIF", 1095},  {5, "Base Imp.", 1305},
     {6, "IVA", 1095},    {7, "Ret.", 1095},    {8, "R.E.", 1095},   {9, "Total", 1500}, {4, "Tipo", 1095},
 };
@@ -116,78 +106,14 @@ public:
     }
 };
 
-FrmPrincipal::FrmPrincipal(FrmPadre &padre) : padre_(padre)
+FrmPrincipal::FrmPrincipal(FrmPadre &padre)
+    : ListadoDocumentos(padre, QStringLiteral("FrmPrincipal"), Botones, OrdenBotones, Columnas, new Formato(nullptr))
 {
-    setObjectName(QStringLiteral("FrmPrincipal"));
-    resize(1000, 640);
-
-    Shape1 = ui::band(QStringLiteral("Shape1"), this);
-    for (int i = 0; i < 9; ++i) {
-        auto *b = ui::pictureButton(QStringLiteral("CmdPrincipal_%1").arg(i), QString::fromLatin1(Botones[i].icono),
-                                    QString::fromUtf8(Botones[i].ayuda), this);
-        if (b->icon().isNull())
-            b->setText(QString::fromUtf8(Botones[i].ayuda).section(u' ', 0, 0));
-        connect(b, &QToolButton::clicked, this, [this, i] { CmdPrincipal_Click(i); });
-        CmdPrincipal << b;
-    }
-    for (int i = 0; i + 1 < 9; ++i)
-        setTabOrder(CmdPrincipal[OrdenBotones[i]], CmdPrincipal[OrdenBotones[i + 1]]);
     CmdPrincipal[BotonImprimir]->setEnabled(bool(impresion()));
-
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    QFont titulo(QStringLiteral("Verdana"));
-    titulo.setPointSizeF(11.25);
-    titulo.setBold(true);
-    titulo.setItalic(true);
-    Label2->setFont(titulo);
-
-    DTA_Listado = new QTableView(this);
-    DTA_Listado->setObjectName(QStringLiteral("DTA_Listado"));
-    QStringList captions;
-    for (int lugar = 0; lugar < 10; ++lugar) {
-        for (const ColumnaGrid &c : Columnas)
-            if (c.lugar == lugar)
-                captions << QString::fromLatin1(c.caption);
-    }
-    enlazarGrid(DTA_Listado, captions, new Formato(this));
-    // The kind of sale shows last; the header forgets moves when the list is read.
-    QHeaderView *cabecera = DTA_Listado->horizontalHeader();
-    connect(DTA_Listado->model(), &QAbstractItemModel::modelReset, this, [cabecera] {
-        if (cabecera->count() == 10 && cabecera->visualIndex(4) != 9)
-            cabecera->moveSection(cabecera->visualIndex(4), 9);
-    });
-    ui::setCaption(Label2, DTA_Listado);
-    connect(DTA_Listado, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(BotonModificar); });
-
-    TxtCodigo = new QLineEdit(this);
-    TxtCodigo->setObjectName(QStringLiteral("TxtCodigo"));
-    TxtCodigo->setReadOnly(true);
-    TxtCodigo->hide();
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->hide();
     connect(Command1, &QPushButton::clicked, this, &FrmPrincipal::Command1_Click);
-
-    TimerRefresh = new QTimer(this);
-    TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
-    TimerRefresh->setInterval(100);
-    connect(TimerRefresh, &QTimer::timeout, this, &FrmPrincipal::TimerRefresh_Timer);
-}
-
-int FrmPrincipal::twips(int valor) const { return valor * logicalDpiX() / 1440; }
-
-void FrmPrincipal::resizeEvent(QResizeEvent *event)
-{
-    // Buttons at the left edge, the band behind them, the title and the grid
-    // beside them.
-    const int ancho = twips(1215), alto = twips(975);
-    for (int i = 0; i < 9; ++i)
-        CmdPrincipal[OrdenBotones[i]]->setGeometry(0, twips(240) + i * twips(960), ancho, alto);
-    Shape1->setGeometry(0, 0, twips(1695 - 240), qMax(0, height() - twips(500)));
-    Label2->setGeometry(twips(1680), 0, qMax(0, width() - twips(1680)), twips(240));
-    DTA_Listado->setGeometry(twips(1680), twips(240), qMax(0, width() - twips(2000)), qMax(0, height() - twips(1000)));
-    ListWindow::resizeEvent(event);
 }
 
 void FrmPrincipal::Mostrar_Tipo(FrmPadre &padre, const TipoDocumento &tipo)
@@ -207,10 +133,8 @@ void FrmPrincipal::Mostrar_Tipo(FrmPadre &padre, const TipoDocumento &tipo)
     padre.mostrarHija(ventana);
     ventana->T_Principal = tipo.T_Principal;
     ventana->T_Articulos = tipo.T_Articulos;
-    ventana->listarAno();
+    ventana->Actualizar_Datos();
 }
-
-void FrmPrincipal::Form_Load() { conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion)); }
 
 const TipoDocumento *FrmPrincipal::tipo() const
 {
@@ -218,74 +142,16 @@ const TipoDocumento *FrmPrincipal::tipo() const
     return t && t->T_Articulos == T_Articulos ? t : nullptr;
 }
 
-void FrmPrincipal::mostrarFila()
+std::optional<ui::ListQuery> FrmPrincipal::consulta() const
 {
-    const int fila = filaActual();
-    TxtCodigo->setText(fila < 0 ? QString() : texto(fila, 0));
-}
-
-void FrmPrincipal::Actualizar_Datos()
-{
-    listarAno();
-    if (lista()->rowCount() == 0)
-        Ultima_Seleccion = 0;
-}
-
-void FrmPrincipal::listarAno()
-{
-    const auto ano = Documentos::Ano_Trabajo(padre_.sesion);
-    if (ano)
-        listarDocumentos(Documentos::Condicion_Ano(), Documentos::Valores_Ano(*ano));
-}
-
-bool FrmPrincipal::listarDocumentos(const QString &where, const QVariantList &params)
-{
-    cargar();
     const TipoDocumento *t = tipo();
     if (!t)
-        return false;
-    const Documentos::ConsultaListado consulta = Documentos::Consulta_Listado(*t);
-    QString error;
-    if (!listar({consulta.columnas, consulta.origen, where, params, {{QStringLiteral("D.COD_FACTV"), false, QString()}}},
-                &error))
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
-    // The columns' widths are at least their design widths, and fit what they show.
-    DTA_Listado->resizeColumnsToContents();
-    for (const ColumnaGrid &c : Columnas)
-        DTA_Listado->setColumnWidth(c.lugar, qMax(DTA_Listado->columnWidth(c.lugar), twips(c.ancho)));
-    if (lista()->rowCount() == 0)
-        return false;
-    irAlFinal();
-    return true;
+        return std::nullopt;
+    const Documentos::ConsultaListado c = Documentos::Consulta_Listado(*t);
+    return ui::ListQuery{c.columnas, c.origen, QString(), {}, {{QStringLiteral("D.COD_FACTV"), false, QString()}}};
 }
 
-void FrmPrincipal::listarBusqueda(const QString &where, const QVariantList &params, const QString &noEncontrado)
-{
-    if (listarDocumentos(where, params))
-        return;
-    listarAno();
-    ui::msgBox(noEncontrado, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Busqueda de Registros"));
-}
-
-void FrmPrincipal::Buscar_por_Fecha()
-{
-    const QString texto = ui::inputBox(QStringLiteral("Introduce la fecha a buscar\r\n\r\nFormato DD/MM/AAAA"),
-                                       QStringLiteral("Busqueda por fecha"));
-    cargar();
-    if (!conexion_)
-        return;
-    const Busquedas::Filtro f = Busquedas::Buscar_por_Fecha(conexion_->engine(), texto);
-    listarBusqueda(f.where, f.params, QStringLiteral("No se ha encontrado ningun registro con esa fecha"));
-}
-
-void FrmPrincipal::Buscar_por_Cliente(bool Peticion)
-{
-    const QString texto = Peticion ? ui::inputBox(QStringLiteral("Introduce el nombre del cliente a buscar"),
-                                                  QStringLiteral("Busqueda por Cliente"))
-                                   : QString();
-    const Busquedas::Filtro f = Busquedas::Buscar_por_Cliente(texto);
-    listarBusqueda(f.where, f.params, QStringLiteral("No se ha encontrado ningun registro con ese nombre"));
-}
+void FrmPrincipal::Buscar_por_Cliente(bool Peticion) { buscarPorNombre(Peticion ? pedirNombre() : QString()); }
 
 void FrmPrincipal::Eliminar()
 {
@@ -323,13 +189,6 @@ void FrmPrincipal::Borrar_Documento(qint64 numero)
 }
 
 void FrmPrincipal::Command1_Click() { releerLista(); }
-
-void FrmPrincipal::Ir_A_Posicion(int posicion)
-{
-    const int fila = lista()->goToPosition(posicion);
-    if (fila >= 0)
-        moverA(fila);
-}
 
 void FrmPrincipal::setImpresion(std::function<void(FrmPrincipal &)> abrir) { impresion() = std::move(abrir); }
 
@@ -415,14 +274,6 @@ void FrmPrincipal::Modificar_Documento()
         return;
     }
     setEnabled(false);
-}
-
-void FrmPrincipal::TimerRefresh_Timer()
-{
-    CmdPrincipal_Click(BotonTodos);
-    TimerRefresh->stop();
-    if (Ultima_Seleccion != 0)
-        Ir_A_Posicion(Ultima_Seleccion);
 }
 
 void FrmPrincipal::Anadir_al_Libro()

@@ -53,9 +53,9 @@ std::optional<qint64> siguiente(db::Connection &conexion, const QString &sql, co
 std::optional<bool> guardado(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero, QString *error)
 {
     const QVariant cuenta = conexion.scalar(
-        QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE COD_FACTV = ?) + (SELECT count(*) FROM %2 WHERE "
+        QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE %3 = ?) + (SELECT count(*) FROM %2 WHERE "
                        "COD_ART = ?)")
-            .arg(tipo.T_Principal, tipo.T_Articulos),
+            .arg(tipo.T_Principal, tipo.T_Articulos, tipo.Clave),
         {numero, numero});
     if (!cuenta.isValid()) {
         if (error)
@@ -177,7 +177,7 @@ std::optional<qint64> Candidato_Listado(db::Connection &conexion, const TipoDocu
     if (!Documentos::Tablas_Validas(tipo, error))
         return std::nullopt;
     return siguiente(conexion,
-                     QStringLiteral("SELECT MAX(COD_FACTV) FROM %1 WHERE %2").arg(tipo.T_Principal, Documentos::Condicion_Ano()),
+                     QStringLiteral("SELECT MAX(%3) FROM %1 WHERE %2").arg(tipo.T_Principal, Documentos::Condicion_Ano(), tipo.Clave),
                      Documentos::Valores_Ano(ano), hoy, error);
 }
 
@@ -186,7 +186,24 @@ std::optional<qint64> Candidato_Destino(db::Connection &conexion, const TipoDocu
 {
     if (!Documentos::Tablas_Validas(tipo, error))
         return std::nullopt;
-    return siguiente(conexion, QStringLiteral("SELECT MAX(COD_FACTV) FROM %1").arg(tipo.T_Principal), {}, hoy, error);
+    return siguiente(conexion, QStringLiteral("SELECT MAX(%2) FROM %1").arg(tipo.T_Principal, tipo.Clave), {}, hoy,
+                     error);
+}
+
+std::optional<qint64> Candidato_Serie(db::Connection &conexion, const TipoDocumento &tipo, int ano, QString *error)
+{
+    if (!Documentos::Tablas_Validas(tipo, error))
+        return std::nullopt;
+    const qint64 primero = qint64(ano) * 10000 + 1, ultimo = qint64(ano) * 10000 + 9999;
+    const auto numero =
+        siguiente(conexion, QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 >= ? AND %2 <= ?").arg(tipo.T_Principal, tipo.Clave),
+                  {primero, ultimo}, QDate(ano, 1, 1), error);
+    if (numero && *numero > ultimo) {
+        if (error)
+            *error = QStringLiteral("No quedan numeros de documento libres");
+        return std::nullopt;
+    }
+    return numero;
 }
 
 std::optional<qint64> Reservar_Numero(const Sesion &sesion, const TipoDocumento &tipo, qint64 candidato,
@@ -237,6 +254,17 @@ std::optional<qint64> Nuevo_Numero_Listado(const Sesion &sesion, const TipoDocum
     }
     return nuevo(sesion, tipo, error,
                  [&](db::Connection &c) { return Candidato_Listado(c, tipo, *ano, hoy, error); });
+}
+
+std::optional<qint64> Nuevo_Numero_Serie(const Sesion &sesion, const TipoDocumento &tipo, QString *error)
+{
+    const auto ano = Documentos::Ano_Trabajo(sesion);
+    if (!ano) {
+        if (error)
+            *error = QStringLiteral("Ejercicio no valido: ") + sesion.AnoActual;
+        return std::nullopt;
+    }
+    return nuevo(sesion, tipo, error, [&](db::Connection &c) { return Candidato_Serie(c, tipo, *ano, error); });
 }
 
 std::optional<qint64> Nuevo_Numero_Destino(const Sesion &sesion, const TipoDocumento &tipo, const QDate &hoy,

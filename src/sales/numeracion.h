@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of new sales documents. Every place that makes a document (the
+// Numbers of new documents, sales and purchases. Every place that makes a document (the
 // list's new document, conversion, duplication, an invoice from a ticket)
 // asks here, so that no number ever serves two documents:
 //
@@ -37,6 +37,13 @@ std::optional<qint64> Candidato_Listado(db::Connection &conexion, const Document
 std::optional<qint64> Candidato_Destino(db::Connection &conexion, const Documentos::TipoDocumento &tipo,
                                         const QDate &hoy, QString *error);
 
+// The candidate of purchase invoices: the highest stored number of the
+// series of year `ano` (ano0001 to ano9999), plus one, whatever its date;
+// ano0001 when the series is empty. nullopt with a message when the series
+// is full or the data base fails.
+std::optional<qint64> Candidato_Serie(db::Connection &conexion, const Documentos::TipoDocumento &tipo, int ano,
+                                      QString *error);
+
 // Holds and returns the first free number from `candidato` up (see above).
 // Numbers are skipped without a word. nullopt with a message when the data
 // base fails.
@@ -51,6 +58,11 @@ bool Liberar_Numero(const Sesion &sesion, const Documentos::TipoDocumento &tipo,
 // held. nullopt with a message on failure.
 std::optional<qint64> Nuevo_Numero_Listado(const Sesion &sesion, const Documentos::TipoDocumento &tipo,
                                            const QDate &hoy, QString *error);
+
+// A new document numbered in the series of the session's working year,
+// held. nullopt with a message on failure.
+std::optional<qint64> Nuevo_Numero_Serie(const Sesion &sesion, const Documentos::TipoDocumento &tipo,
+                                         QString *error);
 
 // A document made in one go in the tables of `tipo`: its candidate, held
 // until the caller has stored it and lets it go.

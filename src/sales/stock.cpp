@@ -5,6 +5,7 @@
 #include "platform/text/rounding.h"
 #include "platform/ui/dialogs.h"
 
+#include <QList>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +103,26 @@ bool Devolver_Linea(db::Connection &conexion, const QString &referencia, double 
         return true;
     const auto q = Unidades_Stock(unidades, error);
     return q && (*q == 0 || Restar_Stock(conexion, referencia, qint16(-*q), error));
+}
+
+bool Devolver_Documento(db::Connection &conexion, const Tabla_Lineas &lineas, qint64 numero, QString *error)
+{
+    auto q = conexion.select(QStringLiteral("SELECT %2, %3 FROM %1 WHERE COD_ART = ? AND %2 IS NOT NULL AND %2 <> '' "
+                                            "ORDER BY %4")
+                                 .arg(lineas.Tabla, lineas.Referencia, lineas.Unidades, lineas.Orden),
+                             {numero});
+    if (!q) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    QList<std::pair<QString, double>> leidas;
+    while (q->next())
+        leidas.append({q->value(0).toString(), q->value(1).toDouble()});
+    q.reset();
+    for (const auto &[referencia, unidades] : leidas)
+        if (!Devolver_Linea(conexion, referencia, unidades, error))
+            return false;
+    return true;
 }
 
 void Avisar_Stock_Minimo()

@@ -39,6 +39,22 @@ bool Mover_Por_Linea(db::Connection &conexion, const QString &referencia, double
 // number); nothing for a free line. False with the message for the user.
 bool Devolver_Linea(db::Connection &conexion, const QString &referencia, double unidades, QString *error);
 
+// Where a kind of document keeps its lines: the line table, whose COD_ART is
+// the document's number, and its reference, units and order columns. Only
+// names the program itself makes go here, never typed text.
+struct Tabla_Lineas {
+    QString Tabla;
+    QString Referencia;
+    QString Unidades;
+    QString Orden;
+};
+
+// The units of every line of document `numero` that names an article given
+// back to stock, line by line in their order, as Devolver_Linea does for one.
+// False with the message for the user; run it inside the transaction that
+// deletes the lines.
+bool Devolver_Documento(db::Connection &conexion, const Tabla_Lineas &lineas, qint64 numero, QString *error);
+
 // Whether the article exists and its stock is at or below its minimum.
 // nullopt with the engine's text when the data base fails.
 std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error);

@@ -18,6 +18,12 @@ QString Servidor_Copias() { return valor(QStringLiteral("Copias/Servidor")); }
 
 QString Direccion_Version() { return valor(QStringLiteral("Actualizaciones/Version")); }
 
+QString Teclado_Pantalla()
+{
+    const QString comando = valor(QStringLiteral("Programas/TecladoPantalla"));
+    return comando.isEmpty() ? QStringLiteral("onboard") : comando;
+}
+
 bool Crear_Si_Falta(QString *error)
 {
     if (os::fileExists(Fichero))
@@ -25,6 +31,7 @@ bool Crear_Si_Falta(QString *error)
     QSettings ajustes(os::pathOf(Fichero), QSettings::IniFormat);
     ajustes.setValue(QStringLiteral("Copias/Servidor"), QString());
     ajustes.setValue(QStringLiteral("Actualizaciones/Version"), QString());
+    ajustes.setValue(QStringLiteral("Programas/TecladoPantalla"), QStringLiteral("onboard"));
     ajustes.sync();
     if (ajustes.status() != QSettings::NoError) {
         if (error)

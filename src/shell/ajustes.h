@@ -7,6 +7,8 @@
 //   Servidor=copias.example.com      (host, or host:port)
 //   [Actualizaciones]
 //   Version=https://www.example.com/web/descargas/version.inf
+//   [Programas]
+//   TecladoPantalla=onboard          (the on-screen keyboard of the bar till)
 
 #include <QString>
 
@@ -16,6 +18,8 @@ inline const QString Fichero = QStringLiteral("Mostrador.ini");
 
 QString Servidor_Copias();
 QString Direccion_Version();
+// The on-screen keyboard command; "onboard" when none is set.
+QString Teclado_Pantalla();
 
 // Writes the settings file with empty values when there is none, so users
 // find where to set them.

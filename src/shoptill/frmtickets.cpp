@@ -14,8 +14,10 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/widgets.h"
+#include "printing/impresiones.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
+#include "sales/documentos.h"
 #include "shoptill/facturar.h"
 #include "shoptill/tickets.h"
 #include "tax/frmprepararlibrogi.h"
@@ -26,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -69,8 +72,34 @@ void FrmTickets::Form_Load()
         return;
     }
     ivaDefecto_ = QString::number(padre_.sesion.IVA_DEFAULT);
+    Cargar_Vendedores();
     if (const auto ultimo = Tickets::Mover(*conexion_, Tickets::Hacia::Ultimo, 0))
         mostrarTicket(*ultimo);
+}
+
+void FrmTickets::Cargar_Vendedores()
+{
+    QStringList nombres;
+    // The staff editor keeps at most nine; with more, the first nine serve.
+    auto q = conexion_->select(QStringLiteral("SELECT NOMBRE FROM T_PERSONAL ORDER BY COD_CLI LIMIT 9"));
+    if (!q)
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+    while (q && q->next())
+        nombres << q->value(0).toString();
+    for (int i = 0; i < CmdVendedor.size(); ++i) {
+        const QString nombre = nombres.value(i);
+        CmdVendedor[i]->setText(QString(nombre).replace(u'&', QStringLiteral("&&")));
+        CmdVendedor[i]->setProperty("nombre", nombre);
+    }
+    Vendedor_Actual = nombres.value(0);
+}
+
+void FrmTickets::CmdVendedor_Click(int Index)
+{
+    if (Index < 0 || Index >= CmdVendedor.size())
+        return;
+    Vendedor_Actual = CmdVendedor[Index]->property("nombre").toString();
+    FraVendedor->hide();
 }
 
 std::optional<qint32> FrmTickets::numeroMostrado() const
@@ -125,6 +154,71 @@ void FrmTickets::Actualizar_Datos(const QString &Codigo)
     TxtFinal[4]->setText(t ? importe(t->Iva) : QString());
     TxtFinal[5]->setText(t ? importe(t->Descuento) : QString());
     TxtFinal[7]->setText(t ? importe(t->Total) : QString());
+}
+
+void FrmTickets::TxtFinal_Change(int Index)
+{
+    if (Index != 7 || LblTotal->text() == TxtFinal[7]->text())
+        return;
+    LblTotal->setText(TxtFinal[7]->text());
+    // A new amount to pay asks for the tender again.
+    TxtEntregado->clear();
+    LblCambio->clear();
+}
+
+void FrmTickets::TxtEntregado_Change()
+{
+    if (LblTotal->text().isEmpty() || TxtEntregado->text().isEmpty())
+        return;
+    const auto aPagar = db::Money::parse(LblTotal->text());
+    const auto entregado = db::Money::parse(TxtEntregado->text());
+    if (!aPagar || !entregado)
+        return;
+    LblCambio->setText((*entregado - *aPagar).format(FormatoImporte));
+}
+
+void FrmTickets::TxtEntregado_KeyPress()
+{
+    if (!Imprimir_Al_Cobrar)
+        return;
+    CmdPrincipal_Click(BotonImprimir);
+    if (automatico())
+        CmdPrincipal_Click(BotonNuevo);
+}
+
+void FrmTickets::cobrar(const QString &forma)
+{
+    // With no ticket shown there is nothing to pay.
+    if (!numeroMostrado() || edicion_ != Edicion::Reposo)
+        return;
+    CmbFormaPago->setCurrentText(forma);
+    Imprimir_Al_Cobrar = true;
+    TxtEntregado->clear();
+    LblCambio->clear();
+    TxtEntregado->setFocus();
+    cabeceraCambiada_ = true;
+    guardarCabecera();
+}
+
+void FrmTickets::CmdCobrarNormal_Click() { cobrar(QStringLiteral("Contado")); }
+void FrmTickets::CmdCobrarTarjeta_Click() { cobrar(QStringLiteral("Tarjeta")); }
+
+void FrmTickets::CmdCobrarRapido_Click()
+{
+    if (edicion_ != Edicion::Reposo)
+        return;
+    Imprimir_Al_Cobrar = false;
+    TxtEntregado->clear();
+    LblCambio->clear();
+    TxtEntregado->setFocus();
+}
+
+void FrmTickets::CmdAbrirCajon_Click()
+{
+    if (edicion_ != Edicion::Reposo)
+        return;
+    bool abrir = true;
+    Impresiones::Abrir_Cajon(padre_.sesion, abrir);
 }
 
 void FrmTickets::mostrarTicket(qint32 numero)
@@ -256,6 +350,25 @@ void FrmTickets::CmdPrincipal_Click(int Index)
         TxtFinal[1]->setReadOnly(false);
         TxtFinal[2]->setReadOnly(false);
         break;
+    case BotonFecha:
+        Buscar_Ticket_Por_Fecha();
+        break;
+    case BotonNumero:
+        Buscar_Ticket_Por_Numero();
+        break;
+    case BotonTodos:
+        if (dejarTicket())
+            Mostrar_Todos_Tickets();
+        break;
+    case BotonBorrar:
+        if (TxtFinal[0]->text().isEmpty()) {
+            ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Information,
+                       QStringLiteral("Borrado de Registros"));
+        } else if (const auto numero = numeroMostrado()) {
+            // A number box that holds no whole number deletes nothing.
+            Borrar_Ticket(*numero);
+        }
+        break;
     case BotonCerrar:
         close();
         break;
@@ -280,9 +393,94 @@ void FrmTickets::CmdPrincipal_Click(int Index)
                                     TxtFinal[7]->text(), QStringLiteral("0"));
         break;
     }
+    case BotonVendedor:
+        FraVendedor->layout()->activate();
+        FraVendedor->adjustSize();
+        FraVendedor->move(width() / 2 - FraVendedor->width() / 2,
+                          height() / 2 - FraVendedor->height() / 2 - twips(1000));
+        FraVendedor->show();
+        FraVendedor->raise();
+        break;
     default:
         break;
     }
+}
+
+bool FrmTickets::dejarTicket()
+{
+    if (edicion_ != Edicion::Reposo || !conexion_ || !guardarCabecera())
+        return false;
+    // The ticket left behind stays as it is, lines or none.
+    iniciado_.reset();
+    return true;
+}
+
+bool FrmTickets::listar(const std::optional<Tickets::Filtro> &filtro)
+{
+    filtro_ = filtro;
+    const auto ultimo = Tickets::Mover(*conexion_, Tickets::Hacia::Ultimo, 0, filtro_);
+    if (!ultimo) {
+        vaciarTicket();
+        return false;
+    }
+    mostrarTicket(*ultimo);
+    return true;
+}
+
+void FrmTickets::Mostrar_Todos_Tickets()
+{
+    if (conexion_)
+        listar(std::nullopt);
+}
+
+bool FrmTickets::Mostrar_Tickets_Fecha(const QString &texto)
+{
+    return conexion_ && listar(Tickets::Filtro_Fecha(conexion_->engine(), texto));
+}
+
+void FrmTickets::Buscar_Ticket_Por_Fecha()
+{
+    if (!dejarTicket())
+        return;
+    const QString texto = ui::inputBox(QStringLiteral("Introduce la fecha a buscar\n\nFormato DD/MM/AAAA"),
+                                       QStringLiteral("Busqueda por fecha"));
+    if (Mostrar_Tickets_Fecha(texto))
+        return;
+    Mostrar_Todos_Tickets();
+    ui::msgBox(QStringLiteral("No se ha encontrado ningun registro con esa fecha"), ui::Buttons::Ok,
+               ui::Icon::Critical, QStringLiteral("Busqueda de Registros"));
+}
+
+void FrmTickets::Buscar_Ticket_Por_Numero()
+{
+    if (!dejarTicket())
+        return;
+    const QString texto = ui::inputBox(QStringLiteral("Introduce el codigo del ticket a buscar"),
+                                       QStringLiteral("Busqueda por numero de ticket"));
+    if (listar(Tickets::Filtro_Numero(texto)))
+        return;
+    Mostrar_Todos_Tickets();
+    ui::msgBox(QStringLiteral("No se ha encontrado ningun registro con ese numero"), ui::Buttons::Ok,
+               ui::Icon::Critical, QStringLiteral("Busqueda de Registros"));
+}
+
+void FrmTickets::Borrar_Ticket(qint32 numero)
+{
+    if (!conexion_ || edicion_ != Edicion::Reposo)
+        return;
+    if (ui::msgBox(QStringLiteral("Deseas borrar el registro numero %1?").arg(numero), ui::Buttons::YesNo,
+                   ui::Icon::None, QStringLiteral("Borrado de Registro")) != ui::Answer::Yes)
+        return;
+    QString error;
+    if (!Tickets::Borrar_Ticket(*conexion_, padre_.sesion, numero, &error)) {
+        ui::msgBox(QStringLiteral("No se ha podido borrar el ticket.\n") + error, ui::Buttons::Ok,
+                   ui::Icon::Critical, QStringLiteral("Borrado de Registro"));
+        return;
+    }
+    if (iniciado_ == numero)
+        iniciado_.reset();
+    cabeceraCambiada_ = false;
+    Mostrar_Todos_Tickets();
 }
 
 std::optional<TicketSimplificado::Ticket> FrmTickets::ticketMostrado()
@@ -292,7 +490,7 @@ std::optional<TicketSimplificado::Ticket> FrmTickets::ticketMostrado()
     t.fecha = TxtFinal[1]->text();
     t.hora = TxtFinal[2]->text();
     t.formaPago = CmbFormaPago->currentText();
-    t.vendedor = vendedorActual();
+    t.vendedor = Vendedor_Actual;
     t.base = db::Money::parse(TxtFinal[3]->text());
     t.iva = db::Money::parse(TxtFinal[4]->text());
     t.total = db::Money::parse(TxtFinal[7]->text());
@@ -383,8 +581,9 @@ void FrmTickets::RepararTicketsVacios()
 {
     if (!Reparar_Tickets(padre_.sesion))
         return;
-    if (const auto ultimo = conexion_ ? Tickets::Mover(*conexion_, Tickets::Hacia::Ultimo, 0) : std::nullopt)
-        mostrarTicket(*ultimo);
+    // The working year's tickets, the last one shown.
+    if (const auto ano = Documentos::Ano_Trabajo(padre_.sesion))
+        Mostrar_Tickets_Fecha(QStringLiteral("/%1").arg(*ano));
 }
 
 void FrmTickets::nuevoTicket()
@@ -399,6 +598,11 @@ void FrmTickets::nuevoTicket()
         return;
     }
     iniciado_ = *numero;
+    // A narrowed list takes the new ticket in too.
+    if (filtro_) {
+        filtro_->where = QStringLiteral("(%1) OR COD_FAC = ?").arg(filtro_->where);
+        filtro_->params << *numero;
+    }
     mostrarTicket(*numero);
     Command1_Click();
 }
@@ -479,6 +683,9 @@ void FrmTickets::CancelarArticuloManual_Click()
         return;
     terminarEdicion();
     Actualizar_Datos(TxtFinal[0]->text());
+    // In scanner mode giving up the empty line ends the ticket: its payment.
+    if (automatico())
+        CmdCobrarNormal_Click();
 }
 
 void FrmTickets::Command3_Click()
@@ -515,7 +722,7 @@ void FrmTickets::navegar(Tickets::Hacia hacia)
         return;
     // Previous stops at the first ticket and next at the last.
     const auto actual = numeroMostrado();
-    const auto destino = Tickets::Mover(*conexion_, hacia, actual.value_or(0));
+    const auto destino = Tickets::Mover(*conexion_, hacia, actual.value_or(0), filtro_);
     if (!destino || destino == actual)
         return;
     // The ticket left behind stays as it is, lines or none.
@@ -605,6 +812,12 @@ void FrmTickets::CmdVerTeclado_Click()
 
 bool FrmTickets::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TxtEntregado && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+            TxtEntregado_KeyPress();
+        return QWidget::eventFilter(watched, event);
+    }
     const qsizetype i = TxtArticulo.indexOf(qobject_cast<QLineEdit *>(watched));
     if (i > 0 && event->type() == QEvent::KeyPress && edicion_ != Edicion::Reposo) {
         const int tecla = static_cast<QKeyEvent *>(event)->key();

@@ -66,6 +66,31 @@ public:
     void Command8_Click();
     // Loads the lines and totals of ticket Codigo; nothing for empty text.
     void Actualizar_Datos(const QString &Codigo);
+    // The stored ticket `numero` shown (header, lines, totals).
+    void mostrarTicket(qint32 numero);
+    // The ticket list back to every ticket, and the last one shown; with no
+    // ticket at all nothing is shown.
+    void Mostrar_Todos_Tickets();
+    // The ticket list narrowed to the tickets whose date, written dd/mm/yyyy,
+    // contains `texto` (empty: every ticket), and the last of them shown; the
+    // arrows then step through those only. False, with nothing shown, when
+    // none matches.
+    bool Mostrar_Tickets_Fecha(const QString &texto);
+
+    // The payment buttons: cash and card record the payment and make Enter
+    // in the tendered box print; quick only asks for the tendered amount.
+    void CmdCobrarNormal_Click();
+    void CmdCobrarTarjeta_Click();
+    void CmdCobrarRapido_Click();
+    void CmdAbrirCajon_Click();
+    // A seller button: its caption becomes the seller, the panel goes.
+    void CmdVendedor_Click(int Index);
+    // The staff names onto the seller buttons, the first one serving.
+    void Cargar_Vendedores();
+    // Copies the total (Index 7) into "A pagar".
+    void TxtFinal_Change(int Index);
+    // The change for what was tendered.
+    void TxtEntregado_Change();
     // The article of the search dialog ("Tickets").
     void Recibir_Articulo(const QString &Llamado, const ArticuloElegido &articulo) override;
 
@@ -104,6 +129,11 @@ public:
     QLineEdit *TxtEntregado = nullptr;
     QLabel *LblCambio = nullptr;
 
+    // The name of who serves, printed on the ticket.
+    QString Vendedor_Actual;
+    QFrame *FraVendedor = nullptr;
+    QList<QToolButton *> CmdVendedor;
+
     QList<QToolButton *> CmdPrincipal;
     QToolButton *CmdTotales = nullptr;
     QToolButton *CmdAbrirCajon = nullptr;
@@ -130,11 +160,16 @@ private:
     enum Boton {
         BotonNuevo = 0,
         BotonModificar = 1,
+        BotonFecha = 2,
+        BotonNumero = 3,
+        BotonTodos = 4,
+        BotonBorrar = 5,
         BotonImprimir = 6,
         BotonCerrar = 7,
         BotonLibroGI = 8,
         BotonRegalo = 9,
         BotonFactura = 10,
+        BotonVendedor = 11
     };
     static inline const QString FormatoImporte = QStringLiteral("###,##0.00");
 
@@ -144,6 +179,9 @@ private:
     QWidget *construirTotales();
     QWidget *construirBotones();
     void construirPanel();
+    void construirVendedores();
+    // A raised panel laid over the window.
+    QFrame *panel(const QString &nombre);
     QToolButton *boton(const QString &nombre, const QString &icono, const QString &palabra, const QString &ayuda,
                        bool cableado);
     void Form_Load();
@@ -155,9 +193,19 @@ private:
     // The panel hidden and the window back to idle.
     void terminarEdicion();
     void nuevoTicket();
-    // The stored ticket `numero` shown (header, lines, totals).
-    void mostrarTicket(qint32 numero);
     void vaciarTicket();
+    // Cash or card: the payment recorded in the header.
+    void cobrar(const QString &forma);
+    // Enter in the tendered box.
+    void TxtEntregado_KeyPress();
+    void Buscar_Ticket_Por_Fecha();
+    void Buscar_Ticket_Por_Numero();
+    void Borrar_Ticket(qint32 numero);
+    // The list narrowed by `filtro` (every ticket for none) and its last
+    // ticket shown; false, with nothing shown, when it is empty.
+    bool listar(const std::optional<Tickets::Filtro> &filtro);
+    // Before the list changes: no line open and the header stored.
+    bool dejarTicket();
     void navegar(Tickets::Hacia hacia);
     // Writes the header's date, time and payment when the user changed them;
     // false (with a message) when the date or time is not one.
@@ -178,7 +226,6 @@ private:
     // the narrow roll when Imprimir_Ticket_Mini reads as 1.
     void imprimir(TicketSimplificado::Cual cual);
     void Convertir_Ticket_A_Factura();
-    QString vendedorActual() const { return {}; }
     int twips(int t) const;
 
     enum class Edicion { Reposo, Insertando, Modificando };
@@ -193,4 +240,8 @@ private:
     std::optional<qint32> iniciado_;
     bool cabeceraCambiada_ = false;
     QString ivaDefecto_;
+    // The tickets the list holds: every one when empty.
+    std::optional<Tickets::Filtro> filtro_;
+    // Whether Enter in the tendered box prints the ticket.
+    bool Imprimir_Al_Cobrar = false;
 };

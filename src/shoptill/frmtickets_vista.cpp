@@ -90,6 +90,7 @@ void FrmTickets::construir()
     raiz->addLayout(izquierda, 3);
     raiz->addWidget(construirBotones(), 0, Qt::AlignTop);
     construirPanel();
+    construirVendedores();
 
     for (QLabel *l : std::as_const(etiquetas_)) {
         l->setAutoFillBackground(true);
@@ -100,6 +101,13 @@ void FrmTickets::construir()
         QFont f(QStringLiteral("Tahoma"));
         f.setBold(true);
         f.setPointSize(10);
+        l->setFont(f);
+    }
+    // The money headings are a size larger.
+    for (QWidget *d : std::initializer_list<QWidget *>{LblTotal, TxtEntregado, LblCambio}) {
+        QLabel *l = findChild<QLabel *>(d->objectName() + QStringLiteral("_Caption"));
+        QFont f = l->font();
+        f.setPointSize(12);
         l->setFont(f);
     }
 }
@@ -192,13 +200,13 @@ QWidget *FrmTickets::construirTotales()
     LblTotal->setObjectName(QStringLiteral("LblTotal"));
     TxtEntregado = new QLineEdit(this);
     TxtEntregado->setObjectName(QStringLiteral("TxtEntregado"));
-    // Tendering comes with the payment buttons.
-    TxtEntregado->setEnabled(false);
     LblCambio = new QLabel(this);
     LblCambio->setObjectName(QStringLiteral("LblCambio"));
     QFont grande(QStringLiteral("Arial"));
     grande.setBold(true);
-    grande.setPointSize(24);
+    grande.setPointSize(36);
+    // Wide enough for a five-figure amount in that size.
+    const int ancho = qMax(twips(2295), QFontMetrics(grande).horizontalAdvance(QStringLiteral("-99.999,99")) + 12);
     const QString verde = QStringLiteral("color: rgb(0,255,0); background: rgb(0,64,0);");
     const char *Titulos[] = {" A pagar", " Entregado", " Cambio"};
     QWidget *Displays[] = {LblTotal, TxtEntregado, LblCambio};
@@ -207,15 +215,20 @@ QWidget *FrmTickets::construirTotales()
         l->setObjectName(Displays[i]->objectName() + QStringLiteral("_Caption"));
         ui::setCaption(l, Displays[i]);
         etiquetas_ << l;
+        l->setMinimumWidth(twips(1455));
+        l->setFixedHeight(qMax(twips(735), QFontMetrics(grande).height()));
         Displays[i]->setFont(grande);
         Displays[i]->setStyleSheet(verde);
-        Displays[i]->setFixedSize(twips(2295), twips(735));
+        Displays[i]->setFixedSize(ancho, qMax(twips(735), QFontMetrics(grande).height()));
         pago->addWidget(l, i, 0);
         pago->addWidget(Displays[i], i, 1);
     }
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblCambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TxtEntregado->setAlignment(Qt::AlignRight);
+    ui::installDecimalComma(TxtEntregado);
+    TxtEntregado->installEventFilter(this);
+    connect(TxtEntregado, &QLineEdit::textChanged, this, &FrmTickets::TxtEntregado_Change);
     h->addLayout(pago);
     h->addStretch(1);
 
@@ -240,12 +253,8 @@ QWidget *FrmTickets::construirTotales()
     TxtFinal[7]->setFont(total);
     TxtFinal[7]->setMinimumHeight(QFontMetrics(total).height() + 8);
     h->addLayout(sumas);
-    // "A pagar" follows the total, and a new amount asks for the tender again.
-    connect(TxtFinal[7], &QLineEdit::textChanged, this, [this](const QString &t) {
-        LblTotal->setText(t);
-        TxtEntregado->clear();
-        LblCambio->clear();
-    });
+    for (int i = 0; i < TxtFinal.size(); ++i)
+        connect(TxtFinal[i], &QLineEdit::textChanged, this, [this, i] { TxtFinal_Change(i); });
     return totales;
 }
 
@@ -273,10 +282,10 @@ QWidget *FrmTickets::construirBotones()
         const char *icono;
         bool cableado;
     } Principal[12] = {
-        {"Nuevo", "agregar", true},       {"Modificar", "modificar", true}, {"Fecha", "", false},
-        {"Factura", "facturas_ventas", false}, {"Actualizar", "buscar", false}, {"Eliminar", "borrar", false},
+        {"Nuevo", "agregar", true},       {"Modificar", "modificar", true}, {"Fecha", "", true},
+        {"Factura", "facturas_ventas", true}, {"Actualizar", "buscar", true}, {"Eliminar", "borrar", true},
         {"Imprimir", "imprimir", true},   {"Cerrar", "cerrar", true},       {"Libro GI", "", true},
-        {"Ticket Regalo", "", true},      {"Convertir", "facturas_ventas", true}, {"Usuario", "clientes", false},
+        {"Ticket Regalo", "", true},      {"Convertir", "facturas_ventas", true}, {"Usuario", "clientes", true},
     };
     for (int i = 0; i < 12; ++i) {
         QToolButton *b = boton(QStringLiteral("CmdPrincipal_%1").arg(i), QString::fromLatin1(Principal[i].icono),
@@ -286,11 +295,22 @@ QWidget *FrmTickets::construirBotones()
     }
     CmdTotales = boton(QStringLiteral("CmdTotales"), QString(), QStringLiteral("Totales"), QString(), true);
     connect(CmdTotales, &QToolButton::clicked, this, [this] { FrmTPVTotal::Mostrar(padre_); });
-    CmdAbrirCajon = boton(QStringLiteral("CmdAbrirCajon"), QString(), QStringLiteral("Cajon"), QString(), false);
-    CmdCobrarRapido = boton(QStringLiteral("CmdCobrarRapido"), QString(), QStringLiteral("Rapido"), QString(), false);
-    CmdCobrarTarjeta =
-        boton(QStringLiteral("CmdCobrarTarjeta"), QString(), QStringLiteral("Tarjeta"), QString(), false);
-    CmdCobrarNormal = boton(QStringLiteral("CmdCobrarNormal"), QString(), QStringLiteral("Contado"), QString(), false);
+    // A wired button: made and connected to its handler.
+    using Manejador = void (FrmTickets::*)();
+    auto accion = [this](const char *nombre, const char *icono, const char *palabra, const char *ayuda,
+                         Manejador manejador) {
+        QToolButton *b = boton(QString::fromLatin1(nombre), QString::fromLatin1(icono), QString::fromLatin1(palabra),
+                               QString::fromLatin1(ayuda), true);
+        connect(b, &QToolButton::clicked, this, manejador);
+        return b;
+    };
+    CmdAbrirCajon = accion("CmdAbrirCajon", "", "Abrir Cajon", "Abrir el cajon", &FrmTickets::CmdAbrirCajon_Click);
+    CmdCobrarRapido = accion("CmdCobrarRapido", "tpv", "Cobrar Rapido", "Cobrar sin imprimir: solo el cambio",
+                             &FrmTickets::CmdCobrarRapido_Click);
+    CmdCobrarTarjeta = accion("CmdCobrarTarjeta", "tpv", "Cobrar Tarjeta", "Cobrar con tarjeta e imprimir",
+                              &FrmTickets::CmdCobrarTarjeta_Click);
+    CmdCobrarNormal = accion("CmdCobrarNormal", "tpv", "Cobrar Contado", "Cobrar en efectivo e imprimir",
+                             &FrmTickets::CmdCobrarNormal_Click);
 
     auto *tickets = new QGridLayout;
     tickets->setSpacing(2);
@@ -307,18 +327,11 @@ QWidget *FrmTickets::construirBotones()
     v->addSpacing(twips(240));
     v->addWidget(encabezado(QStringLiteral("ACCIONES CON ARTICULOS")));
 
-    Command1 = boton(QStringLiteral("Command1"), QStringLiteral("agregar"), QStringLiteral("Nuevo"),
-                     QStringLiteral("Nuevo articulo"), true);
-    Command2 = boton(QStringLiteral("Command2"), QStringLiteral("modificar"), QStringLiteral("Modificar"),
-                     QStringLiteral("Modificar el articulo seleccionado"), true);
-    Command3 = boton(QStringLiteral("Command3"), QStringLiteral("borrar"), QStringLiteral("Eliminar"),
-                     QStringLiteral("Borrar el articulo seleccionado"), true);
-    Command10 = boton(QStringLiteral("Command10"), QStringLiteral("numeros_serie"), QStringLiteral("Asignar SN"),
-                      QString(), true);
-    connect(Command1, &QToolButton::clicked, this, &FrmTickets::Command1_Click);
-    connect(Command2, &QToolButton::clicked, this, &FrmTickets::Command2_Click);
-    connect(Command3, &QToolButton::clicked, this, &FrmTickets::Command3_Click);
-    connect(Command10, &QToolButton::clicked, this, &FrmTickets::Command10_Click);
+    Command1 = accion("Command1", "agregar", "Nuevo", "Nuevo articulo", &FrmTickets::Command1_Click);
+    Command2 = accion("Command2", "modificar", "Modificar", "Modificar el articulo seleccionado",
+                      &FrmTickets::Command2_Click);
+    Command3 = accion("Command3", "borrar", "Eliminar", "Borrar el articulo seleccionado", &FrmTickets::Command3_Click);
+    Command10 = accion("Command10", "numeros_serie", "Asignar SN", "", &FrmTickets::Command10_Click);
     auto *articulos = new QGridLayout;
     articulos->addWidget(Command1, 0, 0);
     articulos->addWidget(Command2, 0, 1);
@@ -330,18 +343,24 @@ QWidget *FrmTickets::construirBotones()
     return botones;
 }
 
+QFrame *FrmTickets::panel(const QString &nombre)
+{
+    auto *f = new QFrame(this);
+    f->setObjectName(nombre);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ui::BandColour);
+    p.setColor(QPalette::WindowText, Qt::black);
+    f->setPalette(p);
+    return f;
+}
+
 void FrmTickets::construirPanel()
 {
     // Laid over the window, centred across its width (Form_Resize).
-    FraTickets = new QFrame(this);
-    FraTickets->setObjectName(QStringLiteral("FraTickets"));
-    FraTickets->setFrameShape(QFrame::Panel);
-    FraTickets->setFrameShadow(QFrame::Raised);
-    FraTickets->setAutoFillBackground(true);
-    QPalette p = FraTickets->palette();
-    p.setColor(QPalette::Window, ui::BandColour);
-    p.setColor(QPalette::WindowText, Qt::black);
-    FraTickets->setPalette(p);
+    FraTickets = panel(QStringLiteral("FraTickets"));
     auto *g = new QGridLayout(FraTickets);
 
     LblTitulo2 = new QLabel(FraTickets);
@@ -431,6 +450,33 @@ void FrmTickets::construirPanel()
     ayudas->addStretch(1);
     g->addLayout(ayudas, 4, 0, 1, 6);
     FraTickets->hide();
+}
+
+void FrmTickets::construirVendedores()
+{
+    // Laid over the window, in its middle (CmdPrincipal_Click 11).
+    FraVendedor = panel(QStringLiteral("FraVendedor"));
+    auto *g = new QGridLayout(FraVendedor);
+    auto *titulo = new QLabel(QStringLiteral("SELECCION DE VENDEDOR"), FraVendedor);
+    titulo->setObjectName(QStringLiteral("LblVendedor"));
+    titulo->setAlignment(Qt::AlignCenter);
+    QFont negrita = titulo->font();
+    negrita.setBold(true);
+    negrita.setPointSize(12);
+    titulo->setFont(negrita);
+    g->addWidget(titulo, 0, 0, 1, 3);
+    // Three rows of three; the bottom row reads 7, 8, 6.
+    const int Sitio[9][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 0}, {2, 1}};
+    for (int i = 0; i < 9; ++i) {
+        auto *b = new QToolButton(FraVendedor);
+        b->setObjectName(QStringLiteral("CmdVendedor_%1").arg(i));
+        b->setFixedSize(twips(1815), twips(1095));
+        connect(b, &QToolButton::clicked, this, [this, i] { CmdVendedor_Click(i); });
+        g->addWidget(b, 1 + Sitio[i][0], Sitio[i][1]);
+        CmdVendedor << b;
+    }
+    FraVendedor->adjustSize();
+    FraVendedor->hide();
 }
 
 void FrmTickets::resizeEvent(QResizeEvent *event)

@@ -157,23 +157,38 @@ bool Descartar_Si_Vacio(db::Connection &conexion, qint32 numero, QString *error)
     return ok;
 }
 
-std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero)
+std::optional<Filtro> Filtro_Fecha(db::Engine motor, const QString &texto)
 {
-    QVariant v;
-    switch (hacia) {
-    case Hacia::Primero:
-        v = conexion.scalar(QStringLiteral("SELECT MIN(COD_FAC) FROM T_TICKETS"));
-        break;
-    case Hacia::Ultimo:
-        v = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS"));
-        break;
-    case Hacia::Anterior:
-        v = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS WHERE COD_FAC < ?"), {numero});
-        break;
-    case Hacia::Siguiente:
-        v = conexion.scalar(QStringLiteral("SELECT MIN(COD_FAC) FROM T_TICKETS WHERE COD_FAC > ?"), {numero});
-        break;
+    if (texto.isEmpty())
+        return std::nullopt;
+    return Busquedas::Buscar_por_Fecha(motor, texto, QStringLiteral("FEC_FAC"));
+}
+
+std::optional<Filtro> Filtro_Numero(const QString &texto)
+{
+    if (texto.isEmpty())
+        return std::nullopt;
+    return Filtro{QStringLiteral("CAST(COD_FAC AS TEXT) LIKE ?"), {QLatin1Char('%') + texto + QLatin1Char('%')}};
+}
+
+std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero, const std::optional<Filtro> &filtro)
+{
+    // Along the number's index, the first row the filter keeps.
+    QStringList condiciones;
+    QVariantList valores;
+    if (hacia == Hacia::Anterior || hacia == Hacia::Siguiente) {
+        condiciones << (hacia == Hacia::Anterior ? QStringLiteral("COD_FAC < ?") : QStringLiteral("COD_FAC > ?"));
+        valores << numero;
     }
+    if (filtro) {
+        condiciones << QLatin1Char('(') + filtro->where + QLatin1Char(')');
+        valores << filtro->params;
+    }
+    const bool bajando = hacia == Hacia::Ultimo || hacia == Hacia::Anterior;
+    const QString sql = QStringLiteral("SELECT COD_FAC FROM T_TICKETS%1 ORDER BY COD_FAC%2 LIMIT 1")
+                            .arg(condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")),
+                                 bajando ? QStringLiteral(" DESC") : QString());
+    const QVariant v = conexion.scalar(sql, valores);
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v.toInt();
@@ -306,6 +321,26 @@ bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
     }
     if (!conexion.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE ID_ART = ?"), {id}) || !t.commit()) {
         informar(noBorrada, conexion.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Borrar_Ticket(db::Connection &conexion, const Sesion &sesion, qint32 numero, QString *error)
+{
+    db::Transaction t(conexion);
+    if (!t.isActive()) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    if (Stock::Control_Stock(sesion) &&
+        !Stock::Devolver_Documento(conexion, {QStringLiteral("T_ARTTICK"), QStringLiteral("REF_ART"),
+                                              QStringLiteral("UNI_ART"), QStringLiteral("ID_ART")},
+                                   numero, error))
+        return false;
+    if (!conexion.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE COD_ART = ?"), {numero}) ||
+        !conexion.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC = ?"), {numero}) || !t.commit()) {
+        fallo(error, conexion.lastError());
         return false;
     }
     return true;

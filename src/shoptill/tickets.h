@@ -11,6 +11,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/money.h"
+#include "sales/busquedas.h"
 #include "shell/sesion.h"
 
 #include <QDate>
@@ -48,10 +49,23 @@ bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, QString *erro
 // ticket given up before any line was accepted). True when it ran.
 bool Descartar_Si_Vacio(db::Connection &conexion, qint32 numero, QString *error);
 
+// A narrowing of the till's ticket list: a condition on T_TICKETS with '?'
+// placeholders and its values. No filter is every ticket.
+using Filtro = Busquedas::Filtro;
+
+// The tickets whose date, written dd/mm/yyyy, contains `texto`; nullopt
+// (every ticket) for empty text.
+std::optional<Filtro> Filtro_Fecha(db::Engine motor, const QString &texto);
+// The tickets whose number, in decimal digits, contains `texto`; nullopt
+// (every ticket) for empty text.
+std::optional<Filtro> Filtro_Numero(const QString &texto);
+
 // Moving through the tickets by number: the first, the last, the one before
-// or after `numero`. nullopt when there is none that way (or on failure).
+// or after `numero`, among those `filtro` keeps. Each is one step along the
+// ticket numbers' index. nullopt when there is none that way (or on failure).
 enum class Hacia { Primero, Ultimo, Anterior, Siguiente };
-std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero);
+std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero,
+                            const std::optional<Filtro> &filtro = std::nullopt);
 
 // The four totals of a ticket, never stored. Prices include VAT: the total
 // is units x price less the discount, the base that total divided by
@@ -100,5 +114,11 @@ bool Linea_Valida(const Cajas &cajas);
 // back to the article's stock with stock control on, in one transaction.
 // False with the user told when nothing was deleted.
 bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero, qint32 id);
+
+// Deletes ticket `numero` in one transaction: with stock control on, the
+// units of each line that names an article go back to its stock (as a whole
+// number); then its lines and its header go. False, with the data base's
+// text in `error` and nothing changed, when any step fails.
+bool Borrar_Ticket(db::Connection &conexion, const Sesion &sesion, qint32 numero, QString *error);
 
 }  // namespace Tickets

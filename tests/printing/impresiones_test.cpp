@@ -4,16 +4,12 @@
 
 #include "shell/sesion.h"
 
+#include "support/pty.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace Impresiones {
 namespace {
@@ -73,34 +69,16 @@ TEST_F(DrawerKick, AKickAfterAFailedOneWorks)
 
 TEST(DrawerKickPty, TheBytesReachATerminalUnchanged)
 {
-    int master = -1, slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    termios raw{};
-    ASSERT_EQ(tcgetattr(slave, &raw), 0);
-    cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.isOpen());
     Sesion s;
-    s.APERTURA_CAJON = QString::fromLocal8Bit(name);
+    s.APERTURA_CAJON = terminal.name();
     s.SECUENCIA_APERTURA_CAJON = QStringLiteral("BIXOLON SRP275");
     bool flag = false;
     Abrir_Cajon(s, flag);
-
-    QByteArray got;
-    pollfd p{master, POLLIN, 0};
-    while (got.size() < 5 && poll(&p, 1, 2000) > 0) {
-        char buf[16];
-        const ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        got.append(buf, n);
-    }
-    EXPECT_EQ(got, kKick);
+    EXPECT_EQ(terminal.read(5), kKick);
     // Nothing more follows.
-    EXPECT_EQ(poll(&p, 1, 100), 0);
-    close(slave);
-    close(master);
+    EXPECT_FALSE(terminal.moreWithin(100));
 }
 
 }  // namespace

@@ -212,6 +212,13 @@ TEST_F(BusquedasDb, ByDateText)
         {"25/03", {20240001, 20250001}},
         {"/03/", {20240001, 20250001, 20260002}},
         {"2025", {20250001, 20250002}},
+        // A whole day, month or year is also a range of stored dates: the
+        // same documents, December into the next year included.
+        {"11/2025", {20250002}},
+        {"/03/2025", {20250001}},
+        {"/2026", {20260001, 20260002}},
+        {"31/02/2025", {}},
+        {"1/2026", {20260001}},
         {"0_/1", {20250002}},  // a day 01..09 of a month from 10
         {"'", {}},
         {"31/12/2099", {}},

@@ -128,6 +128,42 @@ TEST_F(SalidasTpvDb, TheTicketAndTheGiftTicketGoToTheTicketPrinter)
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se encuentra la impresora de tickets")));
 }
 
+// The road of a paid ticket: the seller picked, the cash button, the
+// amount tendered typed and Enter: the ticket prints with the seller, the
+// payment, the tendered amount and the change, and the drawer opens.
+TEST_F(SalidasTpvDb, APaidTicketPrintsWithItsSellerAndChange)
+{
+    for (const auto &[codigo, nombre] : {std::pair{1, "ANA"}, std::pair{2, "BEA"}})
+        ejecutar(QStringLiteral("INSERT INTO T_PERSONAL (COD_CLI, NOMBRE) VALUES (?, ?)"),
+                 {codigo, QString::fromLatin1(nombre)});
+    FrmTickets *w = abrir();
+    ASSERT_NE(w, nullptr);
+    clic(w->CmdPrincipal[11]);
+    clic(w->CmdVendedor[1]);
+    // Enter before any payment button prints nothing.
+    w->TxtEntregado->setFocus();
+    QTest::keyClicks(w->TxtEntregado, QStringLiteral("30"));
+    QTest::keyClick(w->TxtEntregado, Qt::Key_Return);
+    EXPECT_TRUE(impresoras.trabajos.empty());
+
+    clic(w->CmdCobrarNormal);
+    QTest::keyClicks(w->TxtEntregado, QStringLiteral("30"));
+    QTest::keyClick(w->TxtEntregado, Qt::Key_Return);
+    ASSERT_EQ(impresoras.trabajos.size(), 1u) << dialogs.texts().join(u'|').toStdString();
+    const testprint::Trabajo &t = impresoras.trabajos[0];
+    for (const auto &[texto, y] : {std::pair{QStringLiteral("Le Atendio  : BEA"), 49.0},
+                                   std::pair{QStringLiteral("Forma de Pago: Contado"), 54.0},
+                                   std::pair{QStringLiteral("30,00 €"), 129.0},
+                                   std::pair{QStringLiteral("8,22 €"), 133.0}})
+        EXPECT_TRUE(testprint::textoEn(t.items, texto, y)) << qPrintable(texto) << " at " << y;
+    EXPECT_EQ(cajon(), QByteArray("\x1B\x70\x00\x0D\x0A", 5));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FPAGO_FAC FROM T_TICKETS WHERE COD_FAC = ?"), {Ticket}).toString(),
+              QStringLiteral("Contado"));
+    // Every further Enter prints it again.
+    QTest::keyClick(w->TxtEntregado, Qt::Key_Return);
+    EXPECT_EQ(impresoras.trabajos.size(), 2u);
+}
+
 TEST_F(SalidasTpvDb, TheTicketBecomesAnInvoiceForTheCustomerTyped)
 {
     FrmTickets *w = abrir();
@@ -163,6 +199,9 @@ TEST_F(SalidasTpvDb, TheTicketBecomesAnInvoiceForTheCustomerTyped)
 TEST_F(SalidasTpvDb, TheMenuRepairsEmptyTicketsWithOrWithoutTheTill)
 {
     ejecutar(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC) VALUES (?, ?)"), {Ticket + 1, db::toDbDate(Hoy)});
+    // A ticket of another year with a higher number: neither repaired nor shown.
+    ejecutar(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC) VALUES (?, ?)"),
+             {Ticket + 500000, db::toDbDate(Hoy.addYears(1))});
     QAction *menu = padre.accion(QStringLiteral("Mnu_Ticket_Vacio"));
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isEnabled());
@@ -182,6 +221,7 @@ TEST_F(SalidasTpvDb, TheMenuRepairsEmptyTicketsWithOrWithoutTheTill)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("No hay tickets vacios para reparar"));
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ticket + 1));
     EXPECT_EQ(w->TxtFinal[7]->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {Ticket + 500000}).toInt(), 0);
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "shoptill/ventanas.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "support/pty.h"
 #include "tax/frmprepararlibrogi.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -69,6 +72,22 @@ protected:
     }
     int lineas() { return valor(QStringLiteral("SELECT count(*) FROM T_ARTTICK")).toInt(); }
     int tickets() { return valor(QStringLiteral("SELECT count(*) FROM T_TICKETS")).toInt(); }
+    // A stored ticket of `fecha` with one line per (reference, units, price).
+    void ticket(qint32 numero, const QDate &fecha,
+                std::initializer_list<std::tuple<const char *, double, double>> lineasTicket = {})
+    {
+        ejecutar(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, ?, "
+                                "'Contado')"),
+                 {numero, db::toDbDate(fecha), db::toDbTime(QTime(10, 0))});
+        for (const auto &[ref, unidades, precio] : lineasTicket)
+            ejecutar(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
+                                    "IVA_ART) VALUES (?, ?, 'ARTICULO', ?, ?, 0, 21)"),
+                     {numero, QString::fromLatin1(ref), unidades, precio});
+    }
+    QString formaPago(qint32 numero)
+    {
+        return valor(QStringLiteral("SELECT FPAGO_FAC FROM T_TICKETS WHERE COD_FAC = ?"), {numero}).toString();
+    }
 
     FrmTickets *abrir()
     {
@@ -203,7 +222,7 @@ TEST_F(FrmTicketsDb, ASaleRungUpByCode)
     EXPECT_EQ(w->focusWidget(), w->TxtArticulo[1]);
     // Only the gift, convert and seller buttons escape the lock; unwired
     // ones stay as they were.
-    EXPECT_EQ(enabled(bloqueables(w)), (QStringList{QStringLiteral("CmdPrincipal_9"), QStringLiteral("CmdPrincipal_10")}));
+    EXPECT_EQ(enabled(bloqueables(w)), QStringList({"CmdPrincipal_9", "CmdPrincipal_10", "CmdPrincipal_11"}));
 
     referencia(w, QStringLiteral("ab12"));
     EXPECT_EQ(w->TxtArticulo[1]->text(), QStringLiteral("AB12"));
@@ -441,6 +460,389 @@ TEST_F(FrmTicketsDb, ANewTicketTakesTheNextNumberOfTheWholeTable)
     clic(w->CmdPrincipal[0]);
     EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 5));
     EXPECT_EQ(tickets(), 6);
+}
+
+// The payment area: "A pagar" follows the total, the change follows what
+// is typed as tendered, read the Spanish way.
+TEST_F(FrmTicketsDb, TheChangeFollowsWhatIsTendered)
+{
+    ticket(Primero, Hoy, {{"", 1, 34.9}});
+    ticket(Primero + 1, Hoy, {{"", 1, 1234.5}});
+    FrmTickets *w = abrir();
+    clic(w->Command7);
+    ASSERT_EQ(w->LblTotal->text(), QStringLiteral("34,90"));
+    const std::pair<const char *, const char *> casos[] = {{"50", "15,10"}, {"20", "-14,90"}, {"34.9", "0,00"}};
+    for (const auto &[entregado, cambio] : casos) {
+        escribir(w->TxtEntregado, QString::fromLatin1(entregado));
+        EXPECT_EQ(w->LblCambio->text(), QString::fromLatin1(cambio)) << entregado;
+    }
+    // Letters, or the box emptied, leave the change as it was.
+    escribir(w->TxtEntregado, QStringLiteral("cincuenta"));
+    EXPECT_EQ(w->LblCambio->text(), QStringLiteral("0,00"));
+    w->TxtEntregado->clear();
+    EXPECT_EQ(w->LblCambio->text(), QStringLiteral("0,00"));
+    escribir(w->TxtEntregado, QStringLiteral("1.5"));
+    EXPECT_EQ(w->TxtEntregado->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(w->LblCambio->text(), QStringLiteral("-33,40"));
+
+    // A line added: the new amount to pay, tendered and change emptied.
+    clic(w->Command1);
+    escribir(w->TxtArticulo[2], QStringLiteral("portes"));
+    escribir(w->TxtArticulo[4], QStringLiteral("5,10"));
+    clic(w->AceptarArticuloManual);
+    EXPECT_EQ(w->LblTotal->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(w->TxtEntregado->text().isEmpty());
+    EXPECT_TRUE(w->LblCambio->text().isEmpty());
+
+    // Thousands: due 1.234,50, tendered 1.300 (a typed "." is a comma, so
+    // it comes as pasted).
+    clic(w->Command6);
+    ASSERT_EQ(w->LblTotal->text(), QStringLiteral("1.234,50"));
+    w->TxtEntregado->setText(QStringLiteral("1.300"));
+    EXPECT_EQ(w->LblCambio->text(), QStringLiteral("65,50"));
+
+    // A ticket without lines has nothing to pay and shows no change.
+    clic(w->CmdPrincipal[0]);
+    clic(w->CancelarArticuloManual);
+    EXPECT_TRUE(w->LblTotal->text().isEmpty());
+    escribir(w->TxtEntregado, QStringLiteral("10"));
+    EXPECT_TRUE(w->LblCambio->text().isEmpty());
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+
+    // The displays: right-aligned, bold Arial 36, green on dark green.
+    for (QWidget *d : std::initializer_list<QWidget *>{w->LblTotal, w->TxtEntregado, w->LblCambio}) {
+        EXPECT_EQ(d->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(d->font().pointSize(), 36);
+        EXPECT_TRUE(d->font().bold());
+        EXPECT_EQ(d->palette().color(d->foregroundRole()), QColor(0, 255, 0));
+    }
+    EXPECT_TRUE(w->LblCambio->alignment() & Qt::AlignRight);
+}
+
+// Cash and card record the payment and make Enter print (and, in scanner
+// mode, start the next ticket); quick only asks for the tendered amount.
+TEST_F(FrmTicketsDb, PaymentButtonsAndTheEnterOfTheTenderedBox)
+{
+    padre.sesion.AUTOMATIZARTICKETS = QStringLiteral("1");
+    ticket(Primero, Hoy, {{"", 1, 34.9}});
+    FrmTickets *w = abrir();
+    // "Financiado" picked by hand.
+    w->CmbFormaPago->setFocus();
+    for (int i = 0; i < 4 && w->CmbFormaPago->currentText() != QLatin1String("Financiado"); ++i)
+        QTest::keyClick(w->CmbFormaPago, Qt::Key_Down);
+    ASSERT_EQ(w->CmbFormaPago->currentText(), QStringLiteral("Financiado"));
+    clic(w->CmdCobrarRapido);
+    EXPECT_EQ(w->focusWidget(), w->TxtEntregado);
+    EXPECT_EQ(w->CmbFormaPago->currentText(), QStringLiteral("Financiado"));
+    EXPECT_EQ(formaPago(Primero), QStringLiteral("Contado"));
+    escribir(w->TxtEntregado, QStringLiteral("50"));
+    enter(w->TxtEntregado);
+    EXPECT_EQ(tickets(), 1);
+    EXPECT_EQ(w->TxtEntregado->text(), QStringLiteral("50"));
+    EXPECT_EQ(w->LblCambio->text(), QStringLiteral("15,10"));
+
+    clic(w->CmdCobrarTarjeta);
+    EXPECT_EQ(formaPago(Primero), QStringLiteral("Tarjeta"));
+    EXPECT_TRUE(w->TxtEntregado->text().isEmpty());
+    EXPECT_TRUE(w->LblCambio->text().isEmpty());
+    EXPECT_EQ(w->focusWidget(), w->TxtEntregado);
+    w->CmbFormaPago->setCurrentText(QStringLiteral("Tranf.Banq."));
+    clic(w->CmdCobrarNormal);
+    EXPECT_EQ(w->CmbFormaPago->currentText(), QStringLiteral("Contado"));
+    EXPECT_EQ(formaPago(Primero), QStringLiteral("Contado"));
+
+    // Enter after the cash button: the next ticket starts (scanner mode).
+    escribir(w->TxtEntregado, QStringLiteral("50"));
+    enter(w->TxtEntregado);
+    EXPECT_EQ(tickets(), 2);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
+    EXPECT_TRUE(w->FraTickets->isVisible());
+    EXPECT_EQ(w->focusWidget(), w->TxtArticulo[1]);
+
+    // F5 on the empty line ends the ticket: its cash payment, ready for the
+    // tendered amount, and Enter goes on to the next ticket.
+    referencia(w, QStringLiteral("AB12"));
+    QTest::keyClick(w->TxtArticulo[1], Qt::Key_F5);
+    EXPECT_FALSE(w->FraTickets->isVisible());
+    EXPECT_EQ(w->LblTotal->text(), QStringLiteral("12,10"));
+    EXPECT_EQ(w->focusWidget(), w->TxtEntregado);
+    escribir(w->TxtEntregado, QStringLiteral("20"));
+    EXPECT_EQ(w->LblCambio->text(), QStringLiteral("7,90"));
+    enter(w->TxtEntregado);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
+
+    // Each of those Enters printed first: with no ticket printer here, the
+    // print says so.
+    EXPECT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se encuentra la impresora de tickets")));
+
+    // After the quick button, Enter neither prints nor starts a ticket.
+    dialogs.clear();
+    QTest::keyClick(w->TxtArticulo[1], Qt::Key_F5);
+    clic(w->CmdCobrarRapido);
+    enter(w->TxtEntregado);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
+    EXPECT_FALSE(w->FraTickets->isVisible());
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(FrmTicketsDb, WithNoTicketThePaymentButtonsDoNothing)
+{
+    FrmTickets *w = abrir();
+    for (QToolButton *b : {w->CmdCobrarNormal, w->CmdCobrarTarjeta, w->CmdCobrarRapido})
+        clic(b);
+    escribir(w->TxtEntregado, QStringLiteral("10"));
+    enter(w->TxtEntregado);
+    EXPECT_EQ(tickets(), 0);
+    EXPECT_TRUE(w->LblCambio->text().isEmpty());
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(FrmTicketsDb, SellersFromTheStaffFile)
+{
+    // Codes out of order: the buttons follow the code.
+    const std::pair<int, const char *> personal[] = {{5, "EVA"}, {2, "BEA"}, {1, "ANA"}, {4, "DANI"}, {3, "CARLOS"}};
+    for (const auto &[codigo, nombre] : personal)
+        ejecutar(QStringLiteral("INSERT INTO T_PERSONAL (COD_CLI, NOMBRE) VALUES (?, ?)"),
+                 {codigo, QString::fromLatin1(nombre)});
+    FrmTickets *w = abrir();
+    QStringList captions;
+    for (QToolButton *b : w->CmdVendedor)
+        captions << b->text();
+    EXPECT_EQ(captions, QStringList({"ANA", "BEA", "CARLOS", "DANI", "EVA", "", "", "", ""}));
+    EXPECT_EQ(w->Vendedor_Actual, QStringLiteral("ANA"));
+    EXPECT_FALSE(w->FraVendedor->isVisible());
+
+    // Rows 0 1 2 / 3 4 5 / 7 8 6, the panel in the middle of the window.
+    clic(w->CmdPrincipal[11]);
+    ASSERT_TRUE(w->FraVendedor->isVisible());
+    EXPECT_EQ(w->FraVendedor->findChild<QLabel *>(QStringLiteral("LblVendedor"))->text(),
+              QStringLiteral("SELECCION DE VENDEDOR"));
+    auto pos = [w](int i) { return w->CmdVendedor[i]->geometry().topLeft(); };
+    for (const auto &fila : {std::vector<int>{0, 1, 2}, std::vector<int>{3, 4, 5}, std::vector<int>{7, 8, 6}}) {
+        EXPECT_EQ(pos(fila[0]).y(), pos(fila[2]).y());
+        EXPECT_LT(pos(fila[0]).x(), pos(fila[1]).x());
+        EXPECT_LT(pos(fila[1]).x(), pos(fila[2]).x());
+    }
+    EXPECT_LT(pos(0).y(), pos(3).y());
+    EXPECT_LT(pos(3).y(), pos(7).y());
+    EXPECT_EQ(pos(6).x(), pos(2).x());
+    EXPECT_NEAR(w->FraVendedor->geometry().center().x(), w->width() / 2, 2);
+    EXPECT_LT(w->FraVendedor->geometry().center().y(), w->height() / 2);
+
+    clic(w->CmdVendedor[3]);
+    EXPECT_EQ(w->Vendedor_Actual, QStringLiteral("DANI"));
+    EXPECT_FALSE(w->FraVendedor->isVisible());
+    // The seller button stays usable while a line is open; a blank one
+    // leaves no seller.
+    clic(w->CmdPrincipal[0]);
+    clic(w->CmdPrincipal[11]);
+    clic(w->CmdVendedor[6]);
+    EXPECT_TRUE(w->Vendedor_Actual.isEmpty());
+    EXPECT_TRUE(w->FraTickets->isVisible());
+
+    // Reopened: the first again. Ten staff: the first nine by code.
+    cerrar(w);
+    ejecutar(QStringLiteral("DELETE FROM T_PERSONAL WHERE COD_CLI = 1"));
+    for (int codigo = 6; codigo <= 10; ++codigo)
+        ejecutar(QStringLiteral("INSERT INTO T_PERSONAL (COD_CLI, NOMBRE) VALUES (?, ?)"),
+                 {codigo, QStringLiteral("P%1").arg(codigo)});
+    w = abrir();
+    EXPECT_EQ(w->Vendedor_Actual, QStringLiteral("BEA"));
+    EXPECT_EQ(w->CmdVendedor[8]->text(), QStringLiteral("P10"));
+
+    // No staff: every button blank, no seller.
+    cerrar(w);
+    ejecutar(QStringLiteral("DELETE FROM T_PERSONAL"));
+    w = abrir();
+    for (QToolButton *b : w->CmdVendedor)
+        EXPECT_TRUE(b->text().isEmpty());
+    EXPECT_TRUE(w->Vendedor_Actual.isEmpty());
+}
+
+// The drawer button kicks the drawer on the port of the configuration,
+// with or without a ticket shown, but not while a line is open.
+TEST_F(FrmTicketsDb, TheDrawerButtonSendsTheKickToThePort)
+{
+    const QByteArray patada("\x1B\x70\x00\x0D\x0A", 5);
+    QTemporaryDir dir;
+    const QString puerto = dir.filePath(QStringLiteral("LPT9"));
+    ASSERT_TRUE(QFile(puerto).open(QIODevice::WriteOnly));
+    padre.sesion.APERTURA_CAJON = puerto;
+    padre.sesion.SECUENCIA_APERTURA_CAJON = QStringLiteral("EPSON TM-T70");
+    FrmTickets *w = abrir();
+    auto escrito = [&puerto] {
+        QFile f(puerto);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+    };
+    clic(w->CmdAbrirCajon);
+    EXPECT_EQ(escrito(), patada);
+    clic(w->CmdPrincipal[0]);
+    EXPECT_FALSE(w->CmdAbrirCajon->isEnabled());
+    clic(w->CancelarArticuloManual);
+    EXPECT_TRUE(w->CmdAbrirCajon->isEnabled());
+
+    // A terminal named as the port gets the same five bytes.
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.isOpen());
+    padre.sesion.APERTURA_CAJON = terminal.name();
+    clic(w->CmdAbrirCajon);
+    EXPECT_EQ(terminal.read(5), patada);
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(FrmTicketsDb, SearchesNarrowTheTicketsTheArrowsStepThrough)
+{
+    const QDate dia(2026, 3, 5);
+    ticket(Primero, dia.addDays(-1));
+    for (qint32 n = Primero + 1; n <= Primero + 5; ++n)
+        ticket(n, dia);
+    ticket(Primero + 6, dia.addDays(1));
+    // yy000012, yy000121 and yy001200 hold the digits 12.
+    const qint32 Ultimo = Primero + 1199;
+    for (qint32 n : {Primero + 11, Primero + 120, Ultimo})
+        ticket(n, dia.addDays(2));
+    FrmTickets *w = abrir();
+    ASSERT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
+
+    dialogs.thenText(QStringLiteral("05/03/2026"));
+    clic(w->CmdPrincipal[2]);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Busqueda por fecha"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Introduce la fecha a buscar\n\nFormato DD/MM/AAAA"));
+    EXPECT_EQ(dialogs.last().kind, ui::DialogRequest::Kind::Input);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 5));
+    clic(w->Command8);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 5));
+    clic(w->Command5);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
+    clic(w->Command7);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
+    clic(w->Command8);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
+
+    // No match: every ticket again, on the last, and the message.
+    dialogs.clear();
+    dialogs.thenText(QStringLiteral("01/01/1999"));
+    clic(w->CmdPrincipal[2]);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No se ha encontrado ningun registro con esa fecha"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Busqueda de Registros"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    clic(w->Command5);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
+
+    // By number: the digits anywhere in the number, the arrows among those.
+    dialogs.clear();
+    dialogs.thenText(QStringLiteral("12"));
+    clic(w->CmdPrincipal[3]);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Busqueda por numero de ticket"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Introduce el codigo del ticket a buscar"));
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
+    QStringList vistos;
+    for (clic(w->Command5); !vistos.contains(w->TxtFinal[0]->text()); clic(w->Command8))
+        vistos << w->TxtFinal[0]->text();
+    QStringList esperados;
+    for (qint32 n : {Primero, Primero + 1, Primero + 2, Primero + 3, Primero + 4, Primero + 5, Primero + 6,
+                     Primero + 11, Primero + 120, Ultimo})
+        if (QString::number(n).contains(QStringLiteral("12")))
+            esperados << QString::number(n);
+    EXPECT_GE(esperados.size(), 3);
+    EXPECT_EQ(vistos, esperados);
+    dialogs.thenText(QStringLiteral("9999999"));
+    clic(w->CmdPrincipal[3]);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No se ha encontrado ningun registro con ese numero"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Ultimo));
+
+    // A ticket started on a narrowed list joins it.
+    dialogs.thenText(QStringLiteral("05/03/2026"));
+    clic(w->CmdPrincipal[2]);
+    clic(w->CmdPrincipal[0]);
+    clic(w->CancelarArticuloManual);
+    const QString nuevo = QString::number(Ultimo + 1);
+    ASSERT_EQ(w->TxtFinal[0]->text(), nuevo);
+    clic(w->Command7);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 5));
+    clic(w->Command6);
+    EXPECT_EQ(w->TxtFinal[0]->text(), nuevo);
+
+    // A cancelled search and show all both list every ticket again.
+    dialogs.clear();
+    dialogs.thenText(QStringLiteral("05/03/2026")).thenCancel();
+    clic(w->CmdPrincipal[2]);
+    clic(w->CmdPrincipal[3]);
+    EXPECT_EQ(w->TxtFinal[0]->text(), nuevo);
+    clic(w->Command5);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
+    dialogs.thenText(QStringLiteral("05/03/2026"));
+    clic(w->CmdPrincipal[2]);
+    clic(w->CmdPrincipal[4]);
+    EXPECT_EQ(w->TxtFinal[0]->text(), nuevo);
+    clic(w->Command5);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
+    EXPECT_EQ(dialogs.asked().size(), 3u);
+}
+
+TEST_F(FrmTicketsDb, DeletingTheShownTicket)
+{
+    ticket(Primero, Hoy, {{"AB13", 4, 0.5}});
+    ticket(Primero + 1, Hoy, {{"AB12", 2, 12.1}, {"AB13", 1, 0.5}, {"", 1, 3}});
+    ticket(Primero + 2, Hoy);
+    FrmTickets *w = abrir();
+    clic(w->Command7);
+    ASSERT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
+
+    dialogs.thenAnswer(ui::Answer::No);
+    clic(w->CmdPrincipal[5]);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Deseas borrar el registro numero %1?").arg(Primero + 1));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Borrado de Registro"));
+    EXPECT_EQ(dialogs.last().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::None);
+    EXPECT_EQ(tickets(), 3);
+    EXPECT_EQ(lineas(), 4);
+    EXPECT_EQ(stock(), 100);
+
+    // A stock that cannot take the units back: told, nothing deleted.
+    ejecutar(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 32767 WHERE COD_ART = 'AB13'"));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(w->CmdPrincipal[5]);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("No se ha podido borrar el ticket.")));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(tickets(), 3);
+    EXPECT_EQ(lineas(), 4);
+    EXPECT_EQ(stock(), 100);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 1));
+    ejecutar(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 50 WHERE COD_ART = 'AB13'"));
+
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(w->CmdPrincipal[5]);
+    EXPECT_EQ(stock(), 102);
+    EXPECT_EQ(stock("AB13"), 51);
+    EXPECT_EQ(lineas(), 1);
+    EXPECT_EQ(tickets(), 2);
+    EXPECT_EQ(w->TxtFinal[0]->text(), QString::number(Primero + 2));
+
+    // The last ones gone: nothing shown, the grid and totals empty.
+    padre.sesion.CONTROL_STOCK = QStringLiteral(" 0");
+    dialogs.thenAnswer(ui::Answer::Yes).thenAnswer(ui::Answer::Yes);
+    clic(w->CmdPrincipal[5]);
+    ASSERT_EQ(w->TxtFinal[0]->text(), QString::number(Primero));
+    EXPECT_EQ(w->TxtFinal[7]->text(), QStringLiteral("2,00"));
+    clic(w->CmdPrincipal[5]);
+    EXPECT_EQ(stock("AB13"), 51);
+    EXPECT_EQ(tickets(), 0);
+    EXPECT_EQ(lineas(), 0);
+    EXPECT_TRUE(w->TxtFinal[0]->text().isEmpty());
+    EXPECT_TRUE(w->TxtFinal[7]->text().isEmpty());
+    EXPECT_TRUE(w->LblTotal->text().isEmpty());
+    EXPECT_EQ(w->DTA_Articulos->model()->rowCount(), 0);
+
+    dialogs.clear();
+    clic(w->CmdPrincipal[5]);
+    EXPECT_EQ(dialogs.texts(), QStringList({"No hay nada que borrar"}));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Borrado de Registros"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Information);
 }
 
 }  // namespace

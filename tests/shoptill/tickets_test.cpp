@@ -253,4 +253,80 @@ TEST_F(TicketsDb, NavigationByNumberStopsAtTheEnds)
     EXPECT_FALSE(Mover(*conexion, Hacia::Siguiente, 30));
 }
 
+// A search narrows the list; the arrows then step through its tickets only.
+TEST_F(TicketsDb, NavigationWithinTheTicketsASearchKeeps)
+{
+    const std::pair<qint32, QDate> tickets[] = {{112, QDate(2026, 3, 5)}, {120, QDate(2026, 3, 5)},
+                                                {150, QDate(2026, 3, 6)}, {212, QDate(2026, 4, 5)},
+                                                {1234, QDate(2025, 12, 31)}, {1300, QDate(2026, 3, 5)}};
+    for (const auto &[numero, fecha] : tickets)
+        ASSERT_TRUE(conexion->exec(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC) VALUES (?, ?)"),
+                                   {numero, db::toDbDate(fecha)}));
+    const auto doce = Filtro_Numero(QStringLiteral("12"));
+    EXPECT_EQ(Mover(*conexion, Hacia::Ultimo, 0, doce), 1234);
+    EXPECT_EQ(Mover(*conexion, Hacia::Primero, 0, doce), 112);
+    EXPECT_EQ(Mover(*conexion, Hacia::Siguiente, 112, doce), 120);
+    EXPECT_EQ(Mover(*conexion, Hacia::Siguiente, 120, doce), 212);
+    EXPECT_EQ(Mover(*conexion, Hacia::Anterior, 1234, doce), 212);
+    EXPECT_FALSE(Mover(*conexion, Hacia::Siguiente, 1234, doce));
+
+    const auto dia = Filtro_Fecha(conexion->engine(), QStringLiteral("05/03/2026"));
+    EXPECT_EQ(Mover(*conexion, Hacia::Ultimo, 0, dia), 1300);
+    EXPECT_EQ(Mover(*conexion, Hacia::Anterior, 1300, dia), 120);
+    EXPECT_EQ(Mover(*conexion, Hacia::Anterior, 120, dia), 112);
+    EXPECT_FALSE(Mover(*conexion, Hacia::Anterior, 112, dia));
+    const auto mes = Filtro_Fecha(conexion->engine(), QStringLiteral("03/2026"));
+    EXPECT_EQ(Mover(*conexion, Hacia::Siguiente, 120, mes), 150);
+    EXPECT_EQ(Mover(*conexion, Hacia::Siguiente, 150, mes), 1300);
+    // A year ends with its last day; nothing typed is every ticket.
+    EXPECT_EQ(Mover(*conexion, Hacia::Ultimo, 0, Filtro_Fecha(conexion->engine(), QStringLiteral("2025"))), 1234);
+    EXPECT_FALSE(Filtro_Fecha(conexion->engine(), QString()));
+    EXPECT_FALSE(Filtro_Numero(QString()));
+    EXPECT_FALSE(Mover(*conexion, Hacia::Ultimo, 0, Filtro_Numero(QStringLiteral("9"))));
+}
+
+TEST_F(TicketsDb, DeletingATicketGivesItsUnitsBackAndRemovesItWhole)
+{
+    ASSERT_TRUE(conexion->exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, STK_ART) VALUES ('A2', 'TUERCA', "
+                                              "50)")));
+    const qint32 t = nuevo();
+    const qint32 otro = nuevo();
+    aceptar(t, std::nullopt, cajas(QStringLiteral("A1"), QStringLiteral("2")));
+    aceptar(t, std::nullopt, cajas(QStringLiteral("A2"), QStringLiteral("1")));
+    aceptar(t, std::nullopt, cajas(QString(), QStringLiteral("4")));
+    aceptar(otro, std::nullopt, cajas(QStringLiteral("A1"), QStringLiteral("5")));
+    auto stockDe = [this](const char *codigo) {
+        return conexion->scalar(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"),
+                                {QString::fromLatin1(codigo)})
+            .toInt();
+    };
+    ASSERT_EQ(stockDe("A1"), 93);
+    ASSERT_EQ(stockDe("A2"), 49);
+
+    // A failure half-way (the second article's stock cannot rise) leaves
+    // everything as it was, the first article's stock too.
+    ASSERT_TRUE(conexion->exec(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 32767 WHERE COD_ART = 'A2'")));
+    QString error;
+    EXPECT_FALSE(Borrar_Ticket(*conexion, sesion, t, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(stockDe("A1"), 93);
+    EXPECT_EQ(lineas(), 4);
+    EXPECT_TRUE(Leer_Cabecera(*conexion, t, nullptr));
+
+    ASSERT_TRUE(conexion->exec(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 49 WHERE COD_ART = 'A2'")));
+    ASSERT_TRUE(Borrar_Ticket(*conexion, sesion, t, &error)) << error.toStdString();
+    EXPECT_EQ(stockDe("A1"), 95);
+    EXPECT_EQ(stockDe("A2"), 50);
+    EXPECT_EQ(lineas(), 1);
+    EXPECT_FALSE(Leer_Cabecera(*conexion, t, nullptr));
+    EXPECT_TRUE(Leer_Cabecera(*conexion, otro, nullptr));
+
+    // Stock control off: the lines and header go, the stock stays.
+    sesion.CONTROL_STOCK = QStringLiteral(" 0");
+    ASSERT_TRUE(Borrar_Ticket(*conexion, sesion, otro, &error));
+    EXPECT_EQ(stockDe("A1"), 95);
+    EXPECT_EQ(lineas(), 0);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/ui/widgets.h"
 
+#include "platform/ui/editpattern.h"
 #include "platform/ui/icons.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 
 namespace ui {
 
@@ -74,6 +76,15 @@ void centreFrame(QWidget *window, QWidget *frame)
     auto *layout = new QVBoxLayout(window);
     layout->addLayout(row);
     layout->addStretch(1);
+}
+
+void captionAbove(QGridLayout *grid, int row, int column, const QString &caption, QWidget *box, int span)
+{
+    auto *label = new QLabel(caption, box->parentWidget());
+    label->setObjectName(box->objectName() + QStringLiteral("_Caption"));
+    setCaption(label, box);
+    grid->addWidget(label, row, column, 1, span);
+    grid->addWidget(box, row + 1, column, 1, span);
 }
 
 }  // namespace ui

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QToolButton>
 
+class QGridLayout;
+
 namespace ui {
 
 // The large centred heading at the top of a window.
@@ -31,6 +33,11 @@ QLineEdit *lineBox(const QString &objectName, int limit, bool right, QWidget *pa
 // none). The value is shown whole even when longer than the limit (written by
 // another path); typing can then shorten it but not lengthen it.
 void setStoredText(QLineEdit *box, const QString &text, int limit);
+
+// Puts `box` in `grid` at (`row` + 1, `column`) with its caption above it at
+// (`row`, `column`), both `span` columns wide; the caption names the box
+// (see setCaption) and is called as the box with "_Caption" added.
+void captionAbove(QGridLayout *grid, int row, int column, const QString &caption, QWidget *box, int span = 1);
 
 // Lays `window` out with `frame` at its top, kept centred across its width.
 void centreFrame(QWidget *window, QWidget *frame);

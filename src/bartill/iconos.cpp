@@ -1,0 +1,93 @@
+#include "bartill/iconos.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace BarTill {
+
+namespace {
+
+constexpr int Lado = 96;
+
+QPainterPath flecha()
+{
+    // Pointing right, inside the tile's central area.
+    QPainterPath p;
+    p.moveTo(22, 40);
+    p.lineTo(50, 40);
+    p.lineTo(50, 24);
+    p.lineTo(76, 48);
+    p.lineTo(50, 72);
+    p.lineTo(50, 56);
+    p.lineTo(22, 56);
+    p.closeSubpath();
+    return p;
+}
+
+}  // namespace
+
+QIcon Icono(const QString &nombre)
+{
+    QColor fondo;
+    if (nombre == u"aceptar")
+        fondo = QColor(46, 125, 50);
+    else if (nombre == u"cancelar" || nombre == u"cerrar")
+        fondo = QColor(183, 28, 28);
+    else if (nombre == u"izquierda" || nombre == u"derecha" || nombre == u"arriba" || nombre == u"abajo" ||
+             nombre == u"teclado")
+        fondo = QColor(21, 101, 192);
+    else
+        return {};
+
+    QPixmap pixmap(Lado, Lado);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fondo);
+    p.drawRoundedRect(QRectF(4, 4, Lado - 8, Lado - 8), 16, 16);
+    p.setBrush(Qt::white);
+    QPen trazo(Qt::white, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+    if (nombre == u"aceptar") {
+        p.setPen(trazo);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(26, 50), QPointF(42, 66), QPointF(72, 32)}));
+    } else if (nombre == u"cancelar") {
+        p.setPen(trazo);
+        p.drawLine(QPointF(30, 30), QPointF(66, 66));
+        p.drawLine(QPointF(66, 30), QPointF(30, 66));
+    } else if (nombre == u"cerrar") {
+        // A door with an arrow leaving it.
+        p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(52, 28), QPointF(28, 28), QPointF(28, 68), QPointF(52, 68)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.translate(8, 0);
+        p.scale(0.9, 0.9);
+        p.translate(14, 5);
+        p.drawPath(flecha());
+    } else if (nombre == u"teclado") {
+        p.setPen(QPen(Qt::white, 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(16, 28, 64, 40), 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (int fila = 0; fila < 2; ++fila)
+            for (int col = 0; col < 5; ++col)
+                p.drawRect(QRectF(23 + col * 11, 35 + fila * 10, 7, 6));
+        p.drawRect(QRectF(32, 56, 32, 6));
+    } else {
+        const int giro = nombre == u"derecha" ? 0 : nombre == u"abajo" ? 90 : nombre == u"izquierda" ? 180 : 270;
+        p.translate(Lado / 2.0, Lado / 2.0);
+        p.rotate(giro);
+        p.translate(-Lado / 2.0, -Lado / 2.0);
+        p.drawPath(flecha());
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace BarTill

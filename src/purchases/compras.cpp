@@ -1,0 +1,248 @@
+// Purchase invoices (see compras.h).
+#include "purchases/compras.h"
+
+#include "platform/db/dates.h"
+#include "platform/text/numbers.h"
+#include "sales/documentos.h"
+
+#include <QSqlQuery>
+
+namespace Compras {
+
+const QStringList &Tipos_Gasto()
+{
+    static const QStringList tipos = {
+        QStringLiteral("Personal"),   QStringLiteral("S. Social"), QStringLiteral("Compras"),
+        QStringLiteral("Servicios"),  QStringLiteral("Ener. Agua"), QStringLiteral("Alquileres"),
+        QStringLiteral("Seguros"),    QStringLiteral("Trb. No Esta. "), QStringLiteral("Int. G/Finan."),
+        QStringLiteral("Ret. Imputab."),
+    };
+    return tipos;
+}
+
+QString Trimestre(const QDate &fecha) { return QString::number((fecha.month() - 1) / 3 + 1); }
+
+Documentos::ConsultaListado Consulta_Listado()
+{
+    const Documentos::TipoDocumento &tipo = Documentos::Tipo_Compras();
+    QStringList columnas = {QStringLiteral("D.COD_FACTC"), QStringLiteral("D.FECHA"), QStringLiteral("P.NOMBRE"),
+                            QStringLiteral("P.DNI")};
+    const QStringList &sumas = Documentos::Expresiones_Totales(tipo);
+    const char *const Nombres[5] = {"S_BASE", "S_IVA", "S_RET", "S_REFC", "S_TOTAL"};
+    for (int i = 0; i < sumas.size(); ++i)
+        columnas << QStringLiteral("(SELECT %1 FROM %2 L WHERE L.COD_ART = D.COD_FACTC) AS %3")
+                        .arg(sumas.at(i), tipo.T_Articulos, QString::fromLatin1(Nombres[i]));
+    columnas << QStringLiteral("D.GASTO") << QStringLiteral("D.OBRA") << QStringLiteral("D.NFACT")
+             << QStringLiteral("D.TRIMESTRE") << QStringLiteral("D.SUJETOPASIVO");
+    return {columnas.join(QStringLiteral(", ")),
+            QStringLiteral("%1 D LEFT JOIN T_PROVEEDORES P ON P.COD_PRO = D.PROVEEDOR").arg(tipo.T_Principal)};
+}
+
+namespace {
+
+void poner(QString *error, const QString &texto)
+{
+    if (error)
+        *error = texto;
+}
+
+}  // namespace
+
+std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint64 numero, QString *error)
+{
+    poner(error, QString());
+    auto query = conexion.select(QStringLiteral("SELECT COD_FACTC, FECHA, PROVEEDOR, NFACT, GASTO, TRIMESTRE, "
+                                                "SUJETOPASIVO FROM T_FACTCOMPRAS WHERE COD_FACTC = ?"),
+                                 {numero});
+    if (!query) {
+        poner(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (!query->next())
+        return std::nullopt;
+    Cabecera c;
+    c.COD_FACTC = query->value(0).toLongLong();
+    c.FECHA = db::fromDbDate(query->value(1)).value_or(QDate());
+    c.PROVEEDOR = query->value(2);
+    c.NFACT = query->value(3).toString();
+    c.GASTO = query->value(4).toString();
+    c.TRIMESTRE = query->value(5).toString();
+    c.SUJETOPASIVO = query->value(6).toLongLong() != 0;
+    return c;
+}
+
+bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, bool nueva, QString *error)
+{
+    const QVariant fecha = c.FECHA.isValid() ? db::toDbDate(c.FECHA) : QVariant();
+    const QVariant sujeto = c.SUJETOPASIVO ? -1 : 0;
+    db::Transaction transaccion(conexion);
+    if (!transaccion.isActive()) {
+        poner(error, conexion.lastError());
+        return false;
+    }
+    if (nueva) {
+        // Another invoice under this number would merge its lines with ours.
+        const QVariant otra =
+            conexion.scalar(QStringLiteral("SELECT count(*) FROM T_FACTCOMPRAS WHERE COD_FACTC = ?"), {c.COD_FACTC});
+        if (!otra.isValid()) {
+            poner(error, conexion.lastError());
+            return false;
+        }
+        if (otra.toLongLong() > 0) {
+            poner(error, QStringLiteral("Ya existe otra factura con el numero %1").arg(c.COD_FACTC));
+            return false;
+        }
+    }
+    std::optional<int> cambiadas = 0;
+    if (!nueva)
+        cambiadas = conexion.execCount(QStringLiteral("UPDATE T_FACTCOMPRAS SET FECHA = ?, PROVEEDOR = ?, NFACT = ?, "
+                                                      "GASTO = ?, TRIMESTRE = ?, SUJETOPASIVO = ? WHERE COD_FACTC = ?"),
+                                       {fecha, c.PROVEEDOR, c.NFACT, c.GASTO, c.TRIMESTRE, sujeto, c.COD_FACTC});
+    bool ok = cambiadas.has_value();
+    if (ok && *cambiadas == 0)
+        ok = conexion.exec(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT, GASTO, "
+                                          "TRIMESTRE, SUJETOPASIVO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {c.COD_FACTC, fecha, c.PROVEEDOR, c.NFACT, c.GASTO, c.TRIMESTRE, sujeto});
+    if (ok)
+        ok = transaccion.commit();
+    if (!ok)
+        poner(error, conexion.lastError());
+    return ok;
+}
+
+std::optional<ReceptorParte::ProveedorFactura> Leer_Proveedor(db::Connection &conexion, const QVariant &codigo,
+                                                              QString *error)
+{
+    poner(error, QString());
+    auto query = conexion.select(QStringLiteral("SELECT COD_PRO, NOMBRE, DNI, DOMICILIO, CP, POBLACION, CUENTA, "
+                                                "CTA_DOT, RE FROM T_PROVEEDORES WHERE COD_PRO = ?"),
+                                 {codigo});
+    if (!query) {
+        poner(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (!query->next())
+        return std::nullopt;
+    const auto texto = [&](int i) { return query->value(i).isNull() ? QString() : query->value(i).toString(); };
+    ReceptorParte::ProveedorFactura p;
+    p.codigo = query->value(0);
+    for (int i = 0; i < 5; ++i)
+        p.datos[i] = texto(1 + i);
+    p.cuenta = texto(6);
+    p.ctaDot = texto(7);
+    const QVariant re = query->value(8);
+    p.re = !re.isNull() && re.toLongLong() != 0;
+    return p;
+}
+
+std::optional<db::Money> Importe(const QString &base, const QString &porcentaje)
+{
+    const auto b = db::Money::parse(base);
+    const auto p = text::parseNumber(porcentaje);
+    if (!b || !p)
+        return std::nullopt;
+    return b->times(*p / 100.0).rounded(2);
+}
+
+namespace {
+
+// Box, caption; amounts are money, percentages numbers.
+struct Campo {
+    const QString LineaTecleada::*texto;
+    const char *caption;
+    bool importe;
+};
+const Campo Campos[7] = {{&LineaTecleada::BASE, "Base Imp.", true},  {&LineaTecleada::IVA, "% I.V.A.", false},
+                         {&LineaTecleada::C_IVA, "Cant. IVA", true}, {&LineaTecleada::RET, "%Ret", false},
+                         {&LineaTecleada::C_RET, "Cant. Ret.", true}, {&LineaTecleada::REFC, "% R.E.", false},
+                         {&LineaTecleada::C_REFC, "Cant R.E.", true}};
+
+// The value of one box to store: empty is 0; nullopt when it is no number.
+std::optional<QVariant> valorCampo(const LineaTecleada &linea, const Campo &c)
+{
+    const QString t = (linea.*c.texto).trimmed();
+    if (t.isEmpty())
+        return c.importe ? db::Money().toVariant() : QVariant(0.0);
+    if (c.importe) {
+        if (const auto m = db::Money::parse(t))
+            return m->toVariant();
+    } else if (const auto n = text::parseNumber(t)) {
+        return QVariant(*n);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> Error_Linea(const LineaTecleada &linea)
+{
+    for (const Campo &c : Campos)
+        if (!valorCampo(linea, c))
+            return QStringLiteral("El campo %1 no es correcto.").arg(QString::fromLatin1(c.caption));
+    return std::nullopt;
+}
+
+std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std::optional<qint32> id,
+                                    const LineaTecleada &linea, QString *error)
+{
+    if (const auto mal = Error_Linea(linea)) {
+        poner(error, *mal);
+        return std::nullopt;
+    }
+    QVariantList valores;
+    for (const Campo &c : Campos)
+        valores << *valorCampo(linea, c);
+    if (id) {
+        QVariantList p = valores;
+        p << *id;
+        const auto cambiadas = conexion.execCount(QStringLiteral("UPDATE T_ARTFACTCOMP SET BASE = ?, IVA = ?, C_IVA = "
+                                                                 "?, RET = ?, C_RET = ?, REFC = ?, C_REFC = ? WHERE ID = ?"),
+                                                  p);
+        if (!cambiadas || *cambiadas == 0) {
+            poner(error, cambiadas ? QStringLiteral("La linea ya no existe") : conexion.lastError());
+            return std::nullopt;
+        }
+        return *id;
+    }
+    QVariantList p = {numero};
+    p << valores;
+    const QVariant nuevo = conexion.scalar(QStringLiteral("INSERT INTO T_ARTFACTCOMP (COD_ART, BASE, IVA, C_IVA, RET, "
+                                                          "C_RET, REFC, C_REFC) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                                                          "RETURNING ID"),
+                                           p);
+    if (!nuevo.isValid()) {
+        poner(error, conexion.lastError());
+        return std::nullopt;
+    }
+    return nuevo.toInt();
+}
+
+std::optional<QList<LineaGuardada>> Leer_Lineas(db::Connection &conexion, qint64 numero, QString *error)
+{
+    auto query = conexion.select(QStringLiteral("SELECT ID, BASE, IVA, C_IVA, RET, C_RET, REFC, C_REFC FROM "
+                                                "T_ARTFACTCOMP WHERE COD_ART = ? ORDER BY ID"),
+                                 {numero});
+    if (!query) {
+        poner(error, conexion.lastError());
+        return std::nullopt;
+    }
+    QList<LineaGuardada> lineas;
+    while (query->next()) {
+        LineaGuardada l;
+        l.ID = query->value(0).toInt();
+        for (int i = 1; i <= 7; ++i)
+            l.valores << query->value(i);
+        lineas << l;
+    }
+    return lineas;
+}
+
+bool Borrar_Linea(db::Connection &conexion, qint32 id, QString *error)
+{
+    if (conexion.exec(QStringLiteral("DELETE FROM T_ARTFACTCOMP WHERE ID = ?"), {id}))
+        return true;
+    poner(error, conexion.lastError());
+    return false;
+}
+
+}  // namespace Compras
