@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/keypad.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 
@@ -109,17 +110,6 @@ QLineEdit *caja(const QString &nombre, QWidget *padre, Qt::Alignment alineacion 
     return c;
 }
 
-// The keys of a keypad, by index, with their places (x, y) in twips.
-struct Tecla {
-    int indice;
-    const char *texto;
-    int fila;
-    int columna;
-};
-constexpr Tecla Teclas[] = {{7, "7", 0, 0}, {8, "8", 0, 1}, {9, "9", 0, 2}, {4, "4", 1, 0},
-                            {5, "5", 1, 1}, {6, "6", 1, 2}, {1, "1", 2, 0}, {2, "2", 2, 1},
-                            {3, "3", 2, 2}, {0, "0", 3, 0}, {11, ",", 3, 1}, {10, "CE", 3, 2}};
-
 // Turns `pagina` one page back (paso -1) or forward (+1) over `cuantos` items
 // shown `tamano` a page: back only from page 1 on, forward only while the
 // next page has items. No wrap. False when the page stays.
@@ -129,16 +119,6 @@ bool pasarPagina(qint16 &pagina, int paso, int tamano, qsizetype cuantos)
         return false;
     pagina = qint16(pagina + paso);
     return true;
-}
-
-// What a keypad key does to the keyed text.
-QString teclear(const QString &texto, int indice)
-{
-    if (indice >= 0 && indice <= 9)
-        return texto + QString::number(indice);
-    if (indice == 11)
-        return texto + u',';
-    return {};  // "CE"
 }
 
 }  // namespace
@@ -641,14 +621,14 @@ void FrmTPVBAR::CmdVerTeclado_Click()
 void FrmTPVBAR::crearTeclado(QFrame *panel, const char *nombre, int x, int y, int bajaCE,
                              std::array<QPushButton *, 12> &teclas, void (FrmTPVBAR::*pulsada)(int))
 {
-    for (const Tecla &t : Teclas) {
-        QPushButton *b = boton(QStringLiteral("%1_%2").arg(QString::fromLatin1(nombre)).arg(t.indice),
-                               QString::fromLatin1(t.texto), panel);
+    for (const ui::KeypadKey &t : ui::KeypadLayout) {
+        QPushButton *b = boton(QStringLiteral("%1_%2").arg(QString::fromLatin1(nombre)).arg(t.index),
+                               QString::fromLatin1(t.face), panel);
         fuente(b, QStringLiteral("Arial"), true);
-        colocar(b, x + 960 * t.columna, y + 960 * t.fila + (t.indice == 10 ? bajaCE : 0), t.columna == 0 ? 1000 : 1005,
-                1000, 18);
-        teclas[t.indice] = b;
-        connect(b, &QPushButton::clicked, this, [this, pulsada, i = t.indice] { (this->*pulsada)(i); });
+        colocar(b, x + 960 * t.column, y + 960 * t.row + (t.index == ui::KeypadClear ? bajaCE : 0),
+                t.column == 0 ? 1000 : 1005, 1000, 18);
+        teclas[t.index] = b;
+        connect(b, &QPushButton::clicked, this, [this, pulsada, i = t.index] { (this->*pulsada)(i); });
     }
 }
 
@@ -892,7 +872,7 @@ void FrmTPVBAR::Abrir_Seleccion_Mesa()
     Colocar_Panel(FraMesa);
 }
 
-void FrmTPVBAR::CmdTecladoMesa_Click(int Index) { TxtMesa->setText(teclear(TxtMesa->text(), Index)); }
+void FrmTPVBAR::CmdTecladoMesa_Click(int Index) { TxtMesa->setText(ui::keypadText(TxtMesa->text(), Index)); }
 
 void FrmTPVBAR::CmdAceptarMesa_Click()
 {
@@ -950,7 +930,7 @@ void FrmTPVBAR::CmdTecladoCaja_Click(int Index)
         TxtEntregadoCaja->clear();
         TxtDevolverCaja->clear();
     } else {
-        TxtEntregadoCaja->setText(teclear(TxtEntregadoCaja->text(), Index));
+        TxtEntregadoCaja->setText(ui::keypadText(TxtEntregadoCaja->text(), Index));
     }
     if (TxtEntregadoCaja->text().isEmpty())
         return;

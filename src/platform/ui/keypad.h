@@ -14,6 +14,17 @@ namespace ui {
 inline constexpr int KeypadClear = 10;
 inline constexpr int KeypadComma = 11;
 
+// The keys in their places: index, face, row and column of the 4 x 3 grid.
+struct KeypadKey {
+    int index;
+    const char *face;
+    int row;
+    int column;
+};
+inline constexpr KeypadKey KeypadLayout[12] = {
+    {7, "7", 0, 0}, {8, "8", 0, 1}, {9, "9", 0, 2}, {4, "4", 1, 0}, {5, "5", 1, 1},           {6, "6", 1, 2},
+    {1, "1", 2, 0}, {2, "2", 2, 1}, {3, "3", 2, 2}, {0, "0", 3, 0}, {KeypadComma, ",", 3, 1}, {KeypadClear, "CE", 3, 2}};
+
 // The display's text after key `index`: a digit or the comma is appended,
 // "CE" empties it. Nothing is checked: the keypad lets a second comma through.
 QString keypadText(const QString &text, int index);
