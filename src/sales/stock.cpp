@@ -21,6 +21,21 @@ void fallo(QString *error, const QString &texto)
         *error = texto;
 }
 
+// The stock figure of article `referencia`: nullopt with the engine's text
+// when the data base fails; an empty figure when there is no such article or
+// it has none.
+std::optional<std::optional<qint64>> leerStock(db::Connection &conexion, const QString &referencia, QString *error)
+{
+    auto fila = conexion.select(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
+    if (!fila) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (!fila->next() || fila->value(0).isNull())
+        return std::optional<qint64>();
+    return std::optional<qint64>(fila->value(0).toLongLong());
+}
+
 }  // namespace
 
 bool Control_Stock(const Sesion &sesion)
@@ -53,16 +68,42 @@ bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q,
     if (*movidas > 0)
         return true;
     // Nothing moved: no such article, no stock figure, or out of range.
-    auto fila = conexion.select(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
-    if (!fila) {
-        fallo(error, conexion.lastError());
+    const auto figura = leerStock(conexion, referencia, error);
+    if (!figura)
         return false;
-    }
-    if (!fila->next() || fila->value(0).isNull())
+    if (!*figura)
         return true;
     fallo(error, QStringLiteral("El stock del articulo %1 quedaria fuera del margen de -32768 a 32767.")
                      .arg(referencia));
     return false;
+}
+
+bool Restar_Unidades(db::Connection &conexion, const QString &referencia, double unidades, QString *error)
+{
+    for (;;) {
+        const auto figura = leerStock(conexion, referencia, error);
+        if (!figura)
+            return false;
+        if (!*figura)
+            return true;
+        const qint64 antes = **figura;
+        const double nuevo = double(antes) - unidades;
+        if (!std::isfinite(nuevo) || nuevo < double(Menor) - 0.5 || nuevo > double(Mayor) + 0.5)
+            return true;
+        const qint64 entero = text::roundHalfEven(nuevo);
+        if (entero < Menor || entero > Mayor)
+            return true;
+        const auto cambiadas =
+            conexion.execCount(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = ? WHERE COD_ART = ? AND STK_ART = ?"),
+                               {int(entero), referencia, int(antes)});
+        if (!cambiadas) {
+            fallo(error, conexion.lastError());
+            return false;
+        }
+        if (*cambiadas > 0)
+            return true;
+        // Another station moved it meanwhile: again from its new figure.
+    }
 }
 
 std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error)
