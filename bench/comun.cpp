@@ -1,7 +1,9 @@
 #include "comun.h"
 
 #include "platform/db/datalink.h"
+#include "shell/configuracion.h"
 #include "shell/instalacion.h"
+#include "shell/sesion.h"
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -25,6 +27,18 @@ std::optional<db::Connection> nuevaEmpresa()
     db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")), db::Connection::Mode::Create);
     if (!Instalacion::Completar_Base(c, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::optional<db::Connection> empresaConStock(Sesion &sesion)
+{
+    sesion.DB_FILE = QStringLiteral("1.UDL");
+    sesion.CONTROL_STOCK = QStringLiteral(" 1");
+    db::Connection c = Configuracion::Conexion_Empresa(sesion);
+    if (!c.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
         return std::nullopt;
     }
     return c;

@@ -96,13 +96,10 @@ int main(int argc, char **argv)
     ui::ScriptedDialogs dialogos;
     ui::ScopedProvider alcance(dialogos);
     Sesion sesion;
-    sesion.DB_FILE = QStringLiteral("1.UDL");
-    sesion.CONTROL_STOCK = QStringLiteral(" 1");
-    db::Connection c = Configuracion::Conexion_Empresa(sesion);
-    if (!c.isOpen()) {
-        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+    auto empresa = bench::empresaConStock(sesion);
+    if (!empresa)
         return 1;
-    }
+    db::Connection &c = *empresa;
     // The lines of the measures go into one ticket of their own.
     QString error;
     const auto ticket = Tickets::Nuevo_Ticket(c, QDateTime::currentDateTime(), &error);

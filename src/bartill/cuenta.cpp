@@ -51,16 +51,17 @@ std::optional<Ticket> Cerrar_Cuenta(db::Connection &conexion, const Sesion &sesi
     const auto numero = Tickets::Nuevo_Ticket_Del_Ano(conexion, ahora, formaPago, &motivo);
     if (!numero)
         return fallo(error, motivo);
-    for (const Preventas::Linea &l : *lineas) {
-        const Tickets::Linea_Nueva nueva{l.COD_PREV, l.DES_PREV.left(50), l.UNID_PREV, l.PVP_PREV.rounded(2),
-                                         l.IVA_PREV};
-        if (!Tickets::Insertar_Linea(conexion, *numero, nueva, &motivo))
-            return fallo(error, motivo);
-    }
+    QList<Tickets::Linea_Nueva> nuevas;
+    for (const Preventas::Linea &l : *lineas)
+        nuevas.append({l.COD_PREV, l.DES_PREV.left(50), l.UNID_PREV, l.PVP_PREV.rounded(2), l.IVA_PREV});
+    if (!Tickets::Insertar_Lineas(conexion, *numero, nuevas, &motivo))
+        return fallo(error, motivo);
     if (Stock::Control_Stock(sesion)) {
+        QList<Stock::Salida> salidas;
         for (const Preventas::Linea &l : *lineas)
-            if (!Stock::Restar_Unidades(conexion, l.COD_PREV, l.UNID_PREV, &motivo))
-                return fallo(error, motivo);
+            salidas.append({l.COD_PREV, l.UNID_PREV});
+        if (!Stock::Restar_Unidades(conexion, salidas, &motivo))
+            return fallo(error, motivo);
     }
     // Only the lines billed go: one another station adds meanwhile stays.
     QStringList marcas;

@@ -439,7 +439,7 @@ void FrmTPVBAR::crearFraFinalTicket()
     for (const auto &c : Cajas) {
         // Each box's caption stands in the margin at its left.
         QLineEdit *box = cajaRotulada(c.nombre, c.rotulo, FraFinalTicket, QRect(600, c.y, 2655, 855),
-                                      QRect(30, c.y + 240, 555, 375), 36, 6);
+                                      QRect(15, c.y + 240, 585, 375), 36, 5);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         colores(box, QColor(0, 64, 0), QColor(0, 255, 0));
@@ -478,7 +478,9 @@ void FrmTPVBAR::crearFraFinalTicket()
         const QString rotulo = QString::fromLatin1(e.rotulo);
         QToolButton *b = boton_imagen(QString::fromLatin1(e.nombre), QString::fromLatin1(e.icono), QString(), rotulo,
                                       FraFinalTicket);
-        b->setText(rotulo);
+        // The caption under the picture on two lines, broken at its last blank.
+        const qsizetype corte = rotulo.lastIndexOf(u' ');
+        b->setText(QString(rotulo).replace(corte, 1, u'\n'));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         colores(b, Qt::white, Qt::black);
         fuente(b, QStringLiteral("Arial"), true);

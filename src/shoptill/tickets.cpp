@@ -148,15 +148,21 @@ std::optional<qint32> Nuevo_Ticket_Del_Ano(db::Connection &conexion, const QDate
     return reservar(conexion, base, ahora, formaPago, error);
 }
 
-bool Insertar_Linea(db::Connection &conexion, qint32 numero, const Linea_Nueva &linea, QString *error)
+bool Insertar_Lineas(db::Connection &conexion, qint32 numero, const QList<Linea_Nueva> &lineas, QString *error)
 {
-    if (conexion.exec(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, IVA_ART) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {numero, db::textOrNull(linea.REF_ART), linea.CON_ART, linea.UNI_ART, linea.PRE_ART.toVariant(),
-                       linea.IVA_ART}))
-        return true;
-    fallo(error, conexion.lastError());
-    return false;
+    auto insertar = conexion.prepare(QStringLiteral(
+        "INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, IVA_ART) VALUES (?, ?, ?, ?, ?, ?)"));
+    if (!insertar) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    for (const Linea_Nueva &l : lineas) {
+        if (!insertar->exec({numero, db::textOrNull(l.REF_ART), l.CON_ART, l.UNI_ART, l.PRE_ART.toVariant(), l.IVA_ART})) {
+            fallo(error, insertar->lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, QString *error)

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -46,8 +47,9 @@ struct Linea_Nueva {
     db::Money PRE_ART;
     double IVA_ART = 0;
 };
-// Adds `linea` to ticket `numero`. False with the engine's text.
-bool Insertar_Linea(db::Connection &conexion, qint32 numero, const Linea_Nueva &linea, QString *error);
+// Adds `lineas` to ticket `numero`, in their order. False with the engine's
+// text at the first that fails.
+bool Insertar_Lineas(db::Connection &conexion, qint32 numero, const QList<Linea_Nueva> &lineas, QString *error);
 
 // The header of a ticket as stored.
 struct Cabecera {

@@ -174,6 +174,14 @@ TEST_F(CobroDb, CancelThenCardWithTicketStoresOneTicketPrintedOnTheRoll)
     ASSERT_EQ(impresoras.trabajos.size(), 2u);
     EXPECT_DOUBLE_EQ(impresoras.trabajos[1].ancho, 57);
     EXPECT_EQ(tickets().last(), QStringLiteral("26000002 Contado 1"));
+
+    // A setting that is not a number: the 80 mm roll.
+    padre.sesion.Imprimir_Ticket_Mini = QString();
+    w->Insertar_Articulo(QStringLiteral("C1"), QStringLiteral("CAFE"), 1.5, 10);
+    abrirCobro(w->CmdCajaEfectivo, w->CmdCajaImprimirTicket);
+    clic(w->Command2);
+    ASSERT_EQ(impresoras.trabajos.size(), 3u);
+    EXPECT_DOUBLE_EQ(impresoras.trabajos[2].ancho, 80);
 }
 
 // A ticket that could not be stored is told; the table keeps its lines and
