@@ -62,4 +62,10 @@ std::optional<db::Connection> abrirEmpresa(Sesion &sesion)
     return c;
 }
 
+std::optional<db::Connection> empresaConStock(Sesion &sesion)
+{
+    sesion.CONTROL_STOCK = QStringLiteral(" 1");
+    return abrirEmpresa(sesion);
+}
+
 }  // namespace bench

@@ -28,4 +28,7 @@ std::optional<QString> empezar(int argc, char **argv, const std::function<bool(i
 // sets; nullopt (the reason printed) when it cannot be opened.
 std::optional<db::Connection> abrirEmpresa(Sesion &sesion);
 
+// The same with stock control on.
+std::optional<db::Connection> empresaConStock(Sesion &sesion);
+
 }  // namespace bench

@@ -91,8 +91,7 @@ int main(int argc, char **argv)
     ui::ScriptedDialogs dialogos;
     ui::ScopedProvider alcance(dialogos);
     Sesion sesion;
-    sesion.CONTROL_STOCK = QStringLiteral(" 1");
-    auto empresa = bench::abrirEmpresa(sesion);
+    auto empresa = bench::empresaConStock(sesion);
     if (!empresa)
         return 1;
     db::Connection &c = *empresa;

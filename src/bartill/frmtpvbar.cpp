@@ -1,6 +1,9 @@
 #include "bartill/frmtpvbar.h"
 
+#include "bartill/cuenta.h"
 #include "bartill/iconos.h"
+#include "bartill/ticketbar.h"
+#include "printing/impresiones.h"
 #include "platform/os/processes.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/numbers.h"
@@ -401,24 +404,77 @@ void FrmTPVBAR::crearFraArticuloManual()
 void FrmTPVBAR::crearFraFinalTicket()
 {
     FraFinalTicket = panel(QStringLiteral("FraFinalTicket"), this);
-    colocar(FraFinalTicket, INT_MIN, INT_MIN, 8895, 5295);
+    colocar(FraFinalTicket, INT_MIN, INT_MIN, 9015, 6495);
+    Label4 = titulo(QStringLiteral("Label4"), FraFinalTicket);
+    Label4->setText(QStringLiteral("FINALIZAR CUENTA"));
+    colocar(Label4, 120, 120, 8775, 495, 18);
     const struct {
         QLineEdit **caja;
         const char *nombre;
         const char *rotulo;
         int y;
     } Cajas[] = {{&TxtTotalCaja, "TxtTotalCaja", "A PAGAR", 960},
-                 {&TxtEntregadoCaja, "TxtEntregadoCaja", "ENTREGADO", 2160},
-                 {&TxtDevolverCaja, "TxtDevolverCaja", "CAMBIO", 3360}};
+                 {&TxtEntregadoCaja, "TxtEntregadoCaja", "ENTREGADO", 1800},
+                 {&TxtDevolverCaja, "TxtDevolverCaja", "CAMBIO", 2700}};
     for (const auto &c : Cajas) {
-        QLineEdit *box = cajaRotulada(c.nombre, c.rotulo, FraFinalTicket, QRect(360, c.y + 330, 3240, 675),
-                                      QRect(360, c.y, 3240, 330), 18, 9);
+        // Each box's caption stands in the margin at its left.
+        QLineEdit *box = cajaRotulada(c.nombre, c.rotulo, FraFinalTicket, QRect(600, c.y, 2655, 855),
+                                      QRect(15, c.y + 240, 585, 375), 36, 5);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
+        colores(box, QColor(0, 64, 0), QColor(0, 255, 0));
         fuente(box, QStringLiteral("Arial"), true);
         *c.caja = box;
     }
+    for (QLabel **l : {&LblFormaPago, &LblImprimoTicket}) {
+        *l = new QLabel(FraFinalTicket);
+        (*l)->setAlignment(Qt::AlignCenter);
+        colores(*l, Qt::white, Qt::black);
+        fuente(*l, QStringLiteral("Arial"), true);
+    }
+    LblFormaPago->setObjectName(QStringLiteral("LblFormaPago"));
+    colocar(LblFormaPago, 600, 3600, 2655, 615, 21.75);
+    LblImprimoTicket->setObjectName(QStringLiteral("LblImprimoTicket"));
+    colocar(LblImprimoTicket, 600, 4200, 2655, 615, 21.75);
     crearTeclado(FraFinalTicket, "CmdTecladoCaja", 3960, 960, 15, CmdTecladoCaja, &FrmTPVBAR::CmdTecladoCaja_Click);
+
+    Command2 = boton_imagen(QStringLiteral("Command2"), QStringLiteral("aceptar"), QString(),
+                            QStringLiteral("Cobrar y cerrar la cuenta"), FraFinalTicket);
+    colocar(Command2, 7440, 4080, 1215, 975);
+    CmdCancelarFin = boton_imagen(QStringLiteral("CmdCancelarFin"), QStringLiteral("cancelar"), QString(),
+                                  QStringLiteral("Cancelar"), FraFinalTicket);
+    colocar(CmdCancelarFin, 7440, 5280, 1215, 975);
+    const struct {
+        QToolButton **boton;
+        const char *nombre;
+        const char *icono;
+        const char *rotulo;
+        int x;
+    } Elecciones[] = {{&CmdCajaTarjeta, "CmdCajaTarjeta", "tarjeta", "Pago con Tarjeta", 600},
+                      {&CmdCajaEfectivo, "CmdCajaEfectivo", "efectivo", "Pago Contado", 1920},
+                      {&CmdCajaImprimirTicket, "CmdCajaImprimirTicket", "imprimir", "Imprimir Ticket", 3240},
+                      {&CmdCajaNoImprimirTicket, "CmdCajaNoImprimirTicket", "noimprimir", "No Imprimir Ticket", 4560}};
+    for (const auto &e : Elecciones) {
+        const QString rotulo = QString::fromLatin1(e.rotulo);
+        QToolButton *b = boton_imagen(QString::fromLatin1(e.nombre), QString::fromLatin1(e.icono), QString(), rotulo,
+                                      FraFinalTicket);
+        // The caption under the picture on two lines, broken at its last blank.
+        const qsizetype corte = rotulo.lastIndexOf(u' ');
+        b->setText(QString(rotulo).replace(corte, 1, u'\n'));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        colores(b, Qt::white, Qt::black);
+        fuente(b, QStringLiteral("Arial"), true);
+        colocar(b, e.x, 5280, 1215, 975, 8.25);
+        *e.boton = b;
+    }
+    colores(Command2, Qt::white, Qt::black);
+    colores(CmdCancelarFin, Qt::white, Qt::black);
+    connect(Command2, &QToolButton::clicked, this, &FrmTPVBAR::Command2_Click);
+    connect(CmdCancelarFin, &QToolButton::clicked, this, &FrmTPVBAR::CmdCancelarFin_Click);
+    connect(CmdCajaTarjeta, &QToolButton::clicked, this, &FrmTPVBAR::CmdCajaTarjeta_Click);
+    connect(CmdCajaEfectivo, &QToolButton::clicked, this, &FrmTPVBAR::CmdCajaEfectivo_Click);
+    connect(CmdCajaImprimirTicket, &QToolButton::clicked, this, &FrmTPVBAR::CmdCajaImprimirTicket_Click);
+    connect(CmdCajaNoImprimirTicket, &QToolButton::clicked, this, &FrmTPVBAR::CmdCajaNoImprimirTicket_Click);
 }
 
 void FrmTPVBAR::Form_Load()
@@ -974,3 +1030,72 @@ void FrmTPVBAR::AceptarArticuloManual_Click()
 }
 
 void FrmTPVBAR::CancelarArticuloManual_Click() { FraArticuloManual->hide(); }
+
+// ---- settling the table ------------------------------------------------------------
+
+void FrmTPVBAR::CmdCajaEfectivo_Click()
+{
+    LblFormaPago->setText(QStringLiteral("EFECTIVO"));
+    Forma_Pago_Cuenta = QStringLiteral("Contado");
+}
+
+void FrmTPVBAR::CmdCajaTarjeta_Click()
+{
+    LblFormaPago->setText(QStringLiteral("TARJETA"));
+    Forma_Pago_Cuenta = QStringLiteral("Tarjeta");
+}
+
+void FrmTPVBAR::CmdCajaImprimirTicket_Click() { LblImprimoTicket->setText(QStringLiteral("CON TICKET")); }
+
+void FrmTPVBAR::CmdCajaNoImprimirTicket_Click() { LblImprimoTicket->setText(QStringLiteral("SIN TICKET")); }
+
+void FrmTPVBAR::CmdCancelarFin_Click()
+{
+    TxtEntregadoCaja->clear();
+    FraFinalTicket->hide();
+}
+
+void FrmTPVBAR::Command2_Click()
+{
+    if (Cerrar_Cuenta())
+        FraFinalTicket->hide();
+}
+
+bool FrmTPVBAR::Cerrar_Cuenta()
+{
+    const Sesion &sesion = padre_.sesion;
+    QString error;
+    std::optional<Cuenta::Ticket> ticket;
+    if (!conexion_ || !conexion_->isOpen())
+        error = conexion_ ? conexion_->lastError() : QString();
+    else
+        ticket = Cuenta::Cerrar_Cuenta(*conexion_, sesion, Mesa_Actual, Forma_Pago_Cuenta, Reloj(), &error);
+    if (!ticket) {
+        // Nothing was stored: the table keeps its lines and the panel stays.
+        ui::msgBox(QStringLiteral("No se ha podido cerrar la cuenta.\n") + error, ui::Buttons::Ok, ui::Icon::Critical);
+        Refrescar(Posicion_Seleccionada());
+        return false;
+    }
+    if (ticket->Numero_Ticket.isEmpty()) {
+        // The table had no line left: there is nothing to settle.
+        Refrescar(1);
+        return true;
+    }
+    LblUltimaCuenta->setText(QStringLiteral("Ultima Operacion: ") +
+                             ticket->totales.TOTAL.value_or(db::Money()).format(QStringLiteral("#,###0.00")));
+    // The sale is stored: what follows can no longer undo it.
+    ticket->vendedor = Vendedor_Actual;
+    ticket->entregado = TxtEntregadoCaja->text();
+    ticket->devolver = TxtDevolverCaja->text();
+    if (LblImprimoTicket->text() == QLatin1String("CON TICKET")) {
+        if (TicketSimplificado::Es_Uno(sesion.Imprimir_Ticket_Mini))
+            TicketBar::Imprimir_Ticket_Bar_Mini(sesion, *ticket);
+        else
+            TicketBar::Imprimir_Ticket_Bar(sesion, *ticket);
+    } else {
+        bool abrir = false;
+        Impresiones::Abrir_Cajon(sesion, abrir);
+    }
+    Refrescar(1);
+    return true;
+}

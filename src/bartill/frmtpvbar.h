@@ -16,11 +16,13 @@
 #include "masterfiles/receptores.h"
 #include "platform/db/connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 class FrmPadre;
@@ -132,6 +134,18 @@ public:
     QLineEdit *TxtEntregadoCaja = nullptr;
     QLineEdit *TxtDevolverCaja = nullptr;
     std::array<QPushButton *, 12> CmdTecladoCaja{};
+    QLabel *Label4 = nullptr;
+    QLabel *LblFormaPago = nullptr;
+    QLabel *LblImprimoTicket = nullptr;
+    QToolButton *Command2 = nullptr;
+    QToolButton *CmdCajaTarjeta = nullptr;
+    QToolButton *CmdCajaEfectivo = nullptr;
+    QToolButton *CmdCajaImprimirTicket = nullptr;
+    QToolButton *CmdCajaNoImprimirTicket = nullptr;
+    QToolButton *CmdCancelarFin = nullptr;
+
+    // The clock that dates and numbers the tickets.
+    std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
 
     void Cargar_Familias();
     void Cargar_Articulos();
@@ -159,6 +173,16 @@ public:
     void CmdTecladoCaja_Click(int Index);
     void AceptarArticuloManual_Click();
     void CancelarArticuloManual_Click();
+
+    // The payment panel's choices: cash or card, a printed ticket or none.
+    void CmdCajaEfectivo_Click();
+    void CmdCajaTarjeta_Click();
+    void CmdCajaImprimirTicket_Click();
+    void CmdCajaNoImprimirTicket_Click();
+    void CmdCancelarFin_Click();
+    // Settles the current table and hides the panel; a settlement that could
+    // not be stored is told and leaves the panel open.
+    void Command2_Click();
 
     // The line selected in the grid, if any.
     std::optional<Preventas::Linea> Linea_Seleccionada() const;
@@ -189,6 +213,8 @@ private:
     void Refrescar(int posicion = 1);
     int Posicion_Seleccionada() const;
     void Aceptar_Linea(bool unidades);
+    // The settlement of the current table; false when nothing could be stored.
+    bool Cerrar_Cuenta();
 
     // Puts `w` at a place of the layout in twips, within its parent (the
     // window or a panel), with its font's size in points at the Part's size.

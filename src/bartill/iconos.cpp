@@ -37,6 +37,10 @@ QIcon Icono(const QString &nombre)
     else if (nombre == u"izquierda" || nombre == u"derecha" || nombre == u"arriba" || nombre == u"abajo" ||
              nombre == u"teclado")
         fondo = QColor(21, 101, 192);
+    else if (nombre == u"tarjeta" || nombre == u"efectivo")
+        fondo = QColor(0, 105, 92);
+    else if (nombre == u"imprimir" || nombre == u"noimprimir")
+        fondo = QColor(69, 90, 100);
     else
         return {};
 
@@ -79,6 +83,32 @@ QIcon Icono(const QString &nombre)
             for (int col = 0; col < 5; ++col)
                 p.drawRect(QRectF(23 + col * 11, 35 + fila * 10, 7, 6));
         p.drawRect(QRectF(32, 56, 32, 6));
+    } else if (nombre == u"tarjeta") {
+        // A card with its magnetic stripe.
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(18, 28, 60, 40), 5, 5);
+        p.setBrush(fondo);
+        p.drawRect(QRectF(18, 36, 60, 8));
+        p.drawRect(QRectF(26, 54, 18, 5));
+    } else if (nombre == u"efectivo") {
+        // A banknote.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(16, 30, 64, 36));
+        p.setBrush(fondo);
+        p.drawEllipse(QPointF(48, 48), 10, 10);
+    } else if (nombre == u"imprimir" || nombre == u"noimprimir") {
+        // A printer with its sheet.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(32, 20, 32, 16));
+        p.drawRoundedRect(QRectF(18, 36, 60, 26), 4, 4);
+        p.drawRect(QRectF(30, 56, 36, 20));
+        p.setBrush(fondo);
+        p.drawRect(QRectF(34, 62, 28, 3));
+        p.drawRect(QRectF(34, 68, 20, 3));
+        if (nombre == u"noimprimir") {
+            p.setPen(QPen(QColor(229, 57, 53), 9, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(20, 20), QPointF(76, 76));
+        }
     } else {
         const int giro = nombre == u"derecha" ? 0 : nombre == u"abajo" ? 90 : nombre == u"izquierda" ? 180 : 270;
         p.translate(Lado / 2.0, Lado / 2.0);

@@ -1,9 +1,11 @@
 #include "printing/ticketsimplificado.h"
 
+#include "platform/print/printers.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
 #include "printing/documentoa4.h"
 #include "printing/impresiones.h"
+#include "shell/configuracion.h"
 
 #include <stdexcept>
 
@@ -11,12 +13,9 @@ namespace TicketSimplificado {
 
 namespace {
 
-using Rollo::Centro;
-using Rollo::Derecha;
-
-void texto(print::Surface &hoja, double x, double y, const QString &t, Rollo::Alineacion a = Rollo::Izquierda)
+void texto(print::Surface &hoja, double x, double y, const QString &t, Alineacion a = Izquierda)
 {
-    Rollo::Texto(hoja, x, y, t, a);
+    Texto(hoja, x, y, t, a);
 }
 
 const QString Euros = QStringLiteral("###,##0.00 €");
@@ -42,10 +41,9 @@ double numero(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
 // its gift ticket share.
 void identificacion(const Ticket &t, print::Surface &hoja)
 {
-    texto(hoja, 0, 39, QStringLiteral("Factura Simplif. Num. : ") + t.numero);
-    texto(hoja, 0, 44, QStringLiteral("Fecha y Hora : ") + t.fecha + u' ' + t.hora);
-    texto(hoja, 0, 49, QStringLiteral("Le Atendio  : ") + t.vendedor);
-    texto(hoja, 0, 54, QStringLiteral("Forma de Pago: ") + t.formaPago);
+    Identificacion(hoja, {QStringLiteral("Factura Simplif. Num. : ") + t.numero,
+                          QStringLiteral("Fecha y Hora : ") + t.fecha + u' ' + t.hora,
+                          QStringLiteral("Le Atendio  : ") + t.vendedor, QStringLiteral("Forma de Pago: ") + t.formaPago});
 }
 
 QString dinero(const std::optional<db::Money> &m, const QString &formato = Euros)
@@ -54,6 +52,73 @@ QString dinero(const std::optional<db::Money> &m, const QString &formato = Euros
 }
 
 }  // namespace
+
+void Identificacion(print::Surface &hoja, const std::array<QString, 4> &lineas)
+{
+    for (int i = 0; i < 4; ++i)
+        texto(hoja, 0, 39 + 5 * i, lineas[i]);
+}
+
+double Bloque_Linea(print::Surface &hoja, bool mini, double y, double unidades, const QString &cantidad,
+                    const QString &descripcion, const QString &precio, const db::Money &importe)
+{
+    const Medidas &m = mini ? Mini : Normal;
+    texto(hoja, 5, y, cantidad, Derecha);
+    if (!mini)
+        texto(hoja, m.derecha, y, importe.format(FormatoFilas), Derecha);
+    for (const QString &pieza : Rollo::Partir_Descripcion(descripcion)) {
+        texto(hoja, 6, y, pieza);
+        y += 4;
+    }
+    if (mini) {
+        texto(hoja, 12, y, cantidad + QStringLiteral(" Unid x ") + precio);
+        texto(hoja, m.derecha, y, importe.format(FormatoFilas), Derecha);
+        y += 4;
+    } else if (unidades > 1) {
+        texto(hoja, 12, y, QStringLiteral("( ") + cantidad + QStringLiteral(" Unid x ") + precio + QStringLiteral(" € )"));
+        y += 4;
+    }
+    return y;
+}
+
+double Desglose_Iva(const Sesion &sesion, print::Surface &hoja, bool mini, double y, const std::vector<Tasa> &tasas)
+{
+    const Medidas &m = mini ? Mini : Normal;
+    const QString regla(m.subrayado, QLatin1Char('_'));
+    const int tam = sesion.TAMANOFUENTETICKETS;
+    hoja.setFontSize(tam);
+    texto(hoja, 0, y + 3, regla);
+    texto(hoja, 0, y + 8, regla);
+    hoja.setFontSize(tam - 1);
+    texto(hoja, m.iva[0], y + 7, QStringLiteral("IVA"), Derecha);
+    texto(hoja, m.iva[1], y + 7, QStringLiteral("Base Imp."), Derecha);
+    texto(hoja, m.iva[2], y + 7, QStringLiteral("Cant.IVA"), Derecha);
+    double r = y + 12;
+    for (const Tasa &tasa : tasas) {
+        texto(hoja, m.iva[0], r, DocumentoA4::Como_Guardado(tasa.IVA_ART) + QStringLiteral("%"), Derecha);
+        texto(hoja, m.iva[1], r, dinero(tasa.base), Derecha);
+        texto(hoja, m.iva[2], r, dinero(tasa.cuota), Derecha);
+        r += 4;
+    }
+    return r;
+}
+
+void Pie_Ticket(const Sesion &sesion, Rollo::Ticket &rollo, bool mini, double y)
+{
+    const Medidas &m = mini ? Mini : Normal;
+    print::Surface &hoja = rollo.hoja();
+    texto(hoja, m.centro, y + 11, sesion.Pie_PaginaT1, Centro);
+    texto(hoja, m.centro, y + 17, sesion.Pie_PaginaT2, Centro);
+    if (!sesion.LOGOFINALTICKETS.isEmpty()) {
+        try {
+            hoja.drawPicture(Impresiones::Imagen_Programa(sesion, sesion.LOGOFINALTICKETS), 3, y + 24,
+                             sesion.ANCHOLOGOFINALTICKETS, sesion.ALTOLOGOFINALTICKETS);
+        } catch (const std::runtime_error &) {
+            // A missing picture prints no picture.
+        }
+    }
+    rollo.Avance(sesion.NUMLINEAS_FINAL_TICKETS, m.avance);
+}
 
 bool Es_Uno(const QString &valor)
 {
@@ -117,7 +182,7 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     const int tam = sesion.TAMANOFUENTETICKETS;
     const bool conIva = text::parseNumber(sesion.PRECIOIVA_INCLUIDO_EN_TICKETS).value_or(0) != 0;
 
-    Rollo::Cabecera(sesion, hoja, mini);
+    Cabecera(sesion, hoja, mini);
     hoja.setFont({sesion.FUENTETICKETS, double(tam), false, false});
     identificacion(t, hoja);
     texto(hoja, 0, 59, regla);
@@ -141,21 +206,7 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
         const QString precioFila = conIva ? precio.format(QStringLiteral("###,##0.00"))
                                           : neto(precio).format(QStringLiteral("#,##0.00"));
 
-        texto(hoja, 5, p, cantidad, Derecha);
-        if (!mini)
-            texto(hoja, m.derecha, p, importe.format(FormatoFilas), Derecha);
-        for (const QString &pieza : Rollo::Partir_Descripcion(l.CON_ART)) {
-            texto(hoja, 6, p, pieza);
-            p += 4;
-        }
-        if (mini) {
-            texto(hoja, 12, p, cantidad + QStringLiteral(" Unid x ") + precioFila);
-            texto(hoja, m.derecha, p, importe.format(FormatoFilas), Derecha);
-            p += 4;
-        } else if (unidades > 1) {
-            texto(hoja, 12, p, QStringLiteral("( ") + cantidad + QStringLiteral(" Unid x ") + precioFila + QStringLiteral(" € )"));
-            p += 4;
-        }
+        p = Bloque_Linea(hoja, mini, p, unidades, cantidad, l.CON_ART, precioFila, importe);
         if (descuento != 0) {
             texto(hoja, 6, p, DocumentoA4::Como_Guardado(l.DESC_ART) + QStringLiteral("% Descuento"));
             texto(hoja, m.derecha, p, (-neto(bruto.times(descuento / 100))).format(QStringLiteral("##0.00")), Derecha);
@@ -169,21 +220,7 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     }
 
     // The summary.
-    const double s = p;
-    hoja.setFontSize(tam);
-    texto(hoja, 0, s + 3, regla);
-    texto(hoja, 0, s + 8, regla);
-    hoja.setFontSize(tam - 1);
-    texto(hoja, m.iva[0], s + 7, QStringLiteral("IVA"), Derecha);
-    texto(hoja, m.iva[1], s + 7, QStringLiteral("Base Imp."), Derecha);
-    texto(hoja, m.iva[2], s + 7, QStringLiteral("Cant.IVA"), Derecha);
-    double r = s + 12;
-    for (const Tasa &tasa : t.tasas) {
-        texto(hoja, m.iva[0], r, DocumentoA4::Como_Guardado(tasa.IVA_ART) + QStringLiteral("%"), Derecha);
-        texto(hoja, m.iva[1], r, dinero(tasa.base), Derecha);
-        texto(hoja, m.iva[2], r, dinero(tasa.cuota), Derecha);
-        r += 4;
-    }
+    const double r = Desglose_Iva(sesion, hoja, mini, p, t.tasas);
     texto(hoja, 0, r + 3, regla);
     texto(hoja, m.etiquetas, r + 7, QStringLiteral("Base:"), Derecha);
     texto(hoja, m.derecha, r + 7, dinero(t.base), Derecha);
@@ -205,17 +242,7 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     if (entregado && t.total)
         texto(hoja, m.derecha, r + 33, (*entregado - t.total->rounded(2)).format(Euros), Derecha);
     texto(hoja, 0, r + 37, regla);
-    texto(hoja, m.centro, r + 48, sesion.Pie_PaginaT1, Centro);
-    texto(hoja, m.centro, r + 54, sesion.Pie_PaginaT2, Centro);
-    if (!sesion.LOGOFINALTICKETS.isEmpty()) {
-        try {
-            hoja.drawPicture(Impresiones::Imagen_Programa(sesion, sesion.LOGOFINALTICKETS), 3, r + 61,
-                             sesion.ANCHOLOGOFINALTICKETS, sesion.ALTOLOGOFINALTICKETS);
-        } catch (const std::runtime_error &) {
-            // A missing picture prints no picture.
-        }
-    }
-    rollo.Avance(sesion.NUMLINEAS_FINAL_TICKETS, m.avance);
+    Pie_Ticket(sesion, rollo, mini, r + 37);
 }
 
 void Dibujar_Regalo(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Ticket &rollo)
@@ -224,7 +251,7 @@ void Dibujar_Regalo(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     print::Surface &hoja = rollo.hoja();
     const int tam = sesion.TAMANOFUENTETICKETS;
     const QString regla(25, QLatin1Char('_'));
-    Rollo::Cabecera(sesion, hoja, mini);
+    Cabecera(sesion, hoja, mini);
     hoja.setFont({sesion.FUENTETICKETS, double(tam), false, false});
     identificacion(t, hoja);
     hoja.setFontBold(true);
@@ -239,34 +266,44 @@ void Dibujar_Regalo(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     rollo.Avance(sesion.NUMLINEAS_FINAL_TICKETS);
 }
 
-bool Imprimir(const Sesion &sesion, const Ticket &ticket, Cual cual, bool mini)
+bool Imprimir_En_Rollo(const Sesion &sesion, bool hayLineas, bool mini, const Avisos &avisos, bool cajon,
+                       const std::function<void(Rollo::Ticket &)> &dibujar)
 {
     const QString titulo = QStringLiteral("Impresiones");
-    if (!Rollo::Elegir_Impresora(sesion.ImpresoraTickets,
-                                 QStringLiteral("No se encuentra la impresora de tickets, asegurese de que esta "
-                                                "correctamente escrita en la pantalla de configuracion de Mostrador")))
+    if (!Rollo::Elegir_Impresora(sesion.ImpresoraTickets, avisos.sinImpresora))
         return false;
-    if (ticket.lineas.empty()) {
-        ui::msgBox(QStringLiteral("No hay articulos que imprimir"), ui::Buttons::Ok, ui::Icon::Critical, titulo);
+    if (!hayLineas) {
+        ui::msgBox(avisos.sinLineas, ui::Buttons::Ok, ui::Icon::Critical, titulo);
         return false;
     }
     Rollo::Ticket rollo(mini ? Rollo::AnchoMini : Rollo::Ancho);
-    if (cual == Cual::Ticket)
-        Dibujar_Ticket(sesion, ticket, mini, rollo);
-    else
-        Dibujar_Regalo(sesion, ticket, mini, rollo);
-    const auto cajon = [&sesion, cual] {
-        if (cual == Cual::Ticket && !sesion.APERTURA_CAJON.isEmpty()) {
+    dibujar(rollo);
+    const auto patada = [&sesion, cajon] {
+        if (cajon && !sesion.APERTURA_CAJON.isEmpty()) {
             bool abrir = false;
             Impresiones::Abrir_Cajon(sesion, abrir);
         }
     };
     QString error;
-    if (!rollo.Imprimir(sesion.ImpresoraTickets, &error, cajon)) {
+    if (!rollo.Imprimir(sesion.ImpresoraTickets, &error, patada)) {
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, titulo);
         return false;
     }
     return true;
+}
+
+bool Imprimir(const Sesion &sesion, const Ticket &ticket, Cual cual, bool mini)
+{
+    const Avisos avisos{QStringLiteral("No se encuentra la impresora de tickets, asegurese de que esta correctamente "
+                                       "escrita en la pantalla de configuracion de Mostrador"),
+                        QStringLiteral("No hay articulos que imprimir")};
+    return Imprimir_En_Rollo(sesion, !ticket.lineas.empty(), mini, avisos, cual == Cual::Ticket,
+                             [&](Rollo::Ticket &rollo) {
+                                 if (cual == Cual::Ticket)
+                                     Dibujar_Ticket(sesion, ticket, mini, rollo);
+                                 else
+                                     Dibujar_Regalo(sesion, ticket, mini, rollo);
+                             });
 }
 
 }  // namespace TicketSimplificado

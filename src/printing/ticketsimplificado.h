@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,44 @@ void Dibujar_Regalo(const Sesion &sesion, const Ticket &ticket, bool mini, Rollo
 // gift ticket never does. False when nothing was printed.
 enum class Cual { Ticket, Regalo };
 bool Imprimir(const Sesion &sesion, const Ticket &ticket, Cual cual, bool mini);
+
+// The printer steps of every ticket on the roll: the ticket printer found by
+// its exact name and made current, the lines checked, the roll laid out by
+// `dibujar` and printed as one page, the drawer kicked (with `cajon`) before
+// the job ends. Each failure is told with its message under "Impresiones".
+// False when nothing was printed.
+struct Avisos {
+    QString sinImpresora;
+    QString sinLineas;
+};
+bool Imprimir_En_Rollo(const Sesion &sesion, bool hayLineas, bool mini, const Avisos &avisos, bool cajon,
+                       const std::function<void(Rollo::Ticket &)> &dibujar);
+
+// Pieces of the ticket layout that the shop till's and the bar till's
+// tickets share, on the narrow roll with `mini`, in millimetres.
+//
+// Texts and the header are placed as on every roll printout.
+using Rollo::Alineacion;
+using Rollo::Cabecera;
+using Rollo::Centro;
+using Rollo::Derecha;
+using Rollo::Izquierda;
+using Rollo::Texto;
+//
+// The four identification lines, left at x 0 and y 39, 44, 49 and 54.
+void Identificacion(print::Surface &hoja, const std::array<QString, 4> &lineas);
+// The block of one line from `y`: the units right at 5 and, on the 80 mm
+// roll, the amount on the same row; the description in pieces of 23 from
+// x 6, a row each; then the units-times-price row (on the narrow roll always,
+// with the amount; on the 80 mm roll only above 1 unit, in parentheses with
+// the euro sign). The y below the block, before its trailing gap.
+double Bloque_Linea(print::Surface &hoja, bool mini, double y, double unidades, const QString &cantidad,
+                    const QString &descripcion, const QString &precio, const db::Money &importe);
+// Below the lines that ended at `y`: two rules, the VAT heads and one row per
+// rate. The y of the row after the last rate.
+double Desglose_Iva(const Sesion &sesion, print::Surface &hoja, bool mini, double y, const std::vector<Tasa> &tasas);
+// Below the closing rule at `y`: the two footers, the end logo and the feed.
+void Pie_Ticket(const Sesion &sesion, Rollo::Ticket &rollo, bool mini, double y);
 
 // Whether a configuration value such as Imprimir_Ticket_Mini reads as
 // exactly the number 1.

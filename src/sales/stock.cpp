@@ -22,6 +22,34 @@ void fallo(QString *error, const QString &texto)
         *error = texto;
 }
 
+// The stock figure of article `referencia`: nullopt with the engine's text
+// when the data base fails; an empty figure when there is no such article or
+// it has none.
+std::optional<std::optional<qint64>> leerStock(db::Connection &conexion, const QString &referencia, QString *error)
+{
+    auto fila = conexion.select(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
+    if (!fila) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (!fila->next() || fila->value(0).isNull())
+        return std::optional<qint64>();
+    return std::optional<qint64>(fila->value(0).toLongLong());
+}
+
+// Lowers the stock of an article by a whole number q in one statement when
+// the new figure fits the column; its values are q, the code, q. On 32 bits,
+// so that the test itself cannot overflow.
+const QString MoverSiCabe = QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - CAST(? AS integer) WHERE "
+                                           "COD_ART = ? AND STK_ART - CAST(? AS integer) BETWEEN -32768 AND 32767");
+
+// The rows moved by MoverSiCabe (0 when there is no such article, no figure
+// or no room); nullopt when the data base fails.
+std::optional<int> moverSiCabe(db::Connection &conexion, const QString &referencia, qint64 q)
+{
+    return conexion.execCount(MoverSiCabe, {int(q), referencia, int(q)});
+}
+
 }  // namespace
 
 bool Control_Stock(const Sesion &sesion)
@@ -41,12 +69,7 @@ std::optional<qint16> Unidades_Stock(double unidades, QString *error)
 
 bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q, QString *error)
 {
-    // The new figure must fit the column; the arithmetic is done on 32 bits
-    // so that the test itself cannot overflow.
-    const auto movidas = conexion.execCount(
-        QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - CAST(? AS integer) WHERE COD_ART = ? AND "
-                       "STK_ART - CAST(? AS integer) BETWEEN -32768 AND 32767"),
-        {int(q), referencia, int(q)});
+    const auto movidas = moverSiCabe(conexion, referencia, q);
     if (!movidas) {
         fallo(error, conexion.lastError());
         return false;
@@ -54,16 +77,64 @@ bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q,
     if (*movidas > 0)
         return true;
     // Nothing moved: no such article, no stock figure, or out of range.
-    auto fila = conexion.select(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
-    if (!fila) {
-        fallo(error, conexion.lastError());
+    const auto figura = leerStock(conexion, referencia, error);
+    if (!figura)
         return false;
-    }
-    if (!fila->next() || fila->value(0).isNull())
+    if (!*figura)
         return true;
     fallo(error, QStringLiteral("El stock del articulo %1 quedaria fuera del margen de -32768 a 32767.")
                      .arg(referencia));
     return false;
+}
+
+bool Restar_Unidades(db::Connection &conexion, const QList<Salida> &salidas, QString *error)
+{
+    std::optional<db::Statement> mover;
+    for (const Salida &s : salidas) {
+        const double u = s.unidades;
+        // The figure is whole, so unless the units end in exactly a half the
+        // new figure is the old one less the units rounded: one statement.
+        if (std::isfinite(u) && std::abs(u) < 70000 && std::abs(u - std::trunc(u)) != 0.5) {
+            if (!mover)
+                mover = conexion.prepare(MoverSiCabe);
+            const int q = int(std::llround(u));
+            if (!mover) {
+                fallo(error, conexion.lastError());
+                return false;
+            }
+            if (!mover->exec({q, s.referencia, q})) {
+                fallo(error, mover->lastError());
+                return false;
+            }
+            continue;
+        }
+        // A half: which way it rounds depends on the figure itself.
+        for (;;) {
+            const auto figura = leerStock(conexion, s.referencia, error);
+            if (!figura)
+                return false;
+            if (!*figura)
+                break;
+            const qint64 antes = **figura;
+            const double nuevo = double(antes) - u;
+            if (!std::isfinite(nuevo) || nuevo < double(Menor) - 0.5 || nuevo > double(Mayor) + 0.5)
+                break;
+            const qint64 entero = text::roundHalfEven(nuevo);
+            if (entero < Menor || entero > Mayor)
+                break;
+            const auto cambiadas = conexion.execCount(
+                QStringLiteral("UPDATE T_ALMACEN SET STK_ART = ? WHERE COD_ART = ? AND STK_ART = ?"),
+                {int(entero), s.referencia, int(antes)});
+            if (!cambiadas) {
+                fallo(error, conexion.lastError());
+                return false;
+            }
+            if (*cambiadas > 0)
+                break;
+            // Another station moved it meanwhile: again from its new figure.
+        }
+    }
+    return true;
 }
 
 std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error)

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "shell/sesion.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,18 @@ std::optional<qint16> Unidades_Stock(double unidades, QString *error);
 // figure, is left alone. False with a message when the data base fails or
 // the stock would leave -32768..32767; the stock is then unchanged.
 bool Restar_Stock(db::Connection &conexion, const QString &referencia, qint16 q, QString *error);
+
+// Lowers the stock of each article by its units with their decimals, the
+// new figure rounded to a whole number (halves to even: 9 less 2,5 gives 6).
+// An article that does not exist, has no stock figure, or whose new figure
+// would leave -32768..32767 is left alone. A figure read is the one
+// replaced, so a move another station makes meanwhile is never lost. False
+// with the engine's text only when the data base fails.
+struct Salida {
+    QString referencia;
+    double unidades = 0;
+};
+bool Restar_Unidades(db::Connection &conexion, const QList<Salida> &salidas, QString *error);
 
 // The stock move of a line accepted with `unidades` whose stored units were
 // `antes` (as a whole number; 0 for a new line): the article `referencia` is

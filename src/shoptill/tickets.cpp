@@ -85,6 +85,40 @@ std::optional<Valores> comprobar(const Cajas &c, bool avisar)
 
 qint64 Base_Primer_Numero(const QDate &hoy) { return qint64(hoy.year() % 100) * 1000000; }
 
+namespace {
+
+// Stores a header dated `ahora` with payment `formaPago` under the first
+// number after `desde` that no header or line carries. A number another
+// station has just stored gives way to the next one.
+std::optional<qint32> reservar(db::Connection &conexion, qint64 desde, const QDateTime &ahora,
+                               const QString &formaPago, QString *error)
+{
+    const QVariantList resto = {db::toDbDate(ahora.date()), db::toDbTime(ahora.time()), formaPago};
+    for (qint64 numero = desde + 1; numero <= std::numeric_limits<qint32>::max(); ++numero) {
+        const auto usado = enUso(conexion, numero, error);
+        if (!usado)
+            return std::nullopt;
+        if (*usado)
+            continue;
+        QVariantList valores = {numero};
+        valores << resto;
+        const auto puestas = conexion.execCount(
+            QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, ?, ?) "
+                           "ON CONFLICT (COD_FAC) DO NOTHING"),
+            valores);
+        if (!puestas) {
+            fallo(error, conexion.lastError());
+            return std::nullopt;
+        }
+        if (*puestas > 0)
+            return qint32(numero);
+    }
+    fallo(error, QStringLiteral("No quedan numeros de ticket libres"));
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<qint32> Nuevo_Ticket(db::Connection &conexion, const QDateTime &ahora, QString *error)
 {
     const QVariant mayor = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS"));
@@ -93,32 +127,42 @@ std::optional<qint32> Nuevo_Ticket(db::Connection &conexion, const QDateTime &ah
         return std::nullopt;
     }
     const qint64 base = mayor.isNull() ? Base_Primer_Numero(ahora.date()) : mayor.toLongLong();
-    const QVariantList resto = {db::toDbDate(ahora.date()), db::toDbTime(ahora.time()), QStringLiteral("Contado")};
-    for (qint64 numero = base + 1; numero <= std::numeric_limits<qint32>::max(); ++numero) {
-        const auto usado = enUso(conexion, numero, error);
-        if (!usado)
-            return std::nullopt;
-        if (*usado)
-            continue;
-        QVariantList valores = {numero};
-        valores << resto;
-        if (conexion.exec(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, "
-                                         "?, ?)"),
-                          valores))
-            return qint32(numero);
-        // Another station stored this number first: the next one. Any other
-        // failure is the data base's.
-        const QString motivo = conexion.lastError();
-        const auto ganado = enUso(conexion, numero, error);
-        if (!ganado)
-            return std::nullopt;
-        if (!*ganado) {
-            fallo(error, motivo);
-            return std::nullopt;
+    return reservar(conexion, base, ahora, QStringLiteral("Contado"), error);
+}
+
+std::optional<qint32> Nuevo_Ticket_Del_Ano(db::Connection &conexion, const QDateTime &ahora, const QString &formaPago,
+                                           QString *error)
+{
+    const int ano = ahora.date().year();
+    // Walks the numbers down from the highest: the year's tickets are
+    // normally the latest ones, so this stops at once however many are kept.
+    auto q = conexion.select(QStringLiteral("SELECT COD_FAC FROM T_TICKETS WHERE FEC_FAC >= ? AND FEC_FAC <= ? "
+                                            "ORDER BY COD_FAC DESC LIMIT 1"),
+                             {db::toDbDate(QDate(ano, 1, 1)), db::toDbDate(QDate(ano, 12, 31))});
+    if (!q) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    const qint64 base = q->next() ? q->value(0).toLongLong() : Base_Primer_Numero(ahora.date());
+    q.reset();
+    return reservar(conexion, base, ahora, formaPago, error);
+}
+
+bool Insertar_Lineas(db::Connection &conexion, qint32 numero, const QList<Linea_Nueva> &lineas, QString *error)
+{
+    auto insertar = conexion.prepare(QStringLiteral(
+        "INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, IVA_ART) VALUES (?, ?, ?, ?, ?, ?)"));
+    if (!insertar) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    for (const Linea_Nueva &l : lineas) {
+        if (!insertar->exec({numero, db::textOrNull(l.REF_ART), l.CON_ART, l.UNI_ART, l.PRE_ART.toVariant(), l.IVA_ART})) {
+            fallo(error, insertar->lastError());
+            return false;
         }
     }
-    fallo(error, QStringLiteral("No quedan numeros de ticket libres"));
-    return std::nullopt;
+    return true;
 }
 
 std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, QString *error)

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -29,6 +30,27 @@ qint64 Base_Primer_Numero(const QDate &hoy);
 // `ahora`'s date and time and the payment "Contado". nullopt with the
 // engine's text when the data base fails or no number is left.
 std::optional<qint32> Nuevo_Ticket(db::Connection &conexion, const QDateTime &ahora, QString *error);
+
+// A ticket of the bar till, numbered within the calendar year of `ahora`:
+// the highest number among the tickets dated in that year (from either till)
+// plus one, or yy000001 when the year has none; a number already in use
+// gives way to the next free one as above. The header carries `ahora`'s date
+// and time and `formaPago`. Meant to run inside the caller's transaction, so
+// that reading the highest number and storing the header go together.
+std::optional<qint32> Nuevo_Ticket_Del_Ano(db::Connection &conexion, const QDateTime &ahora, const QString &formaPago,
+                                           QString *error);
+
+// A line as a settlement writes it: the discount is left to its default (0).
+struct Linea_Nueva {
+    QString REF_ART;
+    QString CON_ART;
+    double UNI_ART = 0;
+    db::Money PRE_ART;
+    double IVA_ART = 0;
+};
+// Adds `lineas` to ticket `numero`, in their order. False with the engine's
+// text at the first that fails.
+bool Insertar_Lineas(db::Connection &conexion, qint32 numero, const QList<Linea_Nueva> &lineas, QString *error);
 
 // The header of a ticket as stored.
 struct Cabecera {

@@ -2,6 +2,7 @@
 
 #include "platform/print/printers.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -13,15 +14,27 @@ namespace {
 
 class HojaGuardada : public print::RecordingSurface {
 public:
-    HojaGuardada(std::vector<Trabajo> &destino, const QString &impresora) : destino_(destino), impresora_(impresora) {}
+    HojaGuardada(std::vector<Trabajo> &destino, const QString &impresora, const QString &cajon)
+        : destino_(destino), impresora_(impresora), cajon_(cajon)
+    {
+    }
     ~HojaGuardada() override
     {
-        destino_.push_back({impresora_, items(), orientation(), copies(), pageWidth(), pageHeight()});
+        destino_.push_back({impresora_, items(), orientation(), copies(), pageWidth(), pageHeight(), alTerminar_});
+    }
+    bool endDoc() override
+    {
+        QFile f(cajon_);
+        if (!cajon_.isEmpty() && f.open(QIODevice::ReadOnly))
+            alTerminar_ = f.readAll();
+        return RecordingSurface::endDoc();
     }
 
 private:
     std::vector<Trabajo> &destino_;
     QString impresora_;
+    QString cajon_;
+    QByteArray alTerminar_;
 };
 
 }  // namespace
@@ -87,7 +100,7 @@ Impresoras::Impresoras(const QStringList &nombres)
                 *error = QStringLiteral("No hay ninguna impresora llamada \"%1\"").arg(nombre);
             return nullptr;
         }
-        return std::make_unique<HojaGuardada>(trabajos, nombre);
+        return std::make_unique<HojaGuardada>(trabajos, nombre, puertoCajon);
     };
     print::setPrinterBackend(b);
 }

@@ -20,6 +20,8 @@ struct Trabajo {
     int copias = 1;
     double ancho = 0;  // page size in millimetres
     double alto = 0;
+    // What the drawer port file held when the job ended (see Impresoras).
+    QByteArray cajonAlTerminar;
 
     std::vector<print::RecordingSurface::Item> textos() const;
     // The number of the last page drawn.
@@ -57,6 +59,9 @@ public:
     Impresoras &operator=(const Impresoras &) = delete;
 
     std::vector<Trabajo> trabajos;
+    // A file standing for the cash-drawer port: when set, each job keeps
+    // what it held as the job ended, so a kick sent before the end shows.
+    QString puertoCajon;
 };
 
 }  // namespace testprint
