@@ -3,6 +3,7 @@
 #include "bartill/cuenta.h"
 #include "bartill/iconos.h"
 #include "bartill/ticketbar.h"
+#include "masterfiles/frmbuscararticulo.h"
 #include "printing/impresiones.h"
 #include "platform/os/processes.h"
 #include "platform/os/programfolder.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/keypad.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
+#include "shoptill/frmtickets.h"
+#include "shoptill/frmtpvtotal.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -138,6 +141,7 @@ FrmTPVBAR::FrmTPVBAR(FrmPadre &padre) : padre_(padre)
     crearFraArticuloManual();
     crearFraFinalTicket();
     crearVendedores();
+    crearMenu();
     Form_Load();
 }
 
@@ -255,6 +259,113 @@ void FrmTPVBAR::crearVendedores()
         colocar(b, 720 + 1320 * Lugar[i][1], 1200 + 960 * Lugar[i][0], 1365, 1000, 8.25);
         CmdVendedor[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { CmdVendedor_Click(i); });
+    }
+}
+
+void FrmTPVBAR::crearMenu()
+{
+    constexpr int Fila[2] = {7680, 8760};
+    constexpr int Columna[6] = {6240, 7440, 8640, 9840, 11040, 12240};
+    const struct {
+        int indice;
+        const char *palabra;
+        const char *icono;
+        const char *accesible;  // when the word alone does not tell it apart
+        int fila;
+        int columna;
+    } Botones[] = {{0, "Mesas Cuentas", "mesas", nullptr, 0, 0},
+                   {1, "Familias", "familias", nullptr, 0, 1},
+                   {2, "Cobrar", "cobrar_monedas", "Cobrar en efectivo sin ticket", 0, 5},
+                   {3, "Cobrar", "cobrar_ticket", "Cobrar en efectivo con ticket", 0, 4},
+                   {4, "Abrir Cajon", "cajon", nullptr, 1, 0},
+                   {5, "Cobrar", "cobrar_tarjeta", "Cobrar con tarjeta", 1, 4},
+                   {6, "Articulos", "articulos", nullptr, 1, 1},
+                   {7, "Tickets", "tickets", nullptr, 1, 5},
+                   {8, "Totales", "totales", nullptr, 0, 2},
+                   {9, "Articulo", "buscar", "Buscar Articulo", 1, 2},
+                   {11, "Articulo Manual", "manual", nullptr, 1, 3},
+                   {12, "Usuario", "usuario", nullptr, 0, 3}};
+    for (const auto &m : Botones) {
+        const QString palabra = QString::fromLatin1(m.palabra);
+        QToolButton *b = boton_imagen(QStringLiteral("CmdMenu_%1").arg(m.indice), QString::fromLatin1(m.icono),
+                                      QString(), m.accesible ? QString::fromLatin1(m.accesible) : palabra, this);
+        b->setText(palabra);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        colores(b, Qt::white, Qt::black);
+        fuente(b, QStringLiteral("Arial"), true);
+        colocar(b, Columna[m.columna], Fila[m.fila], 1215, 1095, 8);
+        CmdMenu[m.indice] = b;
+        connect(b, &QToolButton::clicked, this, [this, i = m.indice] { CmdMenu_Click(i); });
+    }
+}
+
+void FrmTPVBAR::CmdMenu_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        Abrir_Seleccion_Mesa();
+        break;
+    case 1:
+        // The main window's own item: the editor role, shown with the focus.
+        padre_.lanzar(QStringLiteral("Familias"));
+        break;
+    case 2:
+    case 3:
+    case 5: {
+        if (lineas_.isEmpty())
+            return;
+        const QString total = TxtTotal->text();
+        const QString formato = QStringLiteral("#,###0.00");
+        TxtTotalCaja->setText(total);
+        if (Index == 3) {
+            TxtEntregadoCaja->clear();
+            TxtDevolverCaja->setText((-db::Money::parse(total).value_or(db::Money())).format(formato));
+            CmdCajaImprimirTicket_Click();
+            CmdCajaEfectivo_Click();
+        } else {
+            TxtEntregadoCaja->setText(total);
+            TxtDevolverCaja->setText(db::Money().format(formato));
+            if (Index == 2) {
+                CmdCajaNoImprimirTicket_Click();
+                CmdCajaEfectivo_Click();
+            } else {
+                CmdCajaImprimirTicket_Click();
+                CmdCajaTarjeta_Click();
+            }
+        }
+        Colocar_Panel(FraFinalTicket);
+        break;
+    }
+    case 4: {
+        bool abrir = false;
+        Impresiones::Abrir_Cajon(padre_.sesion, abrir);
+        break;
+    }
+    case 6:
+        padre_.lanzar(QStringLiteral("Articulos"));
+        break;
+    case 7:
+        FrmTickets::Mostrar(padre_);
+        break;
+    case 8:
+        FrmTPVTotal::Mostrar(padre_);
+        break;
+    case 9: {
+        FrmBuscarArticulo &buscador = FrmBuscarArticulo::Instancia(padre_);
+        buscador.Llamado = QStringLiteral("TPVBAR");
+        buscador.setReceptor(this);
+        buscador.Mostrar();
+        buscador.TxtBuscarRef->setFocus();
+        break;
+    }
+    case 11:
+        Abrir_Articulo_Manual();
+        break;
+    case 12:
+        Colocar_Panel(FraVendedor);
+        break;
+    default:
+        break;
     }
 }
 

@@ -99,6 +99,8 @@ public:
     QLabel *LabelVENDEDOR = nullptr;
     std::array<QPushButton *, 9> CmdVendedor{};
     QToolButton *CmdVerTeclado = nullptr;
+    // The menu's picture buttons, by index (0 to 9, 11 and 12; 10 is none).
+    std::array<QToolButton *, 13> CmdMenu{};
 
     QTableView *DTA_Ticket = nullptr;
     QLineEdit *TxtTotal = nullptr;
@@ -160,6 +162,9 @@ public:
     void CmdVendedor_Click(int Index);
     void CmdVerTeclado_Click();
     void CmdCerrar_Click();
+    // The menu: a panel of the till, the cash drawer or another window, by
+    // the button's index. Says nothing; the windows it opens are not modal.
+    void CmdMenu_Click(int Index);
 
     void Command1_Click();
     void Command3_Click();
@@ -197,6 +202,7 @@ private:
     void crearFamilias();
     void crearCeldas();
     void crearVendedores();
+    void crearMenu();
     void Vaciar_Celda(int i);
     void crearLineas();
     void crearFraMesa();

@@ -41,6 +41,11 @@ QIcon Icono(const QString &nombre)
         fondo = QColor(0, 105, 92);
     else if (nombre == u"imprimir" || nombre == u"noimprimir")
         fondo = QColor(69, 90, 100);
+    else if (nombre.startsWith(u"cobrar") || nombre == u"cajon" || nombre == u"totales" || nombre == u"tickets")
+        fondo = QColor(0, 105, 92);
+    else if (nombre == u"mesas" || nombre == u"familias" || nombre == u"articulos" || nombre == u"buscar" ||
+             nombre == u"manual" || nombre == u"usuario")
+        fondo = QColor(94, 53, 177);
     else
         return {};
 
@@ -109,6 +114,84 @@ QIcon Icono(const QString &nombre)
             p.setPen(QPen(QColor(229, 57, 53), 9, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(20, 20), QPointF(76, 76));
         }
+    } else if (nombre.startsWith(u"cobrar")) {
+        // A cash register, with what it is paid with beside it.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(18, 44, 44, 30));
+        p.drawRect(QRectF(24, 30, 32, 12));
+        p.setBrush(fondo);
+        p.drawRect(QRectF(28, 33, 24, 6));
+        for (int col = 0; col < 3; ++col)
+            p.drawRect(QRectF(24 + col * 12, 50, 7, 6));
+        p.setBrush(Qt::white);
+        if (nombre == u"cobrar_monedas") {
+            p.setPen(QPen(fondo, 3));
+            for (int k = 0; k < 3; ++k)
+                p.drawEllipse(QPointF(72, 70 - k * 9), 10, 5);
+        } else if (nombre == u"cobrar_ticket") {
+            p.drawRect(QRectF(62, 18, 16, 28));
+            p.setBrush(fondo);
+            for (int k = 0; k < 3; ++k)
+                p.drawRect(QRectF(65, 23 + k * 7, 10, 3));
+        } else {
+            p.drawRoundedRect(QRectF(58, 56, 28, 20), 3, 3);
+            p.setBrush(fondo);
+            p.drawRect(QRectF(58, 60, 28, 4));
+        }
+    } else if (nombre == u"cajon") {
+        // A drawer pulled open.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(16, 46, 64, 26));
+        p.setBrush(fondo);
+        p.drawRect(QRectF(38, 56, 20, 5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(24, 26, 48, 16));
+    } else if (nombre == u"totales") {
+        // A sum sign.
+        p.setPen(trazo);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(68, 26), QPointF(30, 26), QPointF(52, 48), QPointF(30, 70), QPointF(68, 70)}));
+    } else if (nombre == u"tickets" || nombre == u"manual") {
+        // A sheet with lines, and for the manual article a pencil over it.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(28, 16, 40, 64));
+        p.setBrush(fondo);
+        for (int k = 0; k < 5; ++k)
+            p.drawRect(QRectF(34, 24 + k * 10, 28, 3));
+        if (nombre == u"manual") {
+            p.setPen(QPen(QColor(255, 193, 7), 8, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(50, 70), QPointF(78, 38));
+        }
+    } else if (nombre == u"mesas") {
+        // A table seen from the side.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(16, 34, 64, 10));
+        p.drawRect(QRectF(22, 44, 8, 32));
+        p.drawRect(QRectF(66, 44, 8, 32));
+    } else if (nombre == u"familias") {
+        // Three stacked boxes.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(18, 52, 28, 24));
+        p.drawRect(QRectF(50, 52, 28, 24));
+        p.drawRect(QRectF(34, 22, 28, 26));
+    } else if (nombre == u"articulos") {
+        // A box with its lid.
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(20, 40, 56, 36));
+        p.drawRect(QRectF(16, 26, 64, 12));
+        p.setBrush(fondo);
+        p.drawRect(QRectF(40, 48, 16, 5));
+    } else if (nombre == u"buscar") {
+        // A magnifying glass.
+        p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(42, 42), 18, 18);
+        p.drawLine(QPointF(56, 56), QPointF(76, 76));
+    } else if (nombre == u"usuario") {
+        // Head and shoulders.
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(48, 36), 14, 14);
+        p.drawChord(QRectF(22, 54, 52, 44), 0, 180 * 16);
     } else {
         const int giro = nombre == u"derecha" ? 0 : nombre == u"abajo" ? 90 : nombre == u"izquierda" ? 180 : 270;
         p.translate(Lado / 2.0, Lado / 2.0);

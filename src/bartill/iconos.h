@@ -8,7 +8,10 @@
 namespace BarTill {
 
 // "izquierda", "derecha", "arriba", "abajo", "aceptar", "cancelar",
-// "cerrar", "teclado"; a null icon for any other name.
+// "cerrar", "teclado", "tarjeta", "efectivo", "imprimir", "noimprimir"; the
+// menu's "mesas", "familias", "cobrar_monedas", "cobrar_ticket",
+// "cobrar_tarjeta", "cajon", "articulos", "tickets", "totales", "buscar",
+// "manual", "usuario"; a null icon for any other name.
 QIcon Icono(const QString &nombre);
 
 }  // namespace BarTill
