@@ -6,6 +6,7 @@
 #include "masterfiles/frmbuscararticulo.h"
 #include "masterfiles/frmfamilias.h"
 #include "masterfiles/ventanas.h"
+#include "platform/print/paintersurface.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -13,6 +14,7 @@
 #include "shoptill/frmtpvtotal.h"
 #include "support/firm.h"
 #include "support/impresoras.h"
+#include "support/pdf.h"
 #include "support/program_folder.h"
 
 #include <QAbstractItemModel>
@@ -130,6 +132,27 @@ protected:
     {
         return {w->TxtTotalCaja->text(), w->TxtEntregadoCaja->text(), w->TxtDevolverCaja->text(),
                 w->LblImprimoTicket->text(), w->LblFormaPago->text(), w->Forma_Pago_Cuenta};
+    }
+    // The job as the roll would come out of a printer: its texts and lines
+    // painted on a PDF of its page size.
+    testpdf::PdfText enPapel(const testprint::Trabajo &t)
+    {
+        const QString pdf = folder.file(QStringLiteral("ticket.pdf"));
+        {
+            auto papel = print::PainterSurface::forPdf(pdf);
+            papel->setPageSize(t.ancho, t.alto);
+            for (const auto &i : t.items) {
+                if (i.kind == print::RecordingSurface::Kind::Text) {
+                    papel->setFont(i.font);
+                    papel->moveTo(i.x, i.y);
+                    papel->printText(i.text);
+                } else if (i.kind == print::RecordingSurface::Kind::Line) {
+                    papel->drawLine(i.x, i.y, i.x2, i.y2, i.penWidth);
+                }
+            }
+            EXPECT_TRUE(papel->endDoc());
+        }
+        return testpdf::readPdf(pdf);
     }
     QWidget *activa() const
     {
@@ -356,6 +379,12 @@ TEST_F(MenuDb, TheRoadOfOneBarTable)
     EXPECT_EQ(textos.value(entregada + 1), QStringLiteral("20,00"));
     EXPECT_TRUE(textos.contains(QStringLiteral("7,50")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Factura Simplif. Num. : ") + numero));
+    const testpdf::PdfText papel = enPapel(t);
+    const testpdf::PdfWord *rotulo = papel.find(QStringLiteral("Entregada...:"));
+    const testpdf::PdfWord *importe = papel.find(QStringLiteral("20,00"));
+    ASSERT_TRUE(rotulo && importe) << papel.allWords();
+    EXPECT_NEAR(importe->yMin, rotulo->yMin, 1);  // on the same line
+    EXPECT_GT(importe->xMin, rotulo->xMax);
 
     menu(8);
     EXPECT_EQ(padre.hija<FrmTPVTotal>(), caja);
