@@ -1,6 +1,7 @@
 #include "printing/frmconfigimpresionlistados.h"
 
 #include "platform/print/printers.h"
+#include "printing/impresiones.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "shell/frmpadre.h"
@@ -93,14 +94,7 @@ FrmConfigImpresionListados *FrmConfigImpresionListados::Mostrar(FrmPadre &padre,
 
 void FrmConfigImpresionListados::Form_Load()
 {
-    CmbImpresora->clear();
-    CmbImpresora->addItems(print::installedPrinters());
-    if (CmbImpresora->count() > 0)
-        CmbImpresora->setCurrentIndex(0);
-    for (int i = 0; i < CmbImpresora->count(); ++i) {
-        if (CmbImpresora->itemText(i) == padre_.sesion.ImpresoraDefault)
-            CmbImpresora->setCurrentIndex(i);
-    }
+    Impresiones::Llenar_Impresoras(CmbImpresora, padre_.sesion.ImpresoraDefault);
 }
 
 void FrmConfigImpresionListados::CmdImprimir_Click()

@@ -186,14 +186,7 @@ void FrmImprimirFacturas::Form_Load()
     picture1_ = imagen(s, s.formato);
     picture2_ = imagen(s, s.Logo);
     ChkFacturaProforma->setVisible(T_Principal == QLatin1String("T_PRESUPUESTOS"));
-    CmbImpresora->clear();
-    CmbImpresora->addItems(print::installedPrinters());
-    if (CmbImpresora->count() > 0)
-        CmbImpresora->setCurrentIndex(0);
-    const QString preferida = facturasEnTicket() ? s.ImpresoraTickets : s.ImpresoraDefault;
-    const int i = CmbImpresora->findText(preferida, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0)
-        CmbImpresora->setCurrentIndex(i);
+    Impresiones::Llenar_Impresoras(CmbImpresora, facturasEnTicket() ? s.ImpresoraTickets : s.ImpresoraDefault);
     sdfPrice = DocumentoA4::Formato_Totales(s.Decimales);
 }
 
@@ -204,13 +197,8 @@ bool FrmImprimirFacturas::facturasEnTicket() const
 
 bool FrmImprimirFacturas::elegirImpresora()
 {
-    const QString elegida = CmbImpresora->currentText();
-    if (!print::installedPrinters().contains(elegida, Qt::CaseSensitive)) {
-        ui::msgBox(QStringLiteral("No se encuentra la impresora seleccionada"), ui::Buttons::Ok, ui::Icon::Critical, Titulo);
-        return false;
-    }
-    print::setCurrentPrinter(elegida);
-    return true;
+    return Impresiones::Elegir_Impresora(CmbImpresora->currentText(),
+                                         QStringLiteral("No se encuentra la impresora seleccionada"));
 }
 
 DocumentoA4::Resultado FrmImprimirFacturas::Imprimir_Factura_Ticket(db::Connection &conexion, qint64 numero,

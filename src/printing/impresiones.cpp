@@ -1,9 +1,12 @@
 #include "printing/impresiones.h"
 
+#include "platform/print/printers.h"
 #include "platform/print/surface.h"
+#include "platform/ui/dialogs.h"
 #include "shell/configuracion.h"
 #include "shell/sesion.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImageReader>
 
@@ -83,6 +86,27 @@ QStringList Partir_Texto(const QString &texto, int largo)
         piezas << pieza;
     }
     return piezas;
+}
+
+bool Elegir_Impresora(const QString &impresora, const QString &aviso)
+{
+    if (!print::installedPrinters().contains(impresora, Qt::CaseSensitive)) {
+        ui::msgBox(aviso, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
+        return false;
+    }
+    print::setCurrentPrinter(impresora);
+    return true;
+}
+
+void Llenar_Impresoras(QComboBox *lista, const QString &preferida)
+{
+    lista->clear();
+    lista->addItems(print::installedPrinters());
+    if (lista->count() > 0)
+        lista->setCurrentIndex(0);
+    const int i = lista->findText(preferida, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        lista->setCurrentIndex(i);
 }
 
 QImage Imagen_Programa(const Sesion &sesion, const QString &fichero)

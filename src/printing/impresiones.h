@@ -11,6 +11,8 @@
 
 struct Sesion;
 
+class QComboBox;
+
 namespace print {
 class Surface;
 }
@@ -22,6 +24,15 @@ namespace Impresiones {
 // (keeping that blank), so no word is split; a full-length piece with no
 // blank at all is cut at `largo`.
 QStringList Partir_Texto(const QString &texto, int largo);
+
+// Makes the printer called exactly `impresora` (letter case included) the
+// current printer. When none is installed by that name, tells `aviso`
+// (critical, title "Impresiones") and gives false.
+bool Elegir_Impresora(const QString &impresora, const QString &aviso);
+
+// Fills a printer list with the installed printers in the system's order,
+// the first selected, then the one called exactly `preferida` when there is.
+void Llenar_Impresoras(QComboBox *lista, const QString &preferida);
 
 // The picture file `fichero` of the program folder. Throws
 // std::runtime_error when it is missing or is not a picture.

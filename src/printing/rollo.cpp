@@ -34,16 +34,6 @@ void Cabecera(const Sesion &sesion, print::Surface &hoja, bool mini)
     }
 }
 
-bool Elegir_Impresora(const QString &impresora, const QString &aviso)
-{
-    if (!print::installedPrinters().contains(impresora, Qt::CaseSensitive)) {
-        ui::msgBox(aviso, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
-        return false;
-    }
-    print::setCurrentPrinter(impresora);
-    return true;
-}
-
 Ticket::Ticket(double ancho) : ancho_(ancho), hoja_(ancho, LargoMaximo) {}
 
 void Ticket::Avance(int lineas, const QString &texto)

@@ -31,10 +31,6 @@ void Texto(print::Surface &hoja, double x, double y, const QString &texto, Aline
 // logo that cannot be loaded is left out.
 void Cabecera(const Sesion &sesion, print::Surface &hoja, bool mini);
 
-// Makes the printer called exactly `impresora` (letter case included) the
-// current printer. When none is installed by that name, tells `aviso`
-// (critical, title "Impresiones") and gives false.
-bool Elegir_Impresora(const QString &impresora, const QString &aviso);
 
 class Ticket {
 public:

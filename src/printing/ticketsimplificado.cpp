@@ -270,7 +270,7 @@ bool Imprimir_En_Rollo(const Sesion &sesion, bool hayLineas, bool mini, const Av
                        const std::function<void(Rollo::Ticket &)> &dibujar)
 {
     const QString titulo = QStringLiteral("Impresiones");
-    if (!Rollo::Elegir_Impresora(sesion.ImpresoraTickets, avisos.sinImpresora))
+    if (!Impresiones::Elegir_Impresora(sesion.ImpresoraTickets, avisos.sinImpresora))
         return false;
     if (!hayLineas) {
         ui::msgBox(avisos.sinLineas, ui::Buttons::Ok, ui::Icon::Critical, titulo);

@@ -5,6 +5,7 @@
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
 #include "printing/documentoa4.h"
+#include "printing/impresiones.h"
 
 namespace CierreCaja {
 
@@ -111,7 +112,7 @@ void Dibujar_Cierre(const Sesion &sesion, const Figuras &f, bool mini, Rollo::Ti
 bool Imprimir(const Sesion &sesion, const Figuras &f, bool mini)
 {
     const QString titulo = QStringLiteral("Impresiones");
-    if (!Rollo::Elegir_Impresora(sesion.ImpresoraTickets, QStringLiteral("No se encuentra la impresora de tickets")))
+    if (!Impresiones::Elegir_Impresora(sesion.ImpresoraTickets, QStringLiteral("No se encuentra la impresora de tickets")))
         return false;
     if (f.articulos.empty()) {
         ui::msgBox(QStringLiteral("No hay nada que imprimir"), ui::Buttons::Ok, ui::Icon::Critical, titulo);

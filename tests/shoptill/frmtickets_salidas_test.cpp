@@ -57,16 +57,8 @@ protected:
             if (w != &padre)
                 w->close();
     }
-    void ejecutar(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        EXPECT_TRUE(c.exec(sql, valores)) << c.lastError().toStdString();
-    }
-    QVariant valor(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        return c.scalar(sql, valores);
-    }
+    void ejecutar(const QString &sql, const QVariantList &valores = {}) { testdb::ejecutar(padre.sesion, sql, valores); }
+    QVariant valor(const QString &sql, const QVariantList &valores = {}) { return testdb::valor(padre.sesion, sql, valores); }
     FrmTickets *abrir()
     {
         padre.accion(QStringLiteral("Mnu_TPV"))->trigger();

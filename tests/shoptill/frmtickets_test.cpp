@@ -55,16 +55,8 @@ protected:
                 w->close();
     }
 
-    void ejecutar(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        EXPECT_TRUE(c.exec(sql, valores)) << c.lastError().toStdString();
-    }
-    QVariant valor(const QString &sql, const QVariantList &valores = {})
-    {
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        return c.scalar(sql, valores);
-    }
+    void ejecutar(const QString &sql, const QVariantList &valores = {}) { testdb::ejecutar(padre.sesion, sql, valores); }
+    QVariant valor(const QString &sql, const QVariantList &valores = {}) { return testdb::valor(padre.sesion, sql, valores); }
     int stock(const char *codigo = "AB12")
     {
         return valor(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"), {QString::fromLatin1(codigo)})

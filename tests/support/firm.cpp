@@ -1,6 +1,7 @@
 #include "support/firm.h"
 
 #include "platform/db/connection.h"
+#include "shell/configuracion.h"
 #include "shell/instalacion.h"
 #include "shell/sesion.h"
 #include "support/testdb.h"
@@ -18,6 +19,18 @@ void openFirm(Sesion &sesion)
     sesion.DB_FILE = QStringLiteral("1.UDL");
     sesion.CFG_FILE = QStringLiteral("1.CFG");
     sesion.AnoActual = QStringLiteral("T_2026");
+}
+
+void ejecutar(const Sesion &sesion, const QString &sql, const QVariantList &valores)
+{
+    db::Connection c = Configuracion::Conexion_Empresa(sesion);
+    EXPECT_TRUE(c.exec(sql, valores)) << c.lastError().toStdString();
+}
+
+QVariant valor(const Sesion &sesion, const QString &sql, const QVariantList &valores)
+{
+    db::Connection c = Configuracion::Conexion_Empresa(sesion);
+    return c.scalar(sql, valores);
 }
 
 }  // namespace testdb

@@ -1,6 +1,10 @@
 #pragma once
 // The open firm the window tests work on.
 
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
 struct Sesion;
 
 namespace testdb {
@@ -10,5 +14,11 @@ namespace testdb {
 // "1.CFG", year 2026. Fails the test on error; call it through
 // ASSERT_NO_FATAL_FAILURE.
 void openFirm(Sesion &sesion);
+
+// Runs one statement on the open firm's data base, with its values bound;
+// a statement that does not run fails the test.
+void ejecutar(const Sesion &sesion, const QString &sql, const QVariantList &valores = {});
+// The first value of the first row of `sql`.
+QVariant valor(const Sesion &sesion, const QString &sql, const QVariantList &valores = {});
 
 }  // namespace testdb
