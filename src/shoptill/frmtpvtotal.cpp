@@ -1,5 +1,6 @@
 // The cash drawer window (see frmtpvtotal.h).
 #include "shoptill/frmtpvtotal.h"
+#include "platform/os/reloj.h"
 
 #include "platform/db/dates.h"
 #include "platform/os/processes.h"
@@ -77,7 +78,7 @@ void FrmTPVTotal::Form_Load()
     }
     Cargar_Historial();
     Mostrar_Estado_Caja();
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
 }
 
 std::optional<Caja::Lectura<Caja::Apertura>> FrmTPVTotal::leerCaja()
@@ -171,7 +172,7 @@ bool FrmTPVTotal::inicioSinCaja()
 
 void FrmTPVTotal::CmdConsultarCaja_Click()
 {
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     const auto caja = leerCaja();
     if (!caja)
         return;
@@ -194,7 +195,7 @@ void FrmTPVTotal::CmdConsultarCaja_Click()
 
 void FrmTPVTotal::CmdCerrarCaja_Click()
 {
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     const auto caja = leerCaja();
     if (!caja)
         return;
@@ -223,7 +224,7 @@ void FrmTPVTotal::CmdCerrarCaja_Click()
     // The period's end is taken, recorded and computed while no ticket line
     // can be written, so the figures are exactly those of the period.
     QString error;
-    const auto cierre = Caja::Cerrar(*conexion_, *caja->valor, QDate::currentDate(), *cambio, &error);
+    const auto cierre = Caja::Cerrar(*conexion_, *caja->valor, os::hoy(), *cambio, &error);
     if (!cierre) {
         fallo(error);
         return;
@@ -250,7 +251,7 @@ bool FrmTPVTotal::aceptar()
         aviso(MalFinal);
     else
         hecho = Calcular_Caja();
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     return hecho;
 }
 
@@ -289,7 +290,7 @@ void FrmTPVTotal::mostrarCalculo(const Caja::Calculo &r)
     const auto metalico = db::Money::parse(TxtTotal->text());
     const auto tarjeta = db::Money::parse(TxtTotalTarjeta->text());
     TxtTotalVentas->setText(metalico && tarjeta ? (*metalico + *tarjeta).format(Importe) : QString());
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
 }
 
 void FrmTPVTotal::TxtTotal_Change()
