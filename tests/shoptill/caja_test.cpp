@@ -4,6 +4,7 @@
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
 #include "shoptill/caja.h"
+#include "shoptill/facturar.h"
 #include "shoptill/tickets.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
@@ -220,6 +221,9 @@ TEST_F(CajaDb, EverySaleFallsInExactlyOnePeriod)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = 'A1'")), stock);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {vendido}).toInt(), 1);
     EXPECT_EQ(calcular(cierre->TICKET_APERTURA, cierre->TICKET_FINAL).metalico, euros("27"));
+    // Turning it into an invoice stays allowed.
+    const auto factura = Facturar::Convertir_Ticket_A_Factura(sesion, vendido, 7, QStringLiteral("Contado"), Hoy);
+    EXPECT_EQ(factura.estado, Facturar::Resultado::Estado::Hecho) << qPrintable(factura.error);
     // A ticket of the open period still changes.
     EXPECT_TRUE(Tickets::Aceptar_Linea(*c, sesion, Tickets::Nuevo_Ticket(*c, QDateTime::currentDateTime(), &error)
                                                            .value_or(0),
