@@ -137,8 +137,8 @@ int main(int argc, char **argv)
         abierta = Caja::Apertura{Base, db::Money()};
     };
     auto cerrar = [&] {
-        fallo |= !Caja::Calcular(c, abierta->ULTIMA_FRA_CAJA + 1, hasta, &error) ||
-                 !Caja::Cerrar(c, *abierta, hasta, QDate::currentDate(), db::Money(), &error);
+        // The closing computes its period itself.
+        fallo |= !Caja::Cerrar(c, *abierta, QDate::currentDate(), db::Money(), &error);
     };
     const struct {
         const char *nombre;

@@ -33,20 +33,30 @@ std::vector<TicketSimplificado::Tasa> Desglose_Iva(const QList<Preventas::Linea>
 }
 
 std::optional<Ticket> Cerrar_Cuenta(db::Connection &conexion, const Sesion &sesion, qint16 mesa,
-                                    const QString &formaPago, const QDateTime &ahora, QString *error)
+                                    const QString &formaPago, const QDateTime &ahora, QString *error,
+                                    const std::optional<QList<Preventas::Linea>> &mostradas)
 {
     db::Transaction transaccion(conexion);
     if (!transaccion.isActive())
         return fallo(error, conexion.lastError());
     QString motivo;
-    const auto lineas = Preventas::Lineas_Mesa(conexion, mesa, &motivo);
+    const auto lineas = Preventas::Tomar_Lineas(conexion, mesa, &motivo);
     if (!lineas)
         return fallo(error, motivo);
     Ticket ticket;
     ticket.ahora = ahora;
     ticket.Forma_Pago = formaPago;
-    if (lineas->isEmpty())
+    ticket.lineas = *lineas;
+    ticket.totales = Preventas::Totales_Lineas(*lineas);
+    // Leaving without a commit puts the lines back on the table.
+    if (lineas->isEmpty()) {
+        ticket.estado = Estado::Sin_Lineas;
         return ticket;
+    }
+    if (mostradas && *mostradas != *lineas) {
+        ticket.estado = Estado::Cambiada;
+        return ticket;
+    }
 
     const auto numero = Tickets::Nuevo_Ticket_Del_Ano(conexion, ahora, formaPago, &motivo);
     if (!numero)
@@ -63,21 +73,10 @@ std::optional<Ticket> Cerrar_Cuenta(db::Connection &conexion, const Sesion &sesi
         if (!Stock::Restar_Unidades(conexion, salidas, &motivo))
             return fallo(error, motivo);
     }
-    // Only the lines billed go: one another station adds meanwhile stays.
-    QStringList marcas;
-    QVariantList ids;
-    for (const Preventas::Linea &l : *lineas) {
-        marcas << QStringLiteral("?");
-        ids << l.ID_PREV;
-    }
-    if (!conexion.exec(QStringLiteral("DELETE FROM T_PREVENTAS WHERE ID_PREV IN (%1)").arg(marcas.join(u',')), ids))
-        return fallo(error, conexion.lastError());
     if (!transaccion.commit())
         return fallo(error, conexion.lastError());
 
     ticket.Numero_Ticket = QString::number(*numero);
-    ticket.lineas = *lineas;
-    ticket.totales = Preventas::Totales_Lineas(*lineas);
     ticket.tasas = Desglose_Iva(*lineas);
     return ticket;
 }

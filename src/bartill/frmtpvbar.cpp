@@ -18,6 +18,7 @@
 #include "shoptill/frmtickets.h"
 #include "shoptill/frmtpvtotal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <climits>
 #include <stdexcept>
@@ -312,8 +314,12 @@ void FrmTPVBAR::CmdMenu_Click(int Index)
     case 2:
     case 3:
     case 5: {
+        // The amount from the table as it stands now; the accept bills these
+        // lines and no others.
+        Refrescar(qMax(1, Posicion_Seleccionada()));
         if (lineas_.isEmpty())
             return;
+        lineasCobro_ = lineas_;
         const QString total = TxtTotal->text();
         const QString formato = QStringLiteral("#,###0.00");
         TxtTotalCaja->setText(total);
@@ -462,7 +468,10 @@ void FrmTPVBAR::crearFraMesa()
     CmdCancelarMesa = boton_imagen(QStringLiteral("CmdCancelarMesa"), QStringLiteral("cancelar"),
                                    QStringLiteral("Cancelar"), QString(), FraMesa);
     colocar(CmdCancelarMesa, 4080, 3600, 1215, 975);
-    connect(CmdAceptarMesa, &QToolButton::clicked, this, &FrmTPVBAR::CmdAceptarMesa_Click);
+    connect(CmdAceptarMesa, &QToolButton::clicked, this, [this] {
+        CmdAceptarMesa_Click();
+        Proteger_Toques();
+    });
     connect(CmdCancelarMesa, &QToolButton::clicked, this, &FrmTPVBAR::CmdCancelarMesa_Click);
 }
 
@@ -580,7 +589,10 @@ void FrmTPVBAR::crearFraFinalTicket()
     }
     colores(Command2, Qt::white, Qt::black);
     colores(CmdCancelarFin, Qt::white, Qt::black);
-    connect(Command2, &QToolButton::clicked, this, &FrmTPVBAR::Command2_Click);
+    connect(Command2, &QToolButton::clicked, this, [this] {
+        Command2_Click();
+        Proteger_Toques();
+    });
     connect(CmdCancelarFin, &QToolButton::clicked, this, &FrmTPVBAR::CmdCancelarFin_Click);
     connect(CmdCajaTarjeta, &QToolButton::clicked, this, &FrmTPVBAR::CmdCajaTarjeta_Click);
     connect(CmdCajaEfectivo, &QToolButton::clicked, this, &FrmTPVBAR::CmdCajaEfectivo_Click);
@@ -867,6 +879,39 @@ void FrmTPVBAR::recolocar()
     DTA_Ticket->verticalHeader()->setDefaultSectionSize(qMax(20, px(420)));
 }
 
+namespace {
+
+// Takes every press, release and double click that lands on it.
+class Escudo : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+}  // namespace
+
+void FrmTPVBAR::Proteger_Toques()
+{
+    if (!escudo_) {
+        escudo_ = new Escudo(this);
+        escudo_->setObjectName(QStringLiteral("EscudoToques"));
+        escudo_->hide();
+        relojEscudo_ = new QTimer(escudo_);
+        relojEscudo_->setSingleShot(true);
+        connect(relojEscudo_, &QTimer::timeout, escudo_, &QWidget::hide);
+    }
+    escudo_->setGeometry(rect());
+    escudo_->raise();
+    escudo_->show();
+    // A tap already waiting in the queue lands on the shield too: it is
+    // handled before the timer can run.
+    relojEscudo_->start(QApplication::doubleClickInterval());
+}
+
 void FrmTPVBAR::Colocar_Panel(QFrame *panel)
 {
     const QRect r = lugares_.value(panel).twips;
@@ -878,11 +923,16 @@ void FrmTPVBAR::Colocar_Panel(QFrame *panel)
 
 // ---- the lines of the current table ------------------------------------------
 
-void FrmTPVBAR::Ejecutar_Sentencia(const Preventas::Sentencia &sentencia)
+std::optional<int> FrmTPVBAR::Ejecutar_Sentencia(const Preventas::Sentencia &sentencia)
 {
-    // Reports nothing: a failed statement simply has no effect, and the views
-    // re-read afterwards show what the data base holds.
-    Configuracion::Ejecutar_SQL(padre_.sesion, sentencia.sql, sentencia.params);
+    // A write that did not happen is told: the waiter must not take a unit
+    // for served when the table does not hold it.
+    db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
+    const auto cambiadas = conexion.isOpen() ? conexion.execCount(sentencia.sql, sentencia.params) : std::nullopt;
+    if (!cambiadas)
+        ui::msgBox(QStringLiteral("No se ha podido grabar en la mesa.\n") + conexion.lastError(), ui::Buttons::Ok,
+                   ui::Icon::Critical);
+    return cambiadas;
 }
 
 void FrmTPVBAR::Refrescar(int posicion)
@@ -935,23 +985,22 @@ std::optional<Preventas::Linea> FrmTPVBAR::Linea_Seleccionada() const
 void FrmTPVBAR::Insertar_Articulo(const QString &COD_ARTiculo, const QString &Producto, double Precio, qint16 Iva)
 {
     const int posicion = Posicion_Seleccionada();
-    std::optional<Preventas::Linea> linea;
+    const db::Money precio = db::Money::fromDouble(Precio).value_or(db::Money());
+    std::optional<bool> nueva;
     try {
         if (!conexion_ || !conexion_->isOpen())
             throw std::runtime_error(conexion_ ? conexion_->lastError().toStdString() : std::string());
-        linea = Preventas::Buscar_Linea(*conexion_, Mesa_Actual, COD_ARTiculo);
+        nueva = Preventas::Servir_Articulo(
+            *conexion_, [this](const Preventas::Sentencia &s) { return Ejecutar_Sentencia(s); }, Mesa_Actual,
+            COD_ARTiculo, Producto, precio, Iva);
     } catch (const std::exception &e) {
         ui::msgBox(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    if (linea) {
-        // The stored description and price stay: only the units change.
-        Ejecutar_Sentencia(Preventas::Sumar_Unidad(linea->ID_PREV));
+    if (!nueva || !*nueva) {
         Refrescar(posicion);
         return;
     }
-    const db::Money precio = db::Money::fromDouble(Precio).value_or(db::Money());
-    Ejecutar_Sentencia(Preventas::Nueva_Linea(Mesa_Actual, COD_ARTiculo, Producto, 1, precio, Iva));
     Refrescar(-1);
     if (text::parseNumber(padre_.sesion.INDICARUNIDADESTPVBAR) == 1.0)
         CmdModificarUnidades_Click();
@@ -970,7 +1019,8 @@ void FrmTPVBAR::Command1_Click()
         return;
     const int posicion = Posicion_Seleccionada();
     for (const Preventas::Sentencia &s : Preventas::Quitar_Unidad(linea->ID_PREV))
-        Ejecutar_Sentencia(s);
+        if (!Ejecutar_Sentencia(s))
+            break;
     Refrescar(posicion);
     const bool sigue = std::any_of(lineas_.cbegin(), lineas_.cend(),
                                    [&](const Preventas::Linea &l) { return l.ID_PREV == linea->ID_PREV; });
@@ -1099,6 +1149,11 @@ void FrmTPVBAR::CmdTecladoCaja_Click(int Index)
     } else {
         TxtEntregadoCaja->setText(ui::keypadText(TxtEntregadoCaja->text(), Index));
     }
+    Calcular_Cambio();
+}
+
+void FrmTPVBAR::Calcular_Cambio()
+{
     if (TxtEntregadoCaja->text().isEmpty())
         return;
     const auto entregado = db::Money::parse(TxtEntregadoCaja->text());
@@ -1164,12 +1219,30 @@ void FrmTPVBAR::CmdCancelarFin_Click()
 {
     TxtEntregadoCaja->clear();
     FraFinalTicket->hide();
+    lineasCobro_.reset();
 }
 
 void FrmTPVBAR::Command2_Click()
 {
-    if (Cerrar_Cuenta())
+    if (Cerrar_Cuenta()) {
         FraFinalTicket->hide();
+        lineasCobro_.reset();
+    }
+}
+
+void FrmTPVBAR::Mostrar_Importe_Cobro(const Preventas::Totales &totales)
+{
+    const QString antes = TxtTotalCaja->text();
+    const QString total = totales.TOTAL.value_or(db::Money()).format(QStringLiteral("#,###0.00"));
+    TxtTotalCaja->setText(total);
+    if (TxtEntregadoCaja->text().isEmpty()) {
+        TxtDevolverCaja->setText((-totales.TOTAL.value_or(db::Money())).format(QStringLiteral("#,###0.00")));
+        return;
+    }
+    // A tendered amount still at the amount due follows it; one typed stays.
+    if (TxtEntregadoCaja->text() == antes)
+        TxtEntregadoCaja->setText(total);
+    Calcular_Cambio();
 }
 
 bool FrmTPVBAR::Cerrar_Cuenta()
@@ -1180,17 +1253,30 @@ bool FrmTPVBAR::Cerrar_Cuenta()
     if (!conexion_ || !conexion_->isOpen())
         error = conexion_ ? conexion_->lastError() : QString();
     else
-        ticket = Cuenta::Cerrar_Cuenta(*conexion_, sesion, Mesa_Actual, Forma_Pago_Cuenta, Reloj(), &error);
+        ticket = Cuenta::Cerrar_Cuenta(*conexion_, sesion, Mesa_Actual, Forma_Pago_Cuenta, Reloj(), &error,
+                                       lineasCobro_);
     if (!ticket) {
         // Nothing was stored: the table keeps its lines and the panel stays.
         ui::msgBox(QStringLiteral("No se ha podido cerrar la cuenta.\n") + error, ui::Buttons::Ok, ui::Icon::Critical);
         Refrescar(Posicion_Seleccionada());
         return false;
     }
-    if (ticket->Numero_Ticket.isEmpty()) {
-        // The table had no line left: there is nothing to settle.
+    if (ticket->estado == Cuenta::Estado::Sin_Lineas) {
         Refrescar(1);
+        ui::msgBox(QStringLiteral("La mesa no tiene ninguna linea que cobrar."), ui::Buttons::Ok,
+                   ui::Icon::Exclamation);
         return true;
+    }
+    if (ticket->estado == Cuenta::Estado::Cambiada) {
+        // Another table, or lines changed meanwhile: the panel shows what the
+        // table now owes and the waiter accepts that again.
+        Refrescar(1);
+        lineasCobro_ = lineas_;
+        Mostrar_Importe_Cobro(Preventas::Totales_Lineas(lineas_));
+        ui::msgBox(QStringLiteral("La mesa ha cambiado desde que se mostro el importe: no se ha cobrado nada.\n"
+                                  "Compruebe el nuevo importe y vuelva a aceptar."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
     }
     LblUltimaCuenta->setText(QStringLiteral("Ultima Operacion: ") +
                              ticket->totales.TOTAL.value_or(db::Money()).format(QStringLiteral("#,###0.00")));

@@ -32,6 +32,7 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
+class QTimer;
 class QToolButton;
 
 // A label or picture that answers a touch, as the till's cells do.
@@ -213,15 +214,27 @@ private:
     // `bajaCE` twips.
     void crearTeclado(QFrame *panel, const char *nombre, int x, int y, int bajaCE,
                       std::array<QPushButton *, 12> &teclas, void (FrmTPVBAR::*pulsada)(int));
-    void Ejecutar_Sentencia(const Preventas::Sentencia &sentencia);
+    // Runs one statement on a connection of its own and gives the rows it
+    // changed; a failure is told to the waiter (nullopt).
+    std::optional<int> Ejecutar_Sentencia(const Preventas::Sentencia &sentencia);
     // Re-queries the lines and totals of the current table and selects the
     // line at ordinal `posicion` (from 1; the first when out of range), the
     // last with -1, none with 0 when the table is empty.
     void Refrescar(int posicion = 1);
     int Posicion_Seleccionada() const;
     void Aceptar_Linea(bool unidades);
-    // The settlement of the current table; false when nothing could be stored.
+    // The settlement of the current table; false when the panel must stay
+    // (nothing could be stored, or the table changed since its amount showed).
     bool Cerrar_Cuenta();
+    // The payment panel showing what the table owes now: the amount, and the
+    // change of the tendered amount against it.
+    void Mostrar_Importe_Cobro(const Preventas::Totales &totales);
+    // The change: tendered less due, when something is tendered.
+    void Calcular_Cambio();
+    // Keeps every touch off the window for a double-tap's time, so that the
+    // second tap of an accept never reaches what lies under the panel it
+    // closed.
+    void Proteger_Toques();
 
     // Puts `w` at a place of the layout in twips, within its parent (the
     // window or a panel), with its font's size in points at the Part's size.
@@ -236,6 +249,11 @@ private:
     std::optional<db::Connection> conexion_;
     QStandardItemModel *modelo_ = nullptr;
     QList<Preventas::Linea> lineas_;
+    // The lines whose amount the payment panel shows, from when the menu
+    // filled it; the accept bills exactly these.
+    std::optional<QList<Preventas::Linea>> lineasCobro_;
+    QWidget *escudo_ = nullptr;
+    QTimer *relojEscudo_ = nullptr;
     // The families as last read, and the articles of the family chosen.
     QStringList familias_;
     struct Articulo {

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -52,20 +53,35 @@ std::optional<qint16> Leer_Mesa(const QString &tecleado, QString *error)
     return qint16(entero);
 }
 
-std::optional<QList<Linea>> Lineas_Mesa(db::Connection &conexion, qint16 mesa, QString *error)
+namespace {
+
+// The lines a statement on table `mesa` gives, by the order they were added.
+std::optional<QList<Linea>> lineas(db::Connection &conexion, const QString &sql, qint16 mesa, QString *error)
 {
-    auto q = conexion.select(
-        QStringLiteral("SELECT %1 FROM T_PREVENTAS WHERE MESA_PREV = ? ORDER BY ID_PREV").arg(Columnas),
-        {Texto_Mesa(mesa)});
+    auto q = conexion.select(sql.arg(Columnas), {Texto_Mesa(mesa)});
     if (!q) {
         if (error)
             *error = conexion.lastError();
         return std::nullopt;
     }
-    QList<Linea> lineas;
+    QList<Linea> leidas;
     while (q->next())
-        lineas.append(leer(*q));
-    return lineas;
+        leidas.append(leer(*q));
+    std::sort(leidas.begin(), leidas.end(), [](const Linea &a, const Linea &b) { return a.ID_PREV < b.ID_PREV; });
+    return leidas;
+}
+
+}  // namespace
+
+std::optional<QList<Linea>> Lineas_Mesa(db::Connection &conexion, qint16 mesa, QString *error)
+{
+    return lineas(conexion, QStringLiteral("SELECT %1 FROM T_PREVENTAS WHERE MESA_PREV = ? ORDER BY ID_PREV"), mesa,
+                  error);
+}
+
+std::optional<QList<Linea>> Tomar_Lineas(db::Connection &conexion, qint16 mesa, QString *error)
+{
+    return lineas(conexion, QStringLiteral("DELETE FROM T_PREVENTAS WHERE MESA_PREV = ? RETURNING %1"), mesa, error);
 }
 
 std::optional<Linea> Buscar_Linea(db::Connection &conexion, qint16 mesa, const QString &codigo)
@@ -135,6 +151,22 @@ Sentencia Cambiar_Unidades(qint64 id, double unidades)
 Sentencia Cambiar_Precio(qint64 id, db::Money precio)
 {
     return {QStringLiteral("UPDATE T_PREVENTAS SET PVP_PREV = ? WHERE ID_PREV = ?"), {precio.toVariant(), id}};
+}
+
+std::optional<bool> Servir_Articulo(db::Connection &conexion, const Ejecutor &ejecutar, qint16 mesa,
+                                    const QString &codigo, const QString &descripcion, db::Money precio, double iva)
+{
+    if (const auto linea = Buscar_Linea(conexion, mesa, codigo)) {
+        // The stored description and price stay: only the units change.
+        const auto cambiadas = ejecutar(Sumar_Unidad(linea->ID_PREV));
+        if (!cambiadas)
+            return std::nullopt;
+        if (*cambiadas > 0)
+            return false;
+    }
+    if (!ejecutar(Nueva_Linea(mesa, codigo, descripcion, 1, precio, iva)))
+        return std::nullopt;
+    return true;
 }
 
 std::optional<Sentencia> Articulo_Manual(qint16 mesa, const Manual &cajas)

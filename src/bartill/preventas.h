@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace Preventas {
@@ -29,6 +30,8 @@ struct Linea {
     double UNID_PREV = 0;
     db::Money PVP_PREV;  // unit price, VAT included
     double IVA_PREV = 0;  // percent
+
+    bool operator==(const Linea &) const = default;
 };
 
 // One statement with its values, bound in order to its '?' marks.
@@ -59,6 +62,14 @@ std::optional<qint16> Leer_Mesa(const QString &tecleado, QString *error);
 // engine's text on failure.
 std::optional<QList<Linea>> Lineas_Mesa(db::Connection &conexion, qint16 mesa, QString *error);
 
+// Takes every line of table `mesa` off the table and gives them, in the
+// order they were added: what the delete itself removed, so that a line
+// another station adds or changes meanwhile is either taken whole, as it
+// then stands, or left on the table. Meant to run inside the caller's
+// transaction (a rollback puts the lines back). nullopt with the engine's
+// text on failure.
+std::optional<QList<Linea>> Tomar_Lineas(db::Connection &conexion, qint16 mesa, QString *error);
+
 // The first line (in the order they were added) of table `mesa` with code
 // `codigo`; nullopt when there is none. Throws std::runtime_error when the
 // query fails.
@@ -84,6 +95,18 @@ QList<Sentencia> Quitar_Unidad(qint64 id);
 Sentencia Borrar_Linea(qint64 id);
 Sentencia Cambiar_Unidades(qint64 id, double unidades);
 Sentencia Cambiar_Precio(qint64 id, db::Money precio);
+
+// Runs one statement and gives the rows it changed; nullopt when it failed.
+using Ejecutor = std::function<std::optional<int>(const Sentencia &)>;
+
+// One unit of an article served at table `mesa`: a unit more on its first
+// line there, or, when there is none (or it went, settled by another
+// station, between the look-up and the write), a new line of 1 unit with
+// the description, price and rate given. The look-up runs on `conexion`,
+// the writes through `ejecutar`. Whether a new line was added; nullopt when
+// a write failed. Throws std::runtime_error when the look-up fails.
+std::optional<bool> Servir_Articulo(db::Connection &conexion, const Ejecutor &ejecutar, qint16 mesa,
+                                    const QString &codigo, const QString &descripcion, db::Money precio, double iva);
 
 // The boxes of the manual article as typed.
 struct Manual {

@@ -39,15 +39,50 @@ Lectura<Apertura> Leer_Caja(db::Connection &conexion)
 Lectura<qint32> Ultimo_Ticket(db::Connection &conexion)
 {
     Lectura<qint32> r;
-    const QVariant mayor = conexion.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS"));
-    if (!mayor.isValid()) {
+    // Down the numbers' index: the latest tickets normally have lines, so
+    // this stops at once.
+    auto q = conexion.select(QStringLiteral("SELECT COD_FAC FROM T_TICKETS T WHERE EXISTS (SELECT 1 FROM T_ARTTICK L "
+                                            "WHERE L.COD_ART = T.COD_FAC) ORDER BY COD_FAC DESC LIMIT 1"));
+    if (!q) {
         r.error = conexion.lastError();
         return r;
     }
     r.ok = true;
-    if (!mayor.isNull())
-        r.valor = mayor.toInt();
+    if (q->next())
+        r.valor = q->value(0).toInt();
     return r;
+}
+
+std::optional<qint64> Ultimo_Numero_Cerrado(db::Connection &conexion, QString *error)
+{
+    const QVariant mayor = conexion.scalar(QStringLiteral(
+        "SELECT MAX(N) FROM (SELECT MAX(ULTIMA_FRA_CAJA) AS N FROM T_CAJA UNION ALL SELECT MAX(TICKET_FINAL) FROM "
+        "T_HISTORIALCAJA) X"));
+    if (!mayor.isValid()) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    return mayor.isNull() ? 0 : mayor.toLongLong();
+}
+
+bool Comprobar_Abierto(db::Connection &conexion, qint32 numero, QString *error)
+{
+    auto q = conexion.select(QStringLiteral("SELECT ID, FECHA FROM T_HISTORIALCAJA WHERE TICKET_APERTURA <= ? AND "
+                                            "TICKET_FINAL >= ? ORDER BY ID LIMIT 1"),
+                             {numero, numero});
+    if (!q) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    if (!q->next())
+        return true;
+    const auto fecha = db::fromDbDate(q->value(1));
+    fallo(error, QStringLiteral("El ticket %1 pertenece al cierre de caja numero %2%3, ya hecho: no se puede "
+                                "modificar ni borrar.")
+                     .arg(numero)
+                     .arg(q->value(0).toInt())
+                     .arg(fecha ? QStringLiteral(" del ") + fecha->toString(QStringLiteral("dd/MM/yyyy")) : QString()));
+    return false;
 }
 
 namespace {
@@ -91,15 +126,15 @@ bool Vaciar_Copia(db::Connection &conexion, QString *error)
     return false;
 }
 
-std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 hasta, QString *error)
+namespace {
+
+// The computation, inside the caller's transaction.
+std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 hasta, QString *error)
 {
     const auto falla = [&]() -> std::optional<Calculo> {
         fallo(error, conexion.lastError());
         return std::nullopt;
     };
-    db::Transaction t(conexion);
-    if (!t.isActive())
-        return falla();
     const QString cerrojo = db::lockTableStatement(conexion.engine(), QStringLiteral("T_ARTTICKTOTAL"));
     if (!cerrojo.isEmpty() && !conexion.exec(cerrojo))
         return falla();
@@ -148,20 +183,40 @@ std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 h
     while (iva->next())
         c.tasas.push_back({iva->value(0).toDouble(), db::Money::fromVariant(iva->value(1)).value_or(db::Money()),
                            db::Money::fromVariant(iva->value(2)).value_or(db::Money()), iva->value(3).toDouble()});
-    if (!t.commit())
-        return falla();
     return c;
 }
 
-std::optional<qint32> Cerrar(db::Connection &conexion, const Apertura &abierta, qint32 hasta, const QDate &hoy,
-                             db::Money cambio, QString *error)
+}  // namespace
+
+std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 hasta, QString *error)
 {
-    const auto falla = [&]() -> std::optional<qint32> {
+    db::Transaction t(conexion);
+    if (!t.isActive()) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    auto c = calcular(conexion, desde, hasta, error);
+    if (c && !t.commit()) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::optional<Cierre> Cerrar(db::Connection &conexion, const Apertura &abierta, const QDate &hoy, db::Money cambio,
+                             QString *error)
+{
+    const auto falla = [&]() -> std::optional<Cierre> {
         fallo(error, conexion.lastError());
         return std::nullopt;
     };
     db::Transaction t(conexion);
     if (!t.isActive())
+        return falla();
+    // No line is written while the period's end is taken and recorded: a
+    // writer that comes after sees the closing (Comprobar_Abierto).
+    const QString cerrojo = db::lockTableStatement(conexion.engine(), QStringLiteral("T_ARTTICK"));
+    if (!cerrojo.isEmpty() && !conexion.exec(cerrojo))
         return falla();
     // The period closed is the one read: another station may have closed or
     // reopened it since.
@@ -173,14 +228,27 @@ std::optional<qint32> Cerrar(db::Connection &conexion, const Apertura &abierta, 
         fallo(error, QStringLiteral("La caja se ha abierto o cerrado desde otro puesto"));
         return std::nullopt;
     }
+    const auto ultimo = Ultimo_Ticket(conexion);
+    if (!ultimo.ok) {
+        fallo(error, ultimo.error);
+        return std::nullopt;
+    }
+    Cierre cierre;
+    cierre.TICKET_APERTURA = qint64(abierta.ULTIMA_FRA_CAJA) + 1;
+    cierre.TICKET_FINAL = qMax(abierta.ULTIMA_FRA_CAJA, ultimo.valor.value_or(abierta.ULTIMA_FRA_CAJA));
     if (!conexion.exec(QStringLiteral("INSERT INTO T_HISTORIALCAJA (TICKET_APERTURA, TICKET_FINAL, FECHA) VALUES (?, "
                                       "?, ?)"),
-                       {qint64(abierta.ULTIMA_FRA_CAJA) + 1, hasta, db::toDbDate(hoy)}))
+                       {cierre.TICKET_APERTURA, cierre.TICKET_FINAL, db::toDbDate(hoy)}))
         return falla();
+    auto calculo = calcular(conexion, cierre.TICKET_APERTURA, cierre.TICKET_FINAL, error);
+    if (!calculo)
+        return std::nullopt;
+    cierre.calculo = std::move(*calculo);
     const QVariant id = conexion.scalar(QStringLiteral("SELECT MAX(ID) FROM T_HISTORIALCAJA"));
-    if (!id.isValid() || !guardarApertura(conexion, hasta, cambio) || !t.commit())
+    if (!id.isValid() || !guardarApertura(conexion, cierre.TICKET_FINAL, cambio) || !t.commit())
         return falla();
-    return id.toInt();
+    cierre.ID = id.toInt();
+    return cierre;
 }
 
 QString Consulta_Historial()

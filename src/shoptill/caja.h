@@ -1,10 +1,12 @@
 #pragma once
 // The cash drawer of the tills. A cash period is a range of ticket numbers,
-// never of dates: it starts after the highest ticket number that existed when
-// the drawer was opened and ends at the highest one at the moment it is
-// consulted or closed, whichever till wrote the tickets. T_CAJA holds the
-// open period, T_HISTORIALCAJA one row per closing, T_ARTTICKTOTAL the lines
-// of the range last computed.
+// never of dates: it starts after the highest ticket number that had lines
+// when the drawer was opened and ends at the highest one with lines at the
+// moment it is consulted or closed, whichever till wrote the tickets. Every
+// sale falls in exactly one period: a ticket of a closed period can no
+// longer change, and a new ticket is numbered above every closed range.
+// T_CAJA holds the open period, T_HISTORIALCAJA one row per closing,
+// T_ARTTICKTOTAL the lines of the range last computed.
 //
 // Every change is one transaction: an opening replaces the open period
 // whole, a closing writes its history row and the next period together, and
@@ -39,8 +41,22 @@ struct Lectura {
 // The open drawer; none when it is not open.
 Lectura<Apertura> Leer_Caja(db::Connection &conexion);
 
-// The highest ticket number of T_TICKETS; none when there is no ticket.
+// The highest number of a ticket that has lines; none when there is none.
+// A ticket started but not yet rung up is not a sale yet: its lines, when
+// they come, belong to the period open then.
 Lectura<qint32> Ultimo_Ticket(db::Connection &conexion);
+
+// The highest ticket number the drawer has left behind: the last ticket
+// before the open period or the last of a closing, 0 when there is none. A
+// new ticket takes a number above it. nullopt with `error` on failure.
+std::optional<qint64> Ultimo_Numero_Cerrado(db::Connection &conexion, QString *error);
+
+// Whether ticket `numero` may still change: false, with the reason for the
+// clerk in `error`, when it lies in a closed period (or the data base
+// failed). Writers call it inside their transaction after their own write to
+// the ticket's lines, so that a closing running at the same time is either
+// seen or waits for them.
+bool Comprobar_Abierto(db::Connection &conexion, qint32 numero, QString *error);
 
 // Opens a new period with `cambio` in the drawer, replacing the open one:
 // it starts after the current highest ticket (0 with no ticket at all).
@@ -82,14 +98,25 @@ std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 h
 // Empties the scratch copy.
 bool Vaciar_Copia(db::Connection &conexion, QString *error);
 
-// The closing of the open period `abierta` on `hoy`, up to ticket `hasta`:
-// the history row (first ticket, last ticket, date) and the next period,
-// starting after `hasta` with `cambio`, in one transaction. Refused, with
-// nothing written, when the open period is no longer `abierta` (another
-// station opened or closed it meanwhile). The history row's ID; nullopt with
-// `error` when nothing was written.
-std::optional<qint32> Cerrar(db::Connection &conexion, const Apertura &abierta, qint32 hasta, const QDate &hoy,
-                             db::Money cambio, QString *error);
+// A closing as recorded, with the figures of the period it closed.
+struct Cierre {
+    qint32 ID = 0;
+    qint64 TICKET_APERTURA = 0;
+    qint32 TICKET_FINAL = 0;
+    Calculo calculo;
+};
+
+// The closing of the open period `abierta` on `hoy`, in one transaction
+// during which no station can write ticket lines: the period ends at the
+// highest ticket with lines (Ultimo_Ticket; the period's own start when
+// there is none since), its history row (first ticket, last ticket, date)
+// is written, its figures are computed (as Calcular does) and the next
+// period starts after it with `cambio`. Refused,
+// with nothing written, when the open period is no longer `abierta`
+// (another station opened or closed it meanwhile). nullopt with `error` when
+// nothing was written.
+std::optional<Cierre> Cerrar(db::Connection &conexion, const Apertura &abierta, const QDate &hoy, db::Money cambio,
+                             QString *error);
 
 // The history list's statement: every column, newest date first and, on one
 // date, the latest closing first.

@@ -221,18 +221,18 @@ void FrmTPVTotal::CmdCerrarCaja_Click()
     const auto cambio = cambioTeclado();
     if (!cambio)
         return;
-    TxtTicketIni->setText(QString::number(qint64(caja->valor->ULTIMA_FRA_CAJA) + 1));
-    const auto ultimo = ultimoTicket();
-    if (!ultimo)
-        return;
-    TxtTicketFin->setText(QString::number(*ultimo));
-    if (!aceptar())
-        return;
+    // The period's end is taken, recorded and computed while no ticket line
+    // can be written, so the figures are exactly those of the period.
     QString error;
-    if (!Caja::Cerrar(*conexion_, *caja->valor, *ultimo, os::hoy(), *cambio, &error)) {
+    const auto cierre = Caja::Cerrar(*conexion_, *caja->valor, os::hoy(), *cambio, &error);
+    if (!cierre) {
         fallo(error);
         return;
     }
+    TxtCantidadCambio->setText(caja->valor->CAMBIO_INICIAL_CAJA.format(QStringLiteral("##,##0.00")));
+    TxtTicketIni->setText(QString::number(cierre->TICKET_APERTURA));
+    TxtTicketFin->setText(QString::number(cierre->TICKET_FINAL));
+    mostrarCalculo(cierre->calculo);
     Cargar_Historial();
     if (ui::msgBox(QStringLiteral("¿Desea imprimir el cierre de caja en papel?"), ui::Buttons::YesNo) ==
         ui::Answer::Yes)
@@ -266,8 +266,14 @@ bool FrmTPVTotal::Calcular_Caja()
         fallo(error);
         return false;
     }
-    articulos_ = r->articulos;
-    tasas_ = r->tasas;
+    mostrarCalculo(*r);
+    return true;
+}
+
+void FrmTPVTotal::mostrarCalculo(const Caja::Calculo &r)
+{
+    articulos_ = r.articulos;
+    tasas_ = r.tasas;
     ADO_Consulta->removeRows(0, ADO_Consulta->rowCount());
     for (const Caja::Articulo &a : articulos_) {
         QList<QStandardItem *> fila;
@@ -278,14 +284,13 @@ bool FrmTPVTotal::Calcular_Caja()
         fila[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ADO_Consulta->appendRow(fila);
     }
-    TxtTotal->setText(r->metalico.format(Importe));
-    TxtTotalTarjeta->setText(r->tarjeta.format(Importe));
+    TxtTotal->setText(r.metalico.format(Importe));
+    TxtTotalTarjeta->setText(r.tarjeta.format(Importe));
     // The sum of the two figures as shown.
     const auto metalico = db::Money::parse(TxtTotal->text());
     const auto tarjeta = db::Money::parse(TxtTotalTarjeta->text());
     TxtTotalVentas->setText(metalico && tarjeta ? (*metalico + *tarjeta).format(Importe) : QString());
     Fecha_Cierre = os::hoy();
-    return true;
 }
 
 void FrmTPVTotal::TxtTotal_Change()

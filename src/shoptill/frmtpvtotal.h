@@ -82,6 +82,8 @@ private:
     void Mostrar_Estado_Caja();
     // Computes the range of the two boxes; false when it was not computed.
     bool Calcular_Caja();
+    // Shows the figures of a computation: the list, the sales, Fecha_Cierre today.
+    void mostrarCalculo(const Caja::Calculo &r);
     // The range boxes checked and computed, then Fecha_Cierre today.
     bool aceptar();
     void Cargar_Historial();

@@ -241,7 +241,10 @@ void FrmTPVTotal::construir()
     FraHistorial->resize(twips(6255), twips(6855));
     FraHistorial->hide();
 
+    // The cash in the drawer is always the cash sales plus the change, so it
+    // follows either box.
     connect(TxtTotal, &QLineEdit::textChanged, this, &FrmTPVTotal::TxtTotal_Change);
+    connect(TxtCantidadCambio, &QLineEdit::textChanged, this, &FrmTPVTotal::TxtTotal_Change);
 }
 
 void FrmTPVTotal::resizeEvent(QResizeEvent *event)

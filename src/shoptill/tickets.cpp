@@ -7,6 +7,7 @@
 #include "platform/text/rounding.h"
 #include "platform/ui/dialogs.h"
 #include "sales/stock.h"
+#include "shoptill/caja.h"
 
 #include <limits>
 
@@ -93,6 +94,11 @@ namespace {
 std::optional<qint32> reservar(db::Connection &conexion, qint64 desde, const QDateTime &ahora,
                                const QString &formaPago, QString *error)
 {
+    // Never a number the cash drawer has already closed or left behind.
+    const auto cerrado = Caja::Ultimo_Numero_Cerrado(conexion, error);
+    if (!cerrado)
+        return std::nullopt;
+    desde = qMax(desde, *cerrado);
     const QVariantList resto = {db::toDbDate(ahora.date()), db::toDbTime(ahora.time()), formaPago};
     for (qint64 numero = desde + 1; numero <= std::numeric_limits<qint32>::max(); ++numero) {
         const auto usado = enUso(conexion, numero, error);
@@ -162,7 +168,7 @@ bool Insertar_Lineas(db::Connection &conexion, qint32 numero, const QList<Linea_
             return false;
         }
     }
-    return true;
+    return Caja::Comprobar_Abierto(conexion, numero, error);
 }
 
 std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, QString *error)
@@ -327,6 +333,10 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
         informar(noGrabada, error);
         return std::nullopt;
     }
+    if (!Caja::Comprobar_Abierto(conexion, numero, &error)) {
+        informar(noGrabada, error);
+        return std::nullopt;
+    }
     if (!t.commit()) {
         informar(noGrabada, conexion.lastError());
         return std::nullopt;
@@ -363,7 +373,15 @@ bool Borrar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
         informar(noBorrada, error);
         return false;
     }
-    if (!conexion.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE ID_ART = ?"), {id}) || !t.commit()) {
+    if (!conexion.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE ID_ART = ?"), {id})) {
+        informar(noBorrada, conexion.lastError());
+        return false;
+    }
+    if (!Caja::Comprobar_Abierto(conexion, numero, &error)) {
+        informar(noBorrada, error);
+        return false;
+    }
+    if (!t.commit()) {
         informar(noBorrada, conexion.lastError());
         return false;
     }
@@ -383,7 +401,13 @@ bool Borrar_Ticket(db::Connection &conexion, const Sesion &sesion, qint32 numero
                                    numero, error))
         return false;
     if (!conexion.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE COD_ART = ?"), {numero}) ||
-        !conexion.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC = ?"), {numero}) || !t.commit()) {
+        !conexion.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC = ?"), {numero})) {
+        fallo(error, conexion.lastError());
+        return false;
+    }
+    if (!Caja::Comprobar_Abierto(conexion, numero, error))
+        return false;
+    if (!t.commit()) {
         fallo(error, conexion.lastError());
         return false;
     }

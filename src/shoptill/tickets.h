@@ -7,7 +7,10 @@
 // No number serves two tickets: a new ticket takes the highest number of the
 // whole table plus one (skipping numbers that stored lines already carry)
 // and reserves it at once by storing its header under the table's unique
-// key; a station that loses the race to another takes the next number.
+// key; a station that loses the race to another takes the next number. A
+// number is always above the cash drawer's closed ranges (Caja), and the
+// lines of a ticket of a closed period can no longer be added, changed or
+// deleted, nor the ticket deleted: the writes below refuse and say why.
 
 #include "platform/db/connection.h"
 #include "platform/db/money.h"

@@ -10,6 +10,7 @@
 #include "support/program_folder.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,7 +213,7 @@ TEST_F(CobroDb, ASettlementThatCannotBeStoredLeavesTheTableAndThePanel)
 }
 
 // The lines were taken off the table (another station) while the panel was
-// open: the accept writes nothing and closes the panel.
+// open: the accept writes nothing, says so and closes the panel.
 TEST_F(CobroDb, AcceptOnATableWithNoLineLeftWritesNothing)
 {
     servirMesa12();
@@ -223,7 +225,122 @@ TEST_F(CobroDb, AcceptOnATableWithNoLineLeftWritesNothing)
     EXPECT_TRUE(tickets().isEmpty());
     EXPECT_EQ(cajon(), QByteArray());
     EXPECT_EQ(w->DTA_Ticket->model()->rowCount(), 0);
-    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("La mesa no tiene ninguna linea que cobrar.")});
+}
+
+// Fault guarded: the panel stayed open while the table changed and the
+// settlement billed the new lines with the tendered amount and change typed
+// against the old total. Now nothing is settled, the panel shows the new
+// amount and change, and the waiter accepts that.
+TEST_F(CobroDb, ThePanelBillsWhatItShowed)
+{
+    db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+    auto otraEstacion = [&](const char *mesa, const char *precio) {
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_PREVENTAS (MESA_PREV, COD_PREV, DES_PREV, UNID_PREV, PVP_PREV, "
+                                          "IVA_PREV) VALUES (?, 'Z', 'ZUMO', 1, ?, 10)"),
+                           {QString::fromLatin1(mesa), db::Money::parse(QString::fromLatin1(precio))->toVariant()}));
+    };
+    const QString Cambiada = QStringLiteral("La mesa ha cambiado desde que se mostro el importe: no se ha cobrado "
+                                            "nada.\nCompruebe el nuevo importe y vuelva a aceptar.");
+    servirMesa12();
+    w->CmdMenu_Click(3);  // cash with ticket
+    for (int k : {2, 0})
+        clic(w->CmdTecladoCaja[k]);
+    ASSERT_EQ(w->TxtDevolverCaja->text(), QStringLiteral("7,50"));
+    otraEstacion("12", "2,25");
+    clic(w->Command2);
+    EXPECT_EQ(dialogs.texts(), QStringList{Cambiada});
+    EXPECT_TRUE(tickets().isEmpty());
+    EXPECT_TRUE(impresoras.trabajos.empty());
+    EXPECT_TRUE(w->FraFinalTicket->isVisible());
+    EXPECT_EQ(w->TxtTotalCaja->text(), QStringLiteral("14,75"));
+    EXPECT_EQ(w->TxtEntregadoCaja->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->TxtDevolverCaja->text(), QStringLiteral("5,25"));
+    EXPECT_EQ(w->DTA_Ticket->model()->rowCount(), 3);
+    clic(w->Command2);
+    EXPECT_EQ(tickets(), QStringList{QStringLiteral("26000001 Contado 3")});
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    QStringList textos;
+    for (const auto &i : impresoras.trabajos[0].textos())
+        textos << i.text;
+    EXPECT_TRUE(textos.contains(QStringLiteral("14,75")) && textos.contains(QStringLiteral("5,25")))
+        << textos.join(u'|').toStdString();
+
+    // The waiter chose another table while the panel stood open; a tendered
+    // amount left at the amount due follows the new one.
+    servirMesa12();
+    otraEstacion("5", "2,25");
+    dialogs.clear();
+    w->CmdMenu_Click(5);  // card: tendered preset to the amount due
+    w->Abrir_Seleccion_Mesa();
+    clic(w->CmdTecladoMesa[5]);
+    w->CmdAceptarMesa_Click();
+    clic(w->Command2);
+    EXPECT_EQ(dialogs.texts(), QStringList{Cambiada});
+    EXPECT_EQ(w->TxtTotalCaja->text(), QStringLiteral("2,25"));
+    EXPECT_EQ(w->TxtEntregadoCaja->text(), QStringLiteral("2,25"));
+    EXPECT_EQ(w->TxtDevolverCaja->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(tickets().size(), 1);
+    clic(w->Command2);
+    EXPECT_EQ(tickets().last(), QStringLiteral("26000002 Tarjeta 1"));
+    EXPECT_EQ(lineasMesa("5"), 0);
+    EXPECT_EQ(lineasMesa("12"), 2);
+}
+
+// Fault guarded: the second tap of a double tap on an accept, arriving as the
+// panel closed, reached the article cell under it and served a unit to the
+// table just settled. Each tap goes to whatever lies at its point.
+TEST_F(CobroDb, ASecondTapOnAnAcceptNeverReachesTheCellUnderIt)
+{
+    db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+    for (int i = 0; i < 26; ++i)
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, PVP1_ART, IVA_ART) VALUES (?, ?, 1, "
+                                          "10)"),
+                           {QStringLiteral("X%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("TAPA %1").arg(i)}));
+    w->CmdFam_Click(0);
+    QWindow *ventana = w->window()->windowHandle();
+    ASSERT_TRUE(ventana);
+    // A point of `boton` with an article cell under it, in the top window's
+    // coordinates; nullopt when no cell lies under the button.
+    auto sobreCelda = [&](QWidget *boton) -> std::optional<QPoint> {
+        for (int y = 2; y < boton->height(); y += 4)
+            for (int x = 2; x < boton->width(); x += 4) {
+                const QPoint p = boton->mapTo(w, QPoint(x, y));
+                for (CeldaTactil *celda : w->LblBoton)
+                    if (celda->isVisible() && celda->geometry().contains(p))
+                        return w->mapTo(w->window(), p);
+            }
+        return std::nullopt;
+    };
+    auto tocar = [&](const QPoint &p) { QTest::mouseClick(ventana, Qt::LeftButton, {}, p); };
+
+    servirMesa12();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);  // the keypad's accept in servirMesa12
+    w->CmdMenu_Click(2);  // cash, no ticket
+    const auto aceptar = sobreCelda(w->Command2);
+    ASSERT_TRUE(aceptar) << "no article cell under the payment accept";
+    tocar(*aceptar);
+    tocar(*aceptar);
+    EXPECT_EQ(tickets(), QStringList{QStringLiteral("26000001 Contado 2")});
+    EXPECT_EQ(lineasMesa("12"), 0);
+
+    // The table keypad's accept alike.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    w->Abrir_Seleccion_Mesa();
+    clic(w->CmdTecladoMesa[4]);
+    const auto mesa = sobreCelda(w->CmdAceptarMesa);
+    ASSERT_TRUE(mesa) << "no article cell under the keypad accept";
+    tocar(*mesa);
+    tocar(*mesa);
+    EXPECT_EQ(w->Mesa_Actual, 4);
+    EXPECT_FALSE(w->FraMesa->isVisible());
+    EXPECT_EQ(lineasMesa("4"), 0);
+
+    // A tap after a double tap's time is an ordinary touch on the cell.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    tocar(*mesa);
+    EXPECT_EQ(lineasMesa("4"), 1);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 }  // namespace

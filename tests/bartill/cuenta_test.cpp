@@ -9,6 +9,7 @@
 #include "support/testdb.h"
 
 #include <QSet>
+#include <barrier>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -52,6 +53,14 @@ protected:
                                 {QString::fromLatin1(codigo)});
     }
     int cuantas(const QString &sql) { return conexion->scalar(sql).toInt(); }
+    std::optional<Cuenta::Ticket> cerrarMostradas(qint16 mesa, const QList<Preventas::Linea> &mostradas)
+    {
+        QString error;
+        auto t = Cuenta::Cerrar_Cuenta(*conexion, sesion, mesa, QStringLiteral("Contado"), Junio2026, &error,
+                                       mostradas);
+        ultimoError = error;
+        return t;
+    }
     std::optional<Cuenta::Ticket> cerrar(qint16 mesa, const QDateTime &ahora = Junio2026,
                                          const QString &pago = QStringLiteral("Contado"))
     {
@@ -180,6 +189,7 @@ TEST_F(CuentaDb, ATableWithoutLinesWritesNothing)
     linea(2, QStringLiteral("C1"), QStringLiteral("CAFE"), 1, "1");
     const auto t = cerrar(7);
     ASSERT_TRUE(t) << ultimoError.toStdString();
+    EXPECT_EQ(t->estado, Cuenta::Estado::Sin_Lineas);
     EXPECT_TRUE(t->Numero_Ticket.isEmpty());
     EXPECT_TRUE(t->lineas.isEmpty());
     EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_TICKETS")), 0);
@@ -245,6 +255,115 @@ TEST_F(CuentaDb, TwoStationsSettlingAtOnceGetTwoNumbers)
     EXPECT_EQ(cuantas(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS")), 26000000 + 2 * Mesas);
     EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_ARTTICK")), 4 * Mesas);
     EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_PREVENTAS")), 0);
+}
+
+// The lines the payment panel showed are billed, or nothing: a line added,
+// changed or removed since leaves the table as it is and gives its lines now.
+TEST_F(CuentaDb, OnlyTheLinesShownAreBilled)
+{
+    auto servir = [&] {
+        ejecutar(QStringLiteral("DELETE FROM T_PREVENTAS"));
+        linea(9, QStringLiteral("C1"), QStringLiteral("CAFE"), 1, "1,20");
+        linea(9, QStringLiteral("T1"), QStringLiteral("TOSTADA"), 2, "2");
+        return Preventas::Lineas_Mesa(*conexion, 9, nullptr).value_or(QList<Preventas::Linea>());
+    };
+    const struct {
+        const char *caso;
+        QString cambio;
+    } Casos[] = {{"a line added", QStringLiteral("INSERT INTO T_PREVENTAS (MESA_PREV, COD_PREV, DES_PREV, UNID_PREV, "
+                                                 "PVP_PREV, IVA_PREV) VALUES ('9', 'Z', 'ZUMO', 1, 2.25, 10)")},
+                 {"a unit more", QStringLiteral("UPDATE T_PREVENTAS SET UNID_PREV = UNID_PREV + 1 WHERE COD_PREV = 'C1'")},
+                 {"a price changed", QStringLiteral("UPDATE T_PREVENTAS SET PVP_PREV = 1.3 WHERE COD_PREV = 'C1'")},
+                 {"a line removed", QStringLiteral("DELETE FROM T_PREVENTAS WHERE COD_PREV = 'T1'")}};
+    for (const auto &c : Casos) {
+        SCOPED_TRACE(c.caso);
+        const auto mostradas = servir();
+        ASSERT_EQ(mostradas.size(), 2);
+        ejecutar(c.cambio);
+        const auto ahora = Preventas::Lineas_Mesa(*conexion, 9, nullptr);
+        ASSERT_TRUE(ahora);
+        const auto t = cerrarMostradas(9, mostradas);
+        ASSERT_TRUE(t) << ultimoError.toStdString();
+        EXPECT_EQ(t->estado, Cuenta::Estado::Cambiada);
+        EXPECT_TRUE(t->Numero_Ticket.isEmpty());
+        EXPECT_EQ(t->lineas, *ahora);
+        EXPECT_EQ(*t->totales.TOTAL, *Preventas::Totales_Lineas(*ahora).TOTAL);
+        EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_TICKETS")), 0);
+        EXPECT_EQ(Preventas::Lineas_Mesa(*conexion, 9, nullptr), ahora);
+    }
+    const auto t = cerrarMostradas(9, servir());
+    ASSERT_TRUE(t) << ultimoError.toStdString();
+    EXPECT_EQ(t->estado, Cuenta::Estado::Cobrada);
+    EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_ARTTICK")), 2);
+}
+
+// Fault guarded: two stations settling one table at once both billed it
+// (two tickets, stock moved twice), and a unit served between the reading
+// of the lines and their removal went unbilled. Two stations serve and
+// settle one table 40 times: every unit served is billed exactly once.
+TEST_F(CuentaDb, TwoStationsServingAndSettlingOneTableBillEveryUnitOnce)
+{
+    constexpr int Rondas = 40;
+    constexpr qint16 Mesa = 7;
+    sesion.CONTROL_STOCK = QStringLiteral(" 1");
+    articulo("C1", 30000);
+    articulo("T1", 30000);
+    std::barrier ronda(2);
+    int servidas[2] = {0, 0};
+    int cobradas[2] = {0, 0};
+    int vacias[2] = {0, 0};
+    QStringList errores[2];
+    auto estacion = [&](int cual) {
+        db::Connection c = Configuracion::Conexion_Empresa(sesion);
+        const Preventas::Ejecutor ejecutar = [&c](const Preventas::Sentencia &s) {
+            return c.execCount(s.sql, s.params);
+        };
+        auto servir = [&](const char *codigo) {
+            try {
+                if (Preventas::Servir_Articulo(c, ejecutar, Mesa, QString::fromLatin1(codigo), QStringLiteral("ART"),
+                                               *db::Money::parse(QStringLiteral("1,5")), 10))
+                    ++servidas[cual];
+                else
+                    errores[cual] << c.lastError();
+            } catch (const std::exception &e) {
+                errores[cual] << QString::fromUtf8(e.what());
+            }
+        };
+        for (int r = 0; r < Rondas; ++r) {
+            ronda.arrive_and_wait();
+            servir("C1");
+            servir(cual ? "T1" : "C1");
+            QString error;
+            const auto t = Cuenta::Cerrar_Cuenta(c, sesion, Mesa, QStringLiteral("Contado"), Junio2026, &error);
+            if (!t)
+                errores[cual] << error;
+            else if (t->estado == Cuenta::Estado::Cobrada)
+                ++cobradas[cual];
+            else
+                ++vacias[cual];
+            // Served while the other station may be settling.
+            servir("T1");
+        }
+    };
+    std::thread a(estacion, 0), b(estacion, 1);
+    a.join();
+    b.join();
+    EXPECT_TRUE(errores[0].isEmpty() && errores[1].isEmpty()) << (errores[0] + errores[1]).join(u'|').toStdString();
+    const auto resto = cerrar(Mesa);
+    ASSERT_TRUE(resto) << ultimoError.toStdString();
+
+    const int servido = servidas[0] + servidas[1];
+    EXPECT_EQ(servido, 2 * Rondas * 3);
+    EXPECT_EQ(cuantas(QStringLiteral("SELECT CAST(SUM(UNI_ART) AS INTEGER) FROM T_ARTTICK")), servido);
+    EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_PREVENTAS")), 0);
+    EXPECT_EQ(60000 - stock("C1").toInt() - stock("T1").toInt(), servido);
+    // A ticket for every settlement that billed, none without lines.
+    const int tickets = cobradas[0] + cobradas[1] + (resto->estado == Cuenta::Estado::Cobrada ? 1 : 0);
+    EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_TICKETS")), tickets);
+    EXPECT_EQ(cuantas(QStringLiteral("SELECT count(*) FROM T_TICKETS WHERE NOT EXISTS (SELECT 1 FROM T_ARTTICK "
+                                     "WHERE COD_ART = COD_FAC)")),
+              0);
+    EXPECT_EQ(tickets + vacias[0] + vacias[1], 2 * Rondas + 1);
 }
 
 }  // namespace

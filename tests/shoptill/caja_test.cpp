@@ -4,11 +4,15 @@
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
 #include "shoptill/caja.h"
+#include "shoptill/facturar.h"
 #include "shoptill/tickets.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -133,12 +137,15 @@ TEST_F(CajaDb, AClosingRecordsThePeriodAndTheNextJoinsItWithoutAGap)
     ticket(QStringLiteral("Contado"));
     const qint32 tres = ticket(QStringLiteral("Tarjeta"));
     QString error;
-    const auto id = Caja::Cerrar(*c, *abierta, tres, Hoy, euros("7,25"), &error);
-    ASSERT_TRUE(id) << qPrintable(error);
+    const auto cierre = Caja::Cerrar(*c, *abierta, Hoy, euros("7,25"), &error);
+    ASSERT_TRUE(cierre) << qPrintable(error);
+    EXPECT_EQ(cierre->TICKET_FINAL, tres);
+    EXPECT_EQ(cierre->calculo.metalico, euros("27"));
+    EXPECT_EQ(cierre->calculo.tarjeta, euros("27"));
     auto h = c->select(QStringLiteral("SELECT ID, TICKET_APERTURA, TICKET_FINAL, FECHA, FRA_APERTURA, FRA_FINAL, "
                                       "CAMBIO_CAJA FROM T_HISTORIALCAJA"));
     ASSERT_TRUE(h && h->next());
-    EXPECT_EQ(h->value(0).toInt(), *id);
+    EXPECT_EQ(h->value(0).toInt(), cierre->ID);
     EXPECT_EQ(h->value(1).toInt(), uno + 1);
     EXPECT_EQ(h->value(2).toInt(), tres);
     EXPECT_EQ(db::fromDbDate(h->value(3)), Hoy);
@@ -150,7 +157,7 @@ TEST_F(CajaDb, AClosingRecordsThePeriodAndTheNextJoinsItWithoutAGap)
 
     // Closing right after: an empty range, first number one above the last.
     const Caja::Apertura nueva = caja();
-    ASSERT_TRUE(Caja::Cerrar(*c, nueva, tres, Hoy, db::Money(), &error)) << qPrintable(error);
+    ASSERT_TRUE(Caja::Cerrar(*c, nueva, Hoy, db::Money(), &error)) << qPrintable(error);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT TICKET_APERTURA - TICKET_FINAL FROM T_HISTORIALCAJA WHERE ID = "
                                        "(SELECT MAX(ID) FROM T_HISTORIALCAJA)"))
                   .toInt(),
@@ -158,10 +165,143 @@ TEST_F(CajaDb, AClosingRecordsThePeriodAndTheNextJoinsItWithoutAGap)
     EXPECT_EQ(caja().ULTIMA_FRA_CAJA, tres);
 
     // A period another station has closed meanwhile is not closed twice.
-    EXPECT_FALSE(Caja::Cerrar(*c, *abierta, tres, Hoy, db::Money(), &error));
+    EXPECT_FALSE(Caja::Cerrar(*c, *abierta, Hoy, db::Money(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_HISTORIALCAJA")).toInt(), 2);
     EXPECT_EQ(caja().ULTIMA_FRA_CAJA, tres);
+}
+
+// Faults guarded: a ticket's header is stored when it is started, and a
+// closing up to that number left the lines rung afterwards in no period; a
+// ticket of a closed period could still be changed or deleted; a deleted
+// last ticket gave its number again inside the period already counted.
+TEST_F(CajaDb, EverySaleFallsInExactlyOnePeriod)
+{
+    sesion.CONTROL_STOCK = QStringLiteral("1");
+    ASSERT_TRUE(c->exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, STK_ART) VALUES ('A1', 'CAMISETA', "
+                                       "50)")));
+    const qint32 antes = ticket(QStringLiteral("Contado"));  // 27,00
+    const auto abierta = Caja::Abrir(*c, euros("5"), nullptr);
+    ASSERT_TRUE(abierta);
+    const qint32 vendido = ticket(QStringLiteral("Contado"));
+    QString error;
+    const auto empezado = Tickets::Nuevo_Ticket(*c, QDateTime::currentDateTime(), &error);  // no line yet
+    ASSERT_TRUE(empezado) << qPrintable(error);
+
+    const auto cierre = Caja::Cerrar(*c, *abierta, Hoy, db::Money(), &error);
+    ASSERT_TRUE(cierre) << qPrintable(error);
+    EXPECT_EQ(cierre->TICKET_APERTURA, antes + 1);
+    EXPECT_EQ(cierre->TICKET_FINAL, vendido);
+    EXPECT_EQ(cierre->calculo.metalico, euros("27"));
+
+    // The ticket started before the closing is rung up after it: its sale
+    // belongs to the next period.
+    const Tickets::Cajas cajas{QStringLiteral("A1"), QStringLiteral("camiseta"), QStringLiteral("1"),
+                               QStringLiteral("12,10"), QStringLiteral("0"), QStringLiteral("21")};
+    ASSERT_TRUE(Tickets::Aceptar_Linea(*c, sesion, *empezado, std::nullopt, cajas));
+    EXPECT_EQ(caja().ULTIMA_FRA_CAJA, vendido);
+    const auto siguiente = Caja::Cerrar(*c, caja(), Hoy, db::Money(), &error);
+    ASSERT_TRUE(siguiente) << qPrintable(error);
+    EXPECT_EQ(siguiente->TICKET_FINAL, *empezado);
+    EXPECT_EQ(siguiente->calculo.metalico, euros("12,1"));
+
+    // A closed ticket keeps its lines, its stock and itself; each refusal says why.
+    const QVariant stock = c->scalar(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = 'A1'"));
+    const QVariant linea = c->scalar(QStringLiteral("SELECT ID_ART FROM T_ARTTICK WHERE COD_ART = ?"), {vendido});
+    dialogs.clear();
+    EXPECT_FALSE(Tickets::Aceptar_Linea(*c, sesion, vendido, std::nullopt, cajas));
+    EXPECT_FALSE(Tickets::Aceptar_Linea(*c, sesion, vendido, linea.toInt(), cajas));
+    EXPECT_FALSE(Tickets::Borrar_Linea(*c, sesion, vendido, linea.toInt()));
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    for (const QString &texto : dialogs.texts())
+        EXPECT_TRUE(texto.contains(QStringLiteral("pertenece al cierre de caja numero %1").arg(cierre->ID)))
+            << qPrintable(texto);
+    EXPECT_FALSE(Tickets::Borrar_Ticket(*c, sesion, vendido, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cierre de caja"))) << qPrintable(error);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = 'A1'")), stock);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {vendido}).toInt(), 1);
+    EXPECT_EQ(calcular(cierre->TICKET_APERTURA, cierre->TICKET_FINAL).metalico, euros("27"));
+    // Turning it into an invoice stays allowed.
+    const auto factura = Facturar::Convertir_Ticket_A_Factura(sesion, vendido, 7, QStringLiteral("Contado"), Hoy);
+    EXPECT_EQ(factura.estado, Facturar::Resultado::Estado::Hecho) << qPrintable(factura.error);
+    // A ticket of the open period still changes.
+    EXPECT_TRUE(Tickets::Aceptar_Linea(*c, sesion, Tickets::Nuevo_Ticket(*c, QDateTime::currentDateTime(), &error)
+                                                           .value_or(0),
+                                       std::nullopt, cajas));
+
+    // The open period starts after a ticket that is then deleted: the next
+    // ticket still takes a number above it.
+    const qint32 ultimo = ticket(QStringLiteral("Contado"));
+    ASSERT_TRUE(Caja::Abrir(*c, db::Money(), &error)) << qPrintable(error);
+    ASSERT_EQ(caja().ULTIMA_FRA_CAJA, ultimo);
+    ASSERT_TRUE(Tickets::Borrar_Ticket(*c, sesion, ultimo, &error)) << qPrintable(error);
+    EXPECT_EQ(Tickets::Nuevo_Ticket(*c, QDateTime::currentDateTime(), &error).value_or(0), ultimo + 1);
+}
+
+// Fault guarded: lines written while another station closed the drawer
+// fell in no period, or changed a period after it was closed. Every line
+// accepted counts in exactly one closing, whose figures never change after.
+TEST_F(CajaDb, LinesWrittenWhileAnotherStationClosesCountInExactlyOneClosing)
+{
+    constexpr int Cierres = 8;
+    ASSERT_TRUE(Caja::Abrir(*c, db::Money(), nullptr));
+    QString error;
+    const auto primero = Tickets::Nuevo_Ticket(*c, QDateTime::currentDateTime(), &error);
+    ASSERT_TRUE(primero) << qPrintable(error);
+    std::atomic<bool> fin{false};
+    int aceptadas = 0, rechazadas = 0;
+    std::thread tienda([&] {
+        db::Connection t = Configuracion::Conexion_Empresa(sesion);
+        const Tickets::Cajas cajas{QString(), QStringLiteral("varios"), QStringLiteral("1"), QStringLiteral("1"),
+                                   QStringLiteral("0"), QStringLiteral("21")};
+        QString e;
+        for (int i = 0; !fin || i < 10; ++i) {
+            // Alternately a new ticket and one more line on the first one,
+            // which a closing soon takes in.
+            const auto numero = i % 2 ? primero : Tickets::Nuevo_Ticket(t, QDateTime::currentDateTime(), &e);
+            if (numero && Tickets::Aceptar_Linea(t, sesion, *numero, std::nullopt, cajas))
+                ++aceptadas;
+            else
+                ++rechazadas;
+            // A till's pace, not a loop that never lets the other station in.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::vector<Caja::Cierre> cierres;
+    QStringList errores;
+    db::Connection cajera = Configuracion::Conexion_Empresa(sesion);
+    for (int k = 0; k < Cierres; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto abierta = Caja::Leer_Caja(cajera);
+        const auto cierre = abierta.valor ? Caja::Cerrar(cajera, *abierta.valor, Hoy, db::Money(), &error)
+                                          : std::nullopt;
+        if (cierre)
+            cierres.push_back(*cierre);
+        else
+            errores << (abierta.valor ? error : QStringLiteral("sin caja: ") + abierta.error);
+    }
+    fin = true;
+    tienda.join();
+    const auto ultima = Caja::Cerrar(cajera, caja(), Hoy, db::Money(), &error);
+    ASSERT_TRUE(ultima) << qPrintable(error);
+    cierres.push_back(*ultima);
+    EXPECT_TRUE(errores.isEmpty()) << qPrintable(errores.join(u'|'));
+    EXPECT_GT(aceptadas, 0);
+    EXPECT_GT(rechazadas, 0);  // lines on the first ticket once it was closed
+
+    qint64 contados = 0;  // in ten-thousandths
+    for (size_t k = 0; k < cierres.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (k > 0) {
+            EXPECT_EQ(cierres[k].TICKET_APERTURA, cierres[k - 1].TICKET_FINAL + 1);
+        }
+        // The figures of a closing are still those of its range.
+        EXPECT_EQ(calcular(qint32(cierres[k].TICKET_APERTURA), cierres[k].TICKET_FINAL).metalico,
+                  cierres[k].calculo.metalico);
+        contados += cierres[k].calculo.metalico.units();
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK")).toInt(), aceptadas);
+    EXPECT_EQ(contados, qint64(aceptadas) * euros("1").units());
 }
 
 TEST_F(CajaDb, TheHistoryListsTheNewestDateAndOnOneDateTheLatestClosingFirst)

@@ -194,7 +194,9 @@ TEST_F(FrmTPVTotalDb, ConsultingAndClosingAPeriodThenClosingAnEmptyOne)
     EXPECT_EQ(valor(QStringLiteral("SELECT ULTIMA_FRA_CAJA FROM T_CAJA")).toInt(), ultimo);
     EXPECT_EQ(w->TxtTicketIni->text(), QString::number(ultimo));
     EXPECT_EQ(w->TxtTicketFin->text(), QString());
-    EXPECT_EQ(totales(w), (QStringList{"27,00", "2,18", "29,18", "7,50", "47,00"}));
+    // The drawer's cash is the cash shown plus the change shown, the new
+    // period's now.
+    EXPECT_EQ(totales(w), (QStringList{"27,00", "2,18", "29,18", "7,50", "34,50"}));
 
     // Right after: an empty range, nothing to print, the next period at the
     // same number.
@@ -318,6 +320,38 @@ TEST_F(FrmTPVTotalDb, RangeBoxesAreCheckedAndAClosingIsRecalledFromTheHistory)
     EXPECT_EQ(w->Fecha_Cierre, antes);
     // The open period's change stays.
     EXPECT_EQ(totales(w), (QStringList{"27,00", "0,00", "27,00", "1,00", "28,00"}));
+}
+
+// Fault guarded: "TOTAL EN CAJON" left out a new change whenever the cash
+// figure came out as before, on screen and on the closing's printout.
+TEST_F(FrmTPVTotalDb, TheCashInTheDrawerIsAlwaysCashSalesPlusChange)
+{
+    const qint32 uno = ticket(QStringLiteral("Contado"));  // 27,00
+    FrmTPVTotal *w = abrir();
+    ASSERT_TRUE(w);
+    dialogs.thenAnswer(ui::Answer::Yes).thenText(QString::number(uno));
+    clic(w->CmdConsultarCaja);
+    EXPECT_EQ(totales(w), (QStringList{"27,00", "0,00", "27,00", "0,00", "27,00"}));
+    clic(w->CmdTecladoMesa[10]);
+    teclas(w, QStringLiteral("50"));
+    dialogs.thenAnswer(ui::Answer::Yes).thenText(QString::number(uno));
+    clic(w->CmdConsultarCaja);
+    EXPECT_EQ(totales(w), (QStringList{"27,00", "0,00", "27,00", "50", "77,00"}));
+
+    // Opened with 5,50, a sale of the same 27,00, closed and printed.
+    clic(w->CmdTecladoMesa[10]);
+    teclas(w, QStringLiteral("5,50"));
+    clic(w->CmdAbrirCaja);
+    EXPECT_EQ(totales(w).mid(3), (QStringList{"5,50", "32,50"}));
+    ticket(QStringLiteral("Contado"));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    clic(w->CmdCerrarCaja);
+    ASSERT_EQ(impresoras.trabajos.size(), 1u) << qPrintable(dialogs.texts().join(u'|'));
+    const auto &items = impresoras.trabajos[0].items;
+    EXPECT_TRUE(testprint::textoEn(items, QStringLiteral("27,00 €"), 70 + 11));
+    EXPECT_TRUE(testprint::textoEn(items, QStringLiteral("5,50 €"), 70 + 30));
+    EXPECT_TRUE(testprint::textoEn(items, QStringLiteral("32,50 €"), 70 + 35));
+    EXPECT_EQ(totales(w).mid(3), (QStringList{"5,50", "32,50"}));
 }
 
 TEST_F(FrmTPVTotalDb, PrintingAndTheCloseButton)
