@@ -11,11 +11,13 @@ PACKAGES=(
   libgl-dev
   # libraries behind the platform layer
   libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libarchive-dev
-  libsodium-dev libicu-dev libsqlite3-dev zlib1g-dev libpq-dev
+  libsodium-dev libicu-dev libsqlite3-dev zlib1g-dev libpq-dev libcups2-dev
   # tests
   googletest libgtest-dev libgmock-dev
   xvfb xauth poppler-utils zbar-tools python3-pyftpdlib python3-openpyxl sqlite3
   postgresql
+  # a private print scheduler for the printing tests
+  cups-daemon cups-client
   # fonts standing in for the usual office fonts
   fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito
 )

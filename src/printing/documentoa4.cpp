@@ -231,7 +231,9 @@ void Cabecera_Documento_A4(const Pagina &p)
     imp.setFontSize(10);
     texto(imp, 193, 26, d.numero, Derecha);
     texto(imp, 193, 30, text::formatDate(d.FECHA), Derecha);
-    texto(imp, 193, 34, d.FORMA_PAGO, Derecha);
+    // A long payment form is drawn smaller rather than over its label.
+    const double trasEtiqueta = 138 + imp.textWidth(QStringLiteral("Forma Pago: "));
+    Impresiones::Imprimir_Texto_Ajustado(imp, 193, 34, d.FORMA_PAGO, Derecha, trasEtiqueta, 193);
 
     if (d.hayCliente) {
         fuente(imp, 10, true, false);
@@ -411,7 +413,8 @@ Resultado Imprimir_Documento_A4(const Sesion &sesion, db::Connection &conexion, 
         avisar(90);
         if (!impresora->endDoc()) {
             if (error)
-                *error = QStringLiteral("No se pudo terminar el documento");
+                *error = impresora->errorString().isEmpty() ? QStringLiteral("No se pudo terminar el documento")
+                                                            : impresora->errorString();
             return Resultado::Fallo;
         }
     }

@@ -112,7 +112,7 @@ void Totales_Documento_A4(const Pagina &pagina);
 enum class Resultado {
     Impreso,    // every copy went to its own print job
     No_Existe,  // no header row has the number: nothing printed
-    Fallo,      // the data base could not be read or no job could be opened: `error` says why
+    Fallo,      // the data base could not be read, or a job could not be opened or was refused: `error` says why
 };
 
 // Prints document `numero` (the number as text) of kind `tipo` `copias`

@@ -170,7 +170,8 @@ void FrmEtiquetas::CmdPrincipal_Click()
     hoja->setCopies(eleccion->copies);
     Etiquetas::Dibujar_Envio(*hoja, campos, *lugares, Check1->isChecked() ? formulario_ : QImage());
     if (!hoja->endDoc())
-        ui::msgBox(QStringLiteral("No se ha podido completar la impresion de la etiqueta."), ui::Buttons::Ok);
+        ui::msgBox(QStringLiteral("No se ha podido completar la impresion de la etiqueta.\n") + hoja->errorString(),
+                   ui::Buttons::Ok);
 }
 
 void FrmEtiquetas::CmdCancelar_Click()

@@ -283,5 +283,6 @@ void FrmImpresionEtiquetas::Imprimir_Etiquetas()
     impresora->setCopies(eleccion->copies);
     hoja.replay(*impresora);
     if (!impresora->endDoc())
-        error(QStringLiteral("No se ha podido completar la impresion de las etiquetas."), TituloError);
+        error(QStringLiteral("No se ha podido completar la impresion de las etiquetas.\n") + impresora->errorString(),
+              TituloError);
 }

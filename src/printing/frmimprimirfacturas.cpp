@@ -264,12 +264,16 @@ void FrmImprimirFacturas::CmdImprimir_Click()
         ui::msgBox(QStringLiteral("Error en entrada de datos"), ui::Buttons::Ok, ui::Icon::Critical, Caption);
         return;
     }
+    // A document that fails to print has been told of; the others of a range
+    // still print, and the window stays open so the user can print again.
+    bool impreso = true;
     if (*copias >= 1 && Option1->isChecked()) {
         if (!elegirImpresora())
             return;
         BarProg->setValue(0);
         BarraTotal->setValue(0);
-        if (imprimirNumero(TxtCodigo->text().trimmed(), int(*copias)))
+        impreso = imprimirNumero(TxtCodigo->text().trimmed(), int(*copias));
+        if (impreso)
             BarProg->setValue(100);
     } else if (*copias >= 1 && intervalo) {
         if (!elegirImpresora())
@@ -280,12 +284,13 @@ void FrmImprimirFacturas::CmdImprimir_Click()
         for (qint64 n = *desde; n <= *hasta; ++n) {
             BarProg->setValue(0);
             if (!imprimirNumero(QString::number(n), int(*copias)))
-                break;
+                impreso = false;
             BarraTotal->setValue(BarraTotal->value() + 1);
             BarProg->setValue(100);
         }
     }
-    close();
+    if (impreso)
+        close();
 }
 
 void FrmImprimirFacturas::CmdCerrar_Click() { close(); }

@@ -68,7 +68,7 @@ private:
     // The invoice `numero` on the ticket roll, once, on the current printer.
     DocumentoA4::Resultado Imprimir_Factura_Ticket(db::Connection &conexion, qint64 numero, QString *error);
     // Prints one number; false when the data base or the printer failed
-    // (reported), which ends the run.
+    // (reported to the user).
     bool imprimirNumero(const QString &numero, int copias);
 
     FrmPadre &padre_;

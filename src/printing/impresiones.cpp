@@ -35,6 +35,9 @@ QByteArray rutaPuerto(const QString &puerto)
     return puerto.toLocal8Bit();
 }
 
+// How much smaller, in points, each try of a text that does not fit is drawn.
+constexpr double PasoAjuste = 0.5;
+
 struct LineaCabecera {
     const QString Sesion::*campo;
     double y;
@@ -52,17 +55,34 @@ void Cabecera_Ticket_En(const Sesion &sesion, print::Surface &impresora, double 
     impresora.setFontName(sesion.FUENTETICKETS);
     impresora.setFontSize(base + 2);
     impresora.setFontBold(true);
-    Configuracion::Imprimir_Texto(impresora, centro, 5, sesion.Empresa, 1, 3);
+    // A line wider than the roll is drawn smaller, so none is cut.
+    const double ancho = impresora.pageWidth();
+    Imprimir_Texto_Ajustado(impresora, centro, 5, sesion.Empresa, 1, 0, ancho);
     impresora.setFontBold(false);
     impresora.setFontSize(base + 1);
     static const LineaCabecera lineas[] = {
         {&Sesion::Actividad, 10}, {&Sesion::CIF, 15}, {&Sesion::Direccion, 19}, {&Sesion::Poblacion, 23}, {&Sesion::Telefono, 27},
     };
     for (const LineaCabecera &l : lineas)
-        Configuracion::Imprimir_Texto(impresora, centro, l.y, sesion.*l.campo, 1, 3);
+        Imprimir_Texto_Ajustado(impresora, centro, l.y, sesion.*l.campo, 1, 0, ancho);
 }
 
 }  // namespace
+
+void Imprimir_Texto_Ajustado(print::Surface &impresora, double x, double y, const QString &texto, int horizontal,
+                             double izquierda, double derecha)
+{
+    const double tamano = impresora.font().size;
+    const auto cabe = [&] {
+        const double ancho = impresora.textWidth(texto);
+        const double inicio = horizontal == 0 ? x - ancho : horizontal == 1 ? x - ancho / 2 : x;
+        return inicio >= izquierda && inicio + ancho <= derecha;
+    };
+    while (!cabe() && impresora.font().size > PasoAjuste)
+        impresora.setFontSize(impresora.font().size - PasoAjuste);
+    Configuracion::Imprimir_Texto(impresora, x, y, texto, horizontal, 3);
+    impresora.setFontSize(tamano);
+}
 
 QStringList Partir_Texto(const QString &texto, int largo)
 {

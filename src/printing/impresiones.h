@@ -25,6 +25,14 @@ namespace Impresiones {
 // blank at all is cut at `largo`.
 QStringList Partir_Texto(const QString &texto, int largo);
 
+// `texto` with its top at `y` and, by the alignment code `horizontal` of
+// Imprimir_Texto, its right edge, centre or left edge at `x`, in the current
+// font or, when it would not lie between `izquierda` and `derecha`, in the
+// largest smaller size (by half points) at which it does. The font size is
+// left as it was.
+void Imprimir_Texto_Ajustado(print::Surface &impresora, double x, double y, const QString &texto, int horizontal,
+                             double izquierda, double derecha);
+
 // Makes the printer called exactly `impresora` (letter case included) the
 // current printer. When none is installed by that name, tells `aviso`
 // (critical, title "Impresiones") and gives false.
@@ -43,7 +51,8 @@ QImage Imagen_Programa(const Sesion &sesion, const QString &fichero);
 void Cabecera_Empresa_A4(const Sesion &sesion, print::Surface &impresora);
 
 // The ticket header of the 80 mm roll (centred on X 33 mm) and of the narrow
-// roll (X 25 mm): the firm's text in FUENTETICKETS, or the picture
+// roll (X 25 mm): the firm's text in FUENTETICKETS, each line drawn smaller
+// when it would not fit the width of the surface's page, or the picture
 // LOGOTICKETS instead when it is set. A logo that cannot be loaded throws
 // std::runtime_error.
 void Cabecera_Ticket(const Sesion &sesion, print::Surface &impresora);

@@ -50,7 +50,9 @@ bool Ticket::Imprimir(const QString &impresora, QString *error, const std::funct
     if (Imprimir(*destino, antesDeTerminar))
         return true;
     if (error)
-        *error = QStringLiteral("No se ha podido imprimir en la impresora %1").arg(impresora);
+        *error = destino->errorString().isEmpty()
+                     ? QStringLiteral("No se ha podido imprimir en la impresora %1").arg(impresora)
+                     : destino->errorString();
     return false;
 }
 

@@ -17,6 +17,10 @@ namespace Rollo {
 // Roll widths in millimetres.
 inline constexpr double Ancho = 80;
 inline constexpr double AnchoMini = 57;
+// Paper left below the lowest line, so that glyphs reaching as deep as their
+// font allows (below the line's own height) still stand on the roll, also
+// where the printer's page length is rounded to whole points.
+inline constexpr double Holgura = 1;
 
 // The long line of a roll's description split into pieces of at most 23
 // characters (no word split).
@@ -46,13 +50,13 @@ public:
     // negative count feeds nothing.
     void Avance(int lineas, const QString &texto = QStringLiteral(" "));
 
-    // How long the roll runs: the bottom of the lowest item.
-    double Largo() const { return hoja_.contentBottom(); }
+    // How long the roll runs: the bottom of the lowest item and the Holgura.
+    double Largo() const { return hoja_.contentBottom() + Holgura; }
 
     // Sends the printout to the printer called exactly `impresora`, as one
     // page of the roll's width and Largo(). `antesDeTerminar` runs after the
     // last drawing and before the job ends (the drawer kick). False, with
-    // `error`, when there is no such printer or the job fails.
+    // `error`, when there is no such printer or the job fails or is refused.
     bool Imprimir(const QString &impresora, QString *error, const std::function<void()> &antesDeTerminar = {}) const;
     // The same on an opened surface (a PDF file).
     bool Imprimir(print::Surface &destino, const std::function<void()> &antesDeTerminar = {}) const;

@@ -286,7 +286,8 @@ bool Imprimir_En_Rollo(const Sesion &sesion, bool hayLineas, bool mini, const Av
     };
     QString error;
     if (!rollo.Imprimir(sesion.ImpresoraTickets, &error, patada)) {
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, titulo);
+        // A printing failure is told in its own words, under the program's title.
+        ui::msgBox(error);
         return false;
     }
     return true;

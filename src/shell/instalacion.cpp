@@ -150,7 +150,8 @@ QStringList Lineas_Config_Plantilla()
     v[33] = v[34] = QStringLiteral("0");
     v[37] = v[38] = QStringLiteral("0");
     v[39] = QStringLiteral("Courier New");
-    v[40] = QStringLiteral("10");
+    // Every roll printout fits the narrow roll at this size.
+    v[40] = QStringLiteral("5");
     v[41] = v[42] = QStringLiteral("0");
     v[44] = v[45] = QStringLiteral("0");
     v[46] = v[47] = QStringLiteral("0");

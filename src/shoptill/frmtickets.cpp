@@ -374,10 +374,13 @@ void FrmTickets::CmdPrincipal_Click(int Index)
         close();
         break;
     case BotonImprimir:
-        imprimir(TicketSimplificado::Cual::Ticket);
+        imprimir(TicketSimplificado::Cual::Ticket, TicketSimplificado::Es_Uno(padre_.sesion.Imprimir_Ticket_Mini));
         break;
     case BotonRegalo:
-        imprimir(TicketSimplificado::Cual::Regalo);
+        if (TicketSimplificado::Es_Uno(padre_.sesion.Imprimir_Ticket_Mini))
+            Imprimir_Ticket_Regalo_Mini();
+        else
+            Imprimir_Ticket_Regalo();
         break;
     case BotonFactura:
         Convertir_Ticket_A_Factura();
@@ -505,12 +508,15 @@ std::optional<TicketSimplificado::Ticket> FrmTickets::ticketMostrado()
     return t;
 }
 
-void FrmTickets::imprimir(TicketSimplificado::Cual cual)
+void FrmTickets::Imprimir_Ticket_Regalo() { imprimir(TicketSimplificado::Cual::Regalo, false); }
+
+void FrmTickets::Imprimir_Ticket_Regalo_Mini() { imprimir(TicketSimplificado::Cual::Regalo, true); }
+
+void FrmTickets::imprimir(TicketSimplificado::Cual cual, bool mini)
 {
     const auto ticket = ticketMostrado();
     if (!ticket)
         return;
-    const bool mini = TicketSimplificado::Es_Uno(padre_.sesion.Imprimir_Ticket_Mini);
     if (TicketSimplificado::Imprimir(padre_.sesion, *ticket, cual, mini) && cual == TicketSimplificado::Cual::Ticket) {
         // The line list read again, its first line current.
         if (const auto numero = numeroMostrado())

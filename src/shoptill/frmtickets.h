@@ -223,8 +223,12 @@ private:
     // lines cannot be read.
     std::optional<TicketSimplificado::Ticket> ticketMostrado();
     // Prints the shown ticket or its gift ticket on the ticket printer, on
-    // the narrow roll when Imprimir_Ticket_Mini reads as 1.
-    void imprimir(TicketSimplificado::Cual cual);
+    // the narrow roll with `mini`.
+    void imprimir(TicketSimplificado::Cual cual, bool mini);
+    // The gift ticket of the shown ticket on the 80 mm roll, and on the
+    // narrow one.
+    void Imprimir_Ticket_Regalo();
+    void Imprimir_Ticket_Regalo_Mini();
     void Convertir_Ticket_A_Factura();
     int twips(int t) const;
 

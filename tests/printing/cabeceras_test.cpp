@@ -92,10 +92,52 @@ TEST(CabeceraTicket, TheFirmTextTwoAndOnePointsAboveTheBaseSizeOnEachRoll)
         SCOPED_TRACE(c.centro);
         print::RecordingSurface rollo(80, 200);
         c.cabecera(s, rollo);
+        // Centred on 25, the activity would start left of the paper: a half
+        // point smaller it does not.
+        const double actividad = c.centro == 25 ? 9.5 : 10;
         comprobar(rollo,
-                  {{s.Empresa, 5, 11, true}, {s.Actividad, 10, 10, false}, {s.CIF, 15, 10, false},
+                  {{s.Empresa, 5, 11, true}, {s.Actividad, 10, actividad, false}, {s.CIF, 15, 10, false},
                    {s.Direccion, 19, 10, false}, {s.Poblacion, 23, 10, false}, {s.Telefono, 27, 10, false}},
                   c.centro, s.FUENTETICKETS);
+        EXPECT_EQ(rollo.font(), (print::FontState{s.FUENTETICKETS, 10, false, false}));
+    }
+}
+
+// A header line wider than the roll is drawn in the largest smaller size (by
+// half points) at which it lies on the paper, still centred; the others keep
+// theirs.
+TEST(CabeceraTicket, ALineWiderThanTheRollIsDrawnSmallerUntilItFits)
+{
+    Sesion s = firma();
+    s.Empresa = QStringLiteral("FERRETERIA Y SUMINISTROS INDUSTRIALES LA ESQUINA, S.L.");
+    s.Direccion = QStringLiteral("Avenida de la Constitucion, 123, Poligono Industrial Norte");
+    s.Actividad = QStringLiteral("Suministros");
+    struct Caso {
+        void (*cabecera)(const Sesion &, print::Surface &);
+        double ancho, centro;
+    };
+    for (const Caso &c : {Caso{&Cabecera_Ticket, 80, 33}, Caso{&Cabecera_Ticket_Mini, 57, 25}}) {
+        SCOPED_TRACE(c.centro);
+        print::RecordingSurface rollo(c.ancho, 200);
+        c.cabecera(s, rollo);
+        const auto textos = rollo.texts();
+        ASSERT_EQ(textos.size(), 6u);
+        for (const auto &t : textos) {
+            SCOPED_TRACE(t.text.toStdString());
+            EXPECT_NEAR(t.x + t.width / 2, c.centro, 1e-9);
+            EXPECT_GE(t.x, 0);
+            EXPECT_LE(t.x + t.width, c.ancho);
+            const double pedido = t.y == 5 ? 11 : 10;
+            const bool larga = t.text == s.Empresa || t.text == s.Direccion;
+            if (larga) {
+                EXPECT_LT(t.font.size, pedido);
+                print::FontState mayor = t.font;
+                mayor.size += 0.5;
+                EXPECT_GT(print::measureTextWidth(t.text, mayor) / 2, c.centro);
+            } else {
+                EXPECT_DOUBLE_EQ(t.font.size, pedido);
+            }
+        }
         EXPECT_EQ(rollo.font(), (print::FontState{s.FUENTETICKETS, 10, false, false}));
     }
 }

@@ -173,10 +173,10 @@ TEST(FacturaEnTicket, TheFeedRunsTheRollOnBelowTheSecondFooter)
         EXPECT_DOUBLE_EQ(blancos[0].y, 161);
         for (size_t k = 1; k < blancos.size(); ++k)
             EXPECT_NEAR(blancos[k].y, 161 + linea * double(k), 1e-9);
-        EXPECT_NEAR(rollo.Largo(), 161 + linea * double(lineas + 1), 1e-9);
+        EXPECT_NEAR(rollo.Largo(), 161 + linea * double(lineas + 1) + Rollo::Holgura, 1e-9);
     }
     // With no feed the roll ends at the bottom of the second footer.
-    EXPECT_NEAR(sinAvance, 161 + print::measureLineHeight({s.FUENTETICKETS, 8, false, false}), 1e-9);
+    EXPECT_NEAR(sinAvance, 161 + print::measureLineHeight({s.FUENTETICKETS, 8, false, false}) + Rollo::Holgura, 1e-9);
 }
 
 TEST(FacturaEnTicket, OnPaperTheRollIs80WideAndAsLongAsItsContent)

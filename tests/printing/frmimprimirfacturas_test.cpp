@@ -7,6 +7,7 @@
 #include "platform/print/recordingsurface.h"
 #include "platform/ui/scripteddialogs.h"
 #include "printing/frmimprimirfacturas.h"
+#include "printing/rollo.h"
 #include "printing/ventanas.h"
 #include "sales/frmprincipal.h"
 #include "sales/ventanas.h"
@@ -274,7 +275,7 @@ TEST_F(FrmImprimirFacturasDb, InvoicesGoToTheRollOnceEachWhenTheFirmAsks)
     EXPECT_EQ(t.impresora, QStringLiteral("Tickets"));
     EXPECT_DOUBLE_EQ(t.ancho, 80);
     // As long as its content: down to the feed below the second footer at 153.
-    EXPECT_NEAR(t.alto, t.items[t.items.size() - 2].y + t.items[t.items.size() - 2].height, 1e-9);
+    EXPECT_NEAR(t.alto, t.items[t.items.size() - 2].y + t.items[t.items.size() - 2].height + Rollo::Holgura, 1e-9);
     EXPECT_DOUBLE_EQ(t.items[t.items.size() - 2].y, 153);
     EXPECT_TRUE(testprint::textoEn(t.items, QStringLiteral("Factura Num. : %1").arg(Primero), 39));
     EXPECT_TRUE(testprint::textoEn(t.items, QStringLiteral("20,00"), 100));

@@ -61,7 +61,7 @@ TEST_F(Instalada, FirstStartCreatesACatalogueTemplatesAndAnExampleFirm)
     const auto config = text::readLines(folder.file(QStringLiteral("CONFIG.CFG")));
     ASSERT_TRUE(config);
     EXPECT_EQ(config->size(), 48);
-    EXPECT_EQ(config->at(40), QStringLiteral("\"TAMANO_FUENTE_TICKETS=10\""));
+    EXPECT_EQ(config->at(40), QStringLiteral("\"TAMANO_FUENTE_TICKETS=5\""));
     EXPECT_EQ(config->at(12), QStringLiteral("\"IMP_COLOR=TRUE\""));
     EXPECT_TRUE(db::Connection::sqliteFile(Instalacion::Plantilla).isOpen());
 }

@@ -1,11 +1,14 @@
 #include "platform/print/paintersurface.h"
 
+#include "platform/print/cupsjob.h"
+
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 namespace print {
 
@@ -19,10 +22,25 @@ QPen outlinePen(double widthMm)
     return QPen(Qt::black, widthMm > 0.0 ? widthMm : 0.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
 
+// A printer that writes a PDF file on the whole sheet of `size`.
+std::unique_ptr<QPrinter> pdfPrinter(const QString &path, const QPageSize &size)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(size);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setFullPage(true);
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return printer;
+}
+
+const QString SpoolFile = QStringLiteral("documento.pdf");
+
 }  // namespace
 
-PainterSurface::PainterSurface(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)), painter_(std::make_unique<QPainter>())
+PainterSurface::PainterSurface(std::unique_ptr<QPrinter> printer, const QString &printerName)
+    : printer_(std::move(printer)), painter_(std::make_unique<QPainter>()), printerName_(printerName)
 {
     // One fine resolution for every output, whatever the driver's default.
     printer_->setResolution(kMeasureDpi);
@@ -31,7 +49,7 @@ PainterSurface::PainterSurface(std::unique_ptr<QPrinter> printer)
 PainterSurface::~PainterSurface()
 {
     if (painter_->isActive())
-        painter_->end();
+        endDoc();
 }
 
 std::unique_ptr<PainterSurface> PainterSurface::forPrinter(const QString &printerName, QString *error)
@@ -41,20 +59,25 @@ std::unique_ptr<PainterSurface> PainterSurface::forPrinter(const QString &printe
             *error = QStringLiteral("No hay ninguna impresora llamada \"%1\"").arg(printerName);
         return nullptr;
     }
-    auto printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
-    printer->setPrinterName(printerName);
-    return std::unique_ptr<PainterSurface>(new PainterSurface(std::move(printer)));
+    auto spool = std::make_unique<QTemporaryDir>();
+    if (!spool->isValid()) {
+        if (error)
+            *error = QStringLiteral("No se puede preparar el trabajo de impresion: %1").arg(spool->errorString());
+        return nullptr;
+    }
+    // The sheet the printer is set up for; A4 when it does not say.
+    QPageSize size = QPrinterInfo::printerInfo(printerName).defaultPageSize();
+    if (!size.isValid())
+        size = QPageSize(QPageSize::A4);
+    auto surface = std::unique_ptr<PainterSurface>(
+        new PainterSurface(pdfPrinter(spool->filePath(SpoolFile), size), printerName));
+    surface->spool_ = std::move(spool);
+    return surface;
 }
 
 std::unique_ptr<PainterSurface> PainterSurface::forPdf(const QString &path)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageOrientation(QPageLayout::Portrait);
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    return std::unique_ptr<PainterSurface>(new PainterSurface(std::move(printer)));
+    return std::unique_ptr<PainterSurface>(new PainterSurface(pdfPrinter(path, QPageSize(QPageSize::A4)), QString()));
 }
 
 void PainterSurface::setPageSize(double width, double height)
@@ -137,9 +160,20 @@ void PainterSurface::newPage()
 
 bool PainterSurface::endDoc()
 {
+    error_.clear();
     bool ok = !failed_;
-    if (painter_->isActive())
+    const bool drawn = painter_->isActive();
+    if (drawn)
         ok = painter_->end() && ok;
+    const QString destination = printerName_.isEmpty() ? printer_->outputFileName() : printerName_;
+    if (!ok) {
+        error_ = QStringLiteral("No se ha podido completar el documento para %1").arg(destination);
+    } else if (drawn && !printerName_.isEmpty()) {
+        QString refusal;
+        ok = submitPdfJob(printerName_, spool_->filePath(SpoolFile), QStringLiteral("Mostrador"), copies_, &refusal);
+        if (!ok)
+            error_ = QStringLiteral("No se ha podido imprimir en la impresora %1: %2").arg(printerName_, refusal);
+    }
     failed_ = false;
     page_ = 1;
     moveTo(0.0, 0.0);
@@ -164,7 +198,10 @@ void PainterSurface::setOrientation(Orientation orientation)
 
 void PainterSurface::setCopies(int copies)
 {
-    printer_->setCopyCount(copies);
+    // A printer's copies are the scheduler's to make.
+    copies_ = copies;
+    if (printerName_.isEmpty())
+        printer_->setCopyCount(copies);
 }
 
 }  // namespace print

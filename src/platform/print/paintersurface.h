@@ -1,7 +1,12 @@
 #pragma once
 // The surface that really prints: QPainter on a QPrinter, in millimetres from
-// the top-left of the printable area. The document begins with the first
-// drawing, so page size, orientation and copies are set before that.
+// the top-left corner of the sheet, on the whole sheet (no margins). The
+// document begins with the first drawing, so page size, orientation and
+// copies are set before that.
+//
+// For an installed printer the document is rendered to a PDF file and, when
+// it ends, handed to the print scheduler as one job; the scheduler's answer
+// decides whether endDoc succeeds.
 
 #include "platform/print/surface.h"
 
@@ -9,6 +14,7 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryDir;
 
 namespace print {
 
@@ -30,9 +36,11 @@ public:
     void drawPicture(const QImage &picture, double x, double y, double width, double height) override;
 
     void newPage() override;
-    // Finishes the document; false when it could not be started or written.
+    // Finishes the document; false when it could not be started or written,
+    // or the printer's scheduler did not accept it (errorString says why).
     // With nothing drawn there is no document, and the result is true.
     bool endDoc() override;
+    QString errorString() const override { return error_; }
     int page() const override { return page_; }
 
     double pageWidth() const override;
@@ -45,13 +53,17 @@ protected:
     void drawText(double x, double y, const QString &text, const FontState &font) override;
 
 private:
-    explicit PainterSurface(std::unique_ptr<QPrinter> printer);
+    PainterSurface(std::unique_ptr<QPrinter> printer, const QString &printerName);
     bool begin();  // starts the document if needed; false when it cannot
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    QString printerName_;  // the installed printer the document goes to; empty for a PDF file
+    std::unique_ptr<QTemporaryDir> spool_;  // where a printer's document is rendered
+    int copies_ = 1;
     int page_ = 1;
     bool failed_ = false;
+    QString error_;
 };
 
 }  // namespace print

@@ -1,7 +1,9 @@
-// The QPrinter backend, end to end: draw into a PDF and read it back with
-// poppler's pdftotext (text positions) and pdftoppm (pixels).
+// The QPrinter backend, end to end: draw into a PDF, or through the test
+// print scheduler onto a queue that keeps each job's PDF, and read it back
+// with poppler's pdftotext (text positions) and pdftoppm (pixels).
 
 #include "platform/print/paintersurface.h"
+#include "support/cola_pdf.h"
 #include "support/pdf.h"
 
 #include <QFile>
@@ -205,6 +207,89 @@ TEST(PainterSurfacePrinter, UnknownPrinterNameIsAnError)
     error.clear();
     EXPECT_EQ(PainterSurface::forPrinter(QString(), &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A job for an installed printer covers the whole sheet, from its corner,
+// and reaches the queue as the PDF that was drawn: on A4 and on a roll page.
+TEST(PainterSurfacePrinter, JobsCoverTheWholeSheet)
+{
+    installFontSubstitutions();
+    testprint::ColaPdf cola(QStringLiteral("Hoja"));
+    FontState courier;
+    courier.name = QStringLiteral("Courier New");
+    courier.size = 9;
+    const struct {
+        const char *name;
+        double width, height;  // 0: the printer's own sheet
+        double x, y;           // where the word goes, near the far corner
+    } cases[] = {
+        {"A4", 0, 0, 190.0, 287.0},
+        {"Rollo", 80, 61.5, 62.0, 58.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto surface = PainterSurface::forPrinter(cola.nombre());
+        ASSERT_TRUE(surface);
+        if (c.width > 0)
+            surface->setPageSize(c.width, c.height);
+        const double width = c.width > 0 ? c.width : 210.0;
+        const double height = c.height > 0 ? c.height : 297.0;
+        EXPECT_NEAR(surface->pageWidth(), width, 0.01);
+        EXPECT_NEAR(surface->pageHeight(), height, 0.01);
+        surface->setFont(courier);
+        // Near the corner: a margin would move it by millimetres.
+        surface->moveTo(1.0, 1.0);
+        surface->printText(QStringLiteral("Origen"));
+        surface->moveTo(c.x, c.y);
+        surface->printText(QStringLiteral("Esquina"));
+        ASSERT_TRUE(surface->endDoc()) << surface->errorString().toStdString();
+    }
+    const QStringList jobs = cola.pdfs(2);
+    ASSERT_EQ(jobs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const PdfText pdf = readPdf(jobs[i]);
+        ASSERT_EQ(pdf.pages.size(), 1u);
+        EXPECT_NEAR(pdf.pages[0].width(), (c.width > 0 ? c.width : 210.0) * kPointsPerMm, 0.5);
+        EXPECT_NEAR(pdf.pages[0].height(), (c.height > 0 ? c.height : 297.0) * kPointsPerMm, 0.5);
+        const PdfWord *origin = pdf.find(QStringLiteral("Origen"));
+        const PdfWord *corner = pdf.find(QStringLiteral("Esquina"));
+        ASSERT_TRUE(origin && corner) << pdf.allWords();
+        const double tolerance = 0.25 * kPointsPerMm;
+        EXPECT_NEAR(origin->xMin, kPointsPerMm, tolerance);
+        EXPECT_NEAR(origin->yMin, kPointsPerMm, tolerance);
+        EXPECT_NEAR(corner->xMin, c.x * kPointsPerMm, tolerance);
+        EXPECT_NEAR(corner->yMin, c.y * kPointsPerMm, tolerance);
+    }
+}
+
+TEST(PainterSurfacePrinter, CopiesGoToTheScheduler)
+{
+    testprint::ColaPdf cola(QStringLiteral("Copias"));
+    auto surface = PainterSurface::forPrinter(cola.nombre());
+    ASSERT_TRUE(surface);
+    surface->setCopies(3);
+    surface->printLine(QStringLiteral("Listado"));
+    ASSERT_TRUE(surface->endDoc()) << surface->errorString().toStdString();
+    EXPECT_EQ(cola.copias(1), 3);
+    EXPECT_EQ(readPdf(cola.pdfs(1).value(0)).pages.size(), 1u);
+}
+
+// A job the scheduler refuses fails the document, with the printer's name
+// and the scheduler's reason; nothing reaches the queue.
+TEST(PainterSurfacePrinter, RefusedJobIsAFailure)
+{
+    testprint::ColaPdf cola(QStringLiteral("Rechazo"));
+    auto surface = PainterSurface::forPrinter(cola.nombre());
+    ASSERT_TRUE(surface);
+    cola.rechazar();
+    surface->printLine(QStringLiteral("Factura"));
+    EXPECT_FALSE(surface->endDoc());
+    const QString error = surface->errorString();
+    EXPECT_TRUE(error.contains(cola.nombre())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("not accepting jobs"))) << error.toStdString();
+    EXPECT_EQ(cola.recibidos(), 0);
 }
 
 }  // namespace
