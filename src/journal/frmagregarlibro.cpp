@@ -1,6 +1,7 @@
 #include "journal/frmagregarlibro.h"
 
 #include "platform/os/programfolder.h"
+#include "platform/os/reloj.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
@@ -185,7 +186,7 @@ bool FrmAgregarLibro::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (tecla == Qt::Key_F1 && TxtFecha.contains(caja)) {
-            TxtFecha[TxtFecha.indexOf(caja)]->setText(text::formatDate(QDate::currentDate()));
+            TxtFecha[TxtFecha.indexOf(caja)]->setText(text::formatDate(os::hoy()));
             return true;
         }
     }

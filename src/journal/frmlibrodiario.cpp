@@ -7,6 +7,7 @@
 #include "platform/db/identifiers.h"
 #include "platform/db/values.h"
 #include "platform/os/programfolder.h"
+#include "platform/os/reloj.h"
 #include "platform/print/printers.h"
 #include "platform/print/recordingsurface.h"
 #include "platform/text/dates.h"
@@ -634,7 +635,7 @@ void FrmLibroDiario::Agregar()
         c->clear();
     const int cuadrado = Comprobar_Asiento();
     TxtAsiento->setText(QString::number(cuadrado == 1 ? qint64(Ultimo_Asiento) + 1 : Ultimo_Asiento));
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = os::hoy();
     TxtFecha->setText(hoy.toString(QStringLiteral("dd/MM/")) + padre_.sesion.AnoActual.right(4));
     TxtCuenta->setFocus();
 }
@@ -917,13 +918,13 @@ void FrmLibroDiario::Buscar_Cuenta_Consulta(QLineEdit *caja)
 void FrmLibroDiario::Command1_Click()
 {
     Campo_Fecha = 1;
-    Calendario->openUnder(TxtFechaIni, QDate(QDate::currentDate().year(), 1, 1));
+    Calendario->openUnder(TxtFechaIni, QDate(os::hoy().year(), 1, 1));
 }
 
 void FrmLibroDiario::Command2_Click()
 {
     Campo_Fecha = 2;
-    Calendario->openUnder(TxtFechaFin, QDate::currentDate());
+    Calendario->openUnder(TxtFechaFin, os::hoy());
 }
 
 namespace {
