@@ -73,9 +73,15 @@ bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
 {
     if (!db::isYearTableName(tabla))
         return false;
-    const QString indice = QStringLiteral("IX_%1_CUENTA").arg(tabla);
-    return conexion.indexExists(indice) ||
-           conexion.createTable(QStringLiteral("CREATE INDEX %1 ON %2 (Cuenta)").arg(indice, tabla));
+    // The account (ledger, sums per account) and the entry number (the
+    // journal's order, an entry's lines).
+    for (const char *columna : {"Cuenta", "Asiento"}) {
+        const QString indice = QStringLiteral("IX_%1_%2").arg(tabla, QString::fromLatin1(columna).toUpper());
+        if (!conexion.indexExists(indice) &&
+            !conexion.createTable(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, tabla, QString::fromLatin1(columna))))
+            return false;
+    }
+    return true;
 }
 
 void Crear_Tabla_Ejercicio(const Sesion &sesion, const QString &tabla)

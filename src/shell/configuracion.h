@@ -34,15 +34,17 @@ QString Valor_Linea_Config(const QString &linea);
 // vertical code 1 centres it on y, 4 ends it at y, anything else starts it at y.
 void Imprimir_Texto(print::Surface &impresora, double x, double y, const QString &texto, int horizontal, int vertical);
 
-// Creates the journal table of one year, with its index on the account.
+// Creates the journal table of one year, with its indexes on the account and
+// the entry number.
 // Only names "T_" plus four digits are accepted. Throws std::runtime_error
 // with the engine's text on failure.
 void Crear_Tabla_Ejercicio(const Sesion &sesion, const QString &tabla);
 void Crear_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla);
 
-// Builds the index of a year's journal table on its account column when the
-// table lacks it (a table made before the index existed gets it here). False
-// when `tabla` is not a year's name or the index cannot be built.
+// Builds the indexes of a year's journal table on its account and its entry
+// number when the table lacks them (a table made before the indexes existed
+// gets them here). False when `tabla` is not a year's name or an index cannot
+// be built.
 bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla);
 
 // The control letter of a DNI number from its remainder divided by 23;

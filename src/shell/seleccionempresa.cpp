@@ -166,7 +166,7 @@ bool SeleccionEmpresa::completarApertura(int codigo, const QString &dbFile)
     descargar();
 
     // A data base made before the program had some table gets it now, and the
-    // working year's journal table when it lacks it.
+    // working year's journal table when it lacks it (or its indexes).
     QString error;
     if (!Instalacion::Completar_Base(firma, &error))
         ui::msgBox(QStringLiteral("La base de datos de la empresa no se ha podido completar: %1").arg(error),
@@ -174,6 +174,8 @@ bool SeleccionEmpresa::completarApertura(int codigo, const QString &dbFile)
     try {
         if (!firma.tableExists(s.AnoActual))
             Configuracion::Crear_Tabla_Ejercicio(firma, s.AnoActual);
+        else
+            Configuracion::Indexar_Tabla_Ejercicio(firma, s.AnoActual);
     } catch (const std::exception &) {
         // a data base that cannot take it simply has no journal table yet
     }

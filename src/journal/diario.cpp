@@ -1,0 +1,230 @@
+#include "journal/diario.h"
+
+#include "platform/db/dates.h"
+#include "platform/db/identifiers.h"
+#include "platform/text/dates.h"
+
+namespace Diario {
+
+namespace {
+
+const QString Incompleta = QStringLiteral("No estan introducidos todos los datos");
+
+bool tablaValida(const QString &tabla, QString *error)
+{
+    if (db::isYearTableName(tabla))
+        return true;
+    if (error)
+        *error = QStringLiteral("Nombre de ejercicio no valido: %1").arg(tabla);
+    return false;
+}
+
+Lectura fallo(const QString &mensaje, const QString &caja)
+{
+    Lectura l;
+    l.mensaje = mensaje;
+    l.caja = caja;
+    return l;
+}
+
+QVariantList valores(const Linea &linea)
+{
+    return {linea.Asiento, db::toDbDate(linea.Fecha), linea.Cuenta, linea.Descripcion, linea.Debe.toVariant(),
+            linea.Haber.toVariant()};
+}
+
+std::optional<db::Money> suma(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return db::Money::fromVariant(v);
+}
+
+}  // namespace
+
+std::optional<db::Money> Leer_Importe(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return db::Money();
+    return db::Money::parse(texto);
+}
+
+Lectura Leer_Cajas(const Cajas &cajas)
+{
+    if (cajas.Asiento.isEmpty() || cajas.Fecha.isEmpty() || cajas.Cuenta.isEmpty() || cajas.Descripcion.isEmpty()) {
+        Lectura l = fallo(Incompleta, QString());
+        l.incompleta = true;
+        return l;
+    }
+    Linea linea;
+    bool ok = false;
+    linea.Asiento = cajas.Asiento.trimmed().toInt(&ok);
+    if (!ok)
+        return fallo(QStringLiteral("El asiento \"%1\" no es un numero entero").arg(cajas.Asiento),
+                     QStringLiteral("TxtAsiento"));
+    const auto fecha = text::parseDate(cajas.Fecha);
+    if (!fecha)
+        return fallo(QStringLiteral("La fecha \"%1\" no es una fecha valida (dd/mm/aaaa)").arg(cajas.Fecha),
+                     QStringLiteral("TxtFecha"));
+    linea.Fecha = *fecha;
+    linea.Cuenta = cajas.Cuenta;
+    linea.Descripcion = cajas.Descripcion;
+    const auto debe = Leer_Importe(cajas.Debe);
+    if (!debe)
+        return fallo(QStringLiteral("El importe del Debe \"%1\" no es un importe valido").arg(cajas.Debe),
+                     QStringLiteral("TxtDebe"));
+    const auto haber = Leer_Importe(cajas.Haber);
+    if (!haber)
+        return fallo(QStringLiteral("El importe del Haber \"%1\" no es un importe valido").arg(cajas.Haber),
+                     QStringLiteral("TxtHaber"));
+    linea.Debe = *debe;
+    linea.Haber = *haber;
+    Lectura l;
+    l.linea = linea;
+    return l;
+}
+
+std::optional<qint64> Insertar(db::Connection &conexion, const QString &tabla, const Linea &linea, QString *error)
+{
+    if (!tablaValida(tabla, error))
+        return std::nullopt;
+    const QVariant id = conexion.scalar(
+        QStringLiteral("INSERT INTO %1 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES (?, ?, ?, ?, ?, ?) "
+                       "RETURNING ID")
+            .arg(tabla),
+        valores(linea));
+    if (!id.isValid()) {
+        if (error)
+            *error = conexion.lastError();
+        return std::nullopt;
+    }
+    return id.toLongLong();
+}
+
+bool Modificar(db::Connection &conexion, const QString &tabla, qint64 id, const Linea &linea, QString *error)
+{
+    if (!tablaValida(tabla, error))
+        return false;
+    QVariantList p = valores(linea);
+    p << id;
+    const auto cambiadas = conexion.execCount(
+        QStringLiteral("UPDATE %1 SET Asiento = ?, Fecha = ?, Cuenta = ?, Descripcion = ?, Debe = ?, Haber = ? "
+                       "WHERE ID = ?")
+            .arg(tabla),
+        p);
+    if (!cambiadas) {
+        if (error)
+            *error = conexion.lastError();
+        return false;
+    }
+    if (*cambiadas == 0) {
+        if (error)
+            *error = QStringLiteral("La linea ya no existe en el libro diario");
+        return false;
+    }
+    return true;
+}
+
+bool Borrar_Linea(db::Connection &conexion, const QString &tabla, qint64 id, QString *error)
+{
+    if (!tablaValida(tabla, error))
+        return false;
+    if (conexion.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tabla), {id}))
+        return true;
+    if (error)
+        *error = conexion.lastError();
+    return false;
+}
+
+std::optional<int> Borrar_Asiento(db::Connection &conexion, const QString &tabla, qint32 asiento, QString *error)
+{
+    if (!tablaValida(tabla, error))
+        return std::nullopt;
+    const auto borradas = conexion.execCount(QStringLiteral("DELETE FROM %1 WHERE Asiento = ?").arg(tabla), {asiento});
+    if (!borradas && error)
+        *error = conexion.lastError();
+    return borradas;
+}
+
+std::optional<qint32> Ultimo_Asiento(db::Connection &conexion, const QString &tabla)
+{
+    if (!tablaValida(tabla, nullptr))
+        return std::nullopt;
+    const QVariant v = conexion.scalar(QStringLiteral("SELECT MAX(Asiento) FROM %1").arg(tabla));
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+Sumas Sumas_Asiento(db::Connection &conexion, const QString &tabla, qint32 asiento)
+{
+    Sumas s;
+    if (!tablaValida(tabla, nullptr))
+        return s;
+    auto q = conexion.select(QStringLiteral("SELECT SUM(Debe), SUM(Haber) FROM %1 WHERE Asiento = ?").arg(tabla),
+                             {asiento});
+    if (!q || !q->next())
+        return s;
+    s.leido = true;
+    s.debe = suma(q->value(0));
+    s.haber = suma(q->value(1));
+    return s;
+}
+
+int Comprobar_Asiento(db::Connection &conexion, const QString &tabla, qint32 asiento, Pendientes &pendientes)
+{
+    const Sumas s = Sumas_Asiento(conexion, tabla, asiento);
+    if (!s.leido || (!s.debe && !s.haber))
+        return 0;
+    const db::Money debe = s.debe.value_or(db::Money());
+    const db::Money haber = s.haber.value_or(db::Money());
+    if (debe == haber) {
+        pendientes.Debe_Pendiente = db::Money();
+        pendientes.Haber_Pendiente = db::Money();
+        return 1;
+    }
+    if (debe > haber) {
+        pendientes.Debe_Pendiente = db::Money();
+        pendientes.Haber_Pendiente = debe - haber;
+    } else {
+        pendientes.Debe_Pendiente = haber - debe;
+        pendientes.Haber_Pendiente = db::Money();
+    }
+    return 0;
+}
+
+std::optional<std::optional<db::Money>> Saldo_Cuenta(db::Connection &conexion, const QString &tabla,
+                                                     const QString &cuenta, bool haberMenosDebe)
+{
+    if (!tablaValida(tabla, nullptr))
+        return std::nullopt;
+    const QString expresion = haberMenosDebe ? QStringLiteral("Haber - Debe") : QStringLiteral("Debe - Haber");
+    auto q = conexion.select(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE Cuenta = ?").arg(expresion, tabla), {cuenta});
+    if (!q || !q->next())
+        return std::nullopt;
+    return suma(q->value(0));
+}
+
+std::optional<QString> Nombre_Cuenta(db::Connection &conexion, const QString &cuenta)
+{
+    auto q = conexion.select(QStringLiteral("SELECT DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA = ?"), {cuenta});
+    if (!q)
+        return std::nullopt;
+    return q->next() ? q->value(0).toString() : QString();
+}
+
+std::optional<Primera> Primera_Linea(db::Connection &conexion, const QString &tabla, qint32 asiento)
+{
+    if (!tablaValida(tabla, nullptr))
+        return std::nullopt;
+    auto q = conexion.select(
+        QStringLiteral("SELECT Fecha, Descripcion FROM %1 WHERE Asiento = ? ORDER BY ID LIMIT 1").arg(tabla), {asiento});
+    if (!q || !q->next())
+        return std::nullopt;
+    Primera p;
+    p.Fecha = db::fromDbDate(q->value(0)).value_or(QDate());
+    p.Descripcion = q->value(1).toString();
+    return p;
+}
+
+}  // namespace Diario
