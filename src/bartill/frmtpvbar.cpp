@@ -291,7 +291,9 @@ void FrmTPVBAR::crearMenu()
         const QString palabra = QString::fromLatin1(m.palabra);
         QToolButton *b = boton_imagen(QStringLiteral("CmdMenu_%1").arg(m.indice), QString::fromLatin1(m.icono),
                                       QString(), m.accesible ? QString::fromLatin1(m.accesible) : palabra, this);
-        b->setText(palabra);
+        // Two words stand on two lines under the picture, so a caption such
+        // as "Articulo Manual" is never cut by the button's width.
+        b->setText(QString(palabra).replace(u' ', u'\n'));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         colores(b, Qt::white, Qt::black);
         fuente(b, QStringLiteral("Arial"), true);
@@ -523,11 +525,15 @@ void FrmTPVBAR::crearFraArticuloManual()
 
 void FrmTPVBAR::crearFraFinalTicket()
 {
+    // The panel is widened at its left by a column for the amounts'
+    // captions, so they read at a size a waiter sees; everything else keeps
+    // its place to the right of that column.
+    constexpr int Rotulos = 1080;
     FraFinalTicket = panel(QStringLiteral("FraFinalTicket"), this);
-    colocar(FraFinalTicket, INT_MIN, INT_MIN, 9015, 6495);
+    colocar(FraFinalTicket, INT_MIN, INT_MIN, 9015 + Rotulos, 6495);
     Label4 = titulo(QStringLiteral("Label4"), FraFinalTicket);
     Label4->setText(QStringLiteral("FINALIZAR CUENTA"));
-    colocar(Label4, 120, 120, 8775, 495, 18);
+    colocar(Label4, 120, 120, 8775 + Rotulos, 495, 18);
     const struct {
         QLineEdit **caja;
         const char *nombre;
@@ -537,9 +543,9 @@ void FrmTPVBAR::crearFraFinalTicket()
                  {&TxtEntregadoCaja, "TxtEntregadoCaja", "ENTREGADO", 1800},
                  {&TxtDevolverCaja, "TxtDevolverCaja", "CAMBIO", 2700}};
     for (const auto &c : Cajas) {
-        // Each box's caption stands in the margin at its left.
-        QLineEdit *box = cajaRotulada(c.nombre, c.rotulo, FraFinalTicket, QRect(600, c.y, 2655, 855),
-                                      QRect(15, c.y + 240, 585, 375), 36, 5);
+        // Each box's caption stands in the column at its left.
+        QLineEdit *box = cajaRotulada(c.nombre, c.rotulo, FraFinalTicket, QRect(600 + Rotulos, c.y, 2655, 855),
+                                      QRect(60, c.y + 180, 1560, 495), 36, 11);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         colores(box, QColor(0, 64, 0), QColor(0, 255, 0));
@@ -553,17 +559,18 @@ void FrmTPVBAR::crearFraFinalTicket()
         fuente(*l, QStringLiteral("Arial"), true);
     }
     LblFormaPago->setObjectName(QStringLiteral("LblFormaPago"));
-    colocar(LblFormaPago, 600, 3600, 2655, 615, 21.75);
+    colocar(LblFormaPago, 600 + Rotulos, 3600, 2655, 615, 21.75);
     LblImprimoTicket->setObjectName(QStringLiteral("LblImprimoTicket"));
-    colocar(LblImprimoTicket, 600, 4200, 2655, 615, 21.75);
-    crearTeclado(FraFinalTicket, "CmdTecladoCaja", 3960, 960, 15, CmdTecladoCaja, &FrmTPVBAR::CmdTecladoCaja_Click);
+    colocar(LblImprimoTicket, 600 + Rotulos, 4200, 2655, 615, 21.75);
+    crearTeclado(FraFinalTicket, "CmdTecladoCaja", 3960 + Rotulos, 960, 15, CmdTecladoCaja,
+                 &FrmTPVBAR::CmdTecladoCaja_Click);
 
     Command2 = boton_imagen(QStringLiteral("Command2"), QStringLiteral("aceptar"), QString(),
                             QStringLiteral("Cobrar y cerrar la cuenta"), FraFinalTicket);
-    colocar(Command2, 7440, 4080, 1215, 975);
+    colocar(Command2, 7440 + Rotulos, 4080, 1215, 975);
     CmdCancelarFin = boton_imagen(QStringLiteral("CmdCancelarFin"), QStringLiteral("cancelar"), QString(),
                                   QStringLiteral("Cancelar"), FraFinalTicket);
-    colocar(CmdCancelarFin, 7440, 5280, 1215, 975);
+    colocar(CmdCancelarFin, 7440 + Rotulos, 5280, 1215, 975);
     const struct {
         QToolButton **boton;
         const char *nombre;
@@ -584,7 +591,7 @@ void FrmTPVBAR::crearFraFinalTicket()
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         colores(b, Qt::white, Qt::black);
         fuente(b, QStringLiteral("Arial"), true);
-        colocar(b, e.x, 5280, 1215, 975, 8.25);
+        colocar(b, e.x + Rotulos, 5280, 1215, 975, 8.25);
         *e.boton = b;
     }
     colores(Command2, Qt::white, Qt::black);
@@ -914,6 +921,12 @@ void FrmTPVBAR::Proteger_Toques()
 
 void FrmTPVBAR::Colocar_Panel(QFrame *panel)
 {
+    // One keypad at a time: the one opened takes the place of the other,
+    // which gives up as its own cancel button does.
+    if (panel == FraMesa && FraFinalTicket->isVisible())
+        CmdCancelarFin_Click();
+    else if (panel == FraFinalTicket && FraMesa->isVisible())
+        CmdCancelarMesa_Click();
     const QRect r = lugares_.value(panel).twips;
     panel->resize(px(r.width()), px(r.height()));
     panel->move((width() - panel->width()) / 2, (height() - panel->height()) / 2 - px(1000));

@@ -65,7 +65,9 @@ public:
     // The manual article panel, opened empty (units 1, the firm's VAT rate).
     void Abrir_Articulo_Manual();
     // Places a panel centred across the window, 1000 twips above the middle,
-    // and shows it over the rest.
+    // and shows it over the rest. The table keypad and the payment panel
+    // (each with its keypad) never stand open together: showing one cancels
+    // the other.
     void Colocar_Panel(QFrame *panel);
 
     // Shows the till of `padre` without giving it the focus, made and loaded

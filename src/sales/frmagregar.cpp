@@ -57,8 +57,9 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
     TxtFinal8->setTabChangesFocus(true);
     connect(TxtFinal8, &QPlainTextEdit::textChanged, this, [this] {
         const QString texto = TxtFinal8->toPlainText();
-        if (texto.size() > MaxObservaciones) {
-            TxtFinal8->setPlainText(texto.left(MaxObservaciones));
+        const int limite = qMax(MaxObservaciones, largoObservaciones_);
+        if (texto.size() > limite) {
+            TxtFinal8->setPlainText(texto.left(limite));
             TxtFinal8->moveCursor(QTextCursor::End);
         }
     });
@@ -260,6 +261,7 @@ FrmAgregar *FrmAgregar::Abrir(FrmPadre &padre, FrmPrincipal &lista, const TipoDo
     editor->TxtFinal[1]->setText(cabecera->CLIENTE.isNull() ? QString() : cabecera->CLIENTE.toString());
     editor->TxtFinal[2]->setText(text::formatDate(cabecera->FECHA));
     editor->CmbFormaPago->setCurrentText(cabecera->FORMA_PAGO);
+    editor->largoObservaciones_ = int(cabecera->OBSER.size());
     editor->TxtFinal8->setPlainText(cabecera->OBSER);
     for (QToolButton *b : {editor->Command1, editor->Command2, editor->Command3, editor->Command4})
         b->setEnabled(true);

@@ -169,4 +169,7 @@ private:
     const Documentos::TipoDocumento &tipo_;
     std::optional<db::Connection> conexion_;
     qint64 numero_ = 0;
+    // Length of the observations as stored when the document was opened: a
+    // longer stored text is shown whole, and typing may not lengthen it.
+    int largoObservaciones_ = 0;
 };

@@ -83,7 +83,8 @@ void FrmConvertirDocumentos::Mostrar(FrmPadre &padre, Documentos::Clase origen, 
                                      const QString &caption)
 {
     FrmConvertirDocumentos *ventana = padre.hija<FrmConvertirDocumentos>();
-    if (!ventana)
+    const bool cargar = !ventana;
+    if (cargar)
         ventana = new FrmConvertirDocumentos(padre);
     const TipoDocumento &o = Documentos::Tipo_Documento(origen);
     const TipoDocumento &d = Documentos::Tipo_Documento(destino);
@@ -92,6 +93,10 @@ void FrmConvertirDocumentos::Mostrar(FrmPadre &padre, Documentos::Clase origen, 
     ventana->T_Destino = d.T_Principal;
     ventana->T_DestinoArt = d.T_Articulos;
     ventana->setWindowTitle(caption);
+    // Loading finds the tables set and labels the window for them; an open
+    // window re-targeted keeps its labels until the next button.
+    if (cargar)
+        ventana->Ajustar_Rotulos();
     padre.mostrarHija(ventana, true, false);
 }
 

@@ -123,9 +123,15 @@ void FrmPrincipal::Mostrar_Tipo(FrmPadre &padre, const TipoDocumento &tipo)
         padre.mostrarHija(editor);
         return;
     }
+    FrmPrincipal *ventana = padre.hija<FrmPrincipal>();
+    // The print window works on the kind shown: it comes forward and the
+    // kind stays.
+    if (ventana && !ventana->isEnabled() && ventana->enCurso_) {
+        padre.mostrarHija(ventana->enCurso_->widget());
+        return;
+    }
     padre.sesion.T_Principal = tipo.T_Principal;
     padre.sesion.T_Articulos = tipo.T_Articulos;
-    FrmPrincipal *ventana = padre.hija<FrmPrincipal>();
     if (!ventana)
         ventana = new FrmPrincipal(padre);
     ventana->Nombre_Cap = tipo.Nombre_Cap;
@@ -215,8 +221,10 @@ void FrmPrincipal::CmdPrincipal_Click(int Index)
         Eliminar();
         break;
     case BotonImprimir:
-        if (impresion())
+        if (impresion()) {
             impresion()(*this);
+            enCurso_ = isEnabled() ? nullptr : padre_.mdiArea()->activeSubWindow();
+        }
         break;
     case BotonCerrar:
         close();

@@ -5,6 +5,8 @@
 
 #include "sales/listadodocumentos.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -58,4 +60,7 @@ private:
     void Anadir_al_Libro();
 
     class Formato;
+    // The window that took the list over (the print window), while the
+    // list stays disabled for it.
+    QPointer<QMdiSubWindow> enCurso_;
 };

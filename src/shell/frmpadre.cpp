@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -188,7 +189,19 @@ FrmPadre::FrmPadre(QWidget *parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     mdi_->setObjectName(QStringLiteral("MDIArea"));
     mdi_->setBackground(QColor(96, 112, 128));
     setCentralWidget(mdi_);
-    resize(1200, 800);
+    // Its usual size where the screen has room for it, else maximised on
+    // the area the desktop leaves to windows.
+    const QRect libre = screen()->availableGeometry();
+    const QSize usual(1200, 800);
+    // Room for the window's frame and title bar around it.
+    constexpr int Marco = 64;
+    if (libre.width() >= usual.width() + Marco && libre.height() >= usual.height() + Marco) {
+        resize(usual);
+        move(libre.center() - rect().center());
+    } else {
+        setGeometry(libre);
+        setWindowState(Qt::WindowMaximized);
+    }
 
     crearMenus();
     crearToolbar();
@@ -216,6 +229,13 @@ FrmPadre::~FrmPadre()
 {
     if (seleccion_)
         delete seleccion_.data();
+    // The child windows go after the members: they must no longer report here.
+    for (QMdiSubWindow *sub : mdi_->subWindowList()) {
+        if (QWidget *ventana = sub->widget()) {
+            ventana->removeEventFilter(this);
+            disconnect(ventana, &QObject::destroyed, this, nullptr);
+        }
+    }
 }
 
 void FrmPadre::crearMenus()
@@ -313,6 +333,7 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
         if (s->widget() == ventana)
             sub = s;
     }
+    QMdiSubWindow *activa = mdi_->activeSubWindow();
     if (!sub) {
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         sub = mdi_->addSubWindow(ventana);
@@ -320,6 +341,9 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
         sub->setWindowIcon(windowIcon());
         // A window that unloads itself takes its frame with it.
         connect(ventana, &QObject::destroyed, sub, [sub] { sub->close(); });
+        connect(ventana, &QObject::destroyed, this, [this, ventana] { abridores_.remove(ventana); });
+        connect(ventana, &QObject::destroyed, this, [this, ventana] { volver(ventana, true); }, Qt::QueuedConnection);
+        ventana->installEventFilter(this);
         if (maximizada)
             sub->showMaximized();
         else
@@ -329,10 +353,49 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
         sub->raise();
     }
     if (enfocar) {
+        if (activa && activa != sub)
+            abridores_.insert(ventana, activa);
         mdi_->setActiveSubWindow(sub);
         ventana->setFocus();
     }
     return sub;
+}
+
+bool FrmPadre::eventFilter(QObject *watched, QEvent *event)
+{
+    // A child window that goes while it or its opener is the active one hands
+    // the focus back to the window that opened it (a search dialog to its
+    // editor), not to whichever window stands next; in that window the box
+    // it last asked for (the hand-back of a search dialog chooses it) gets
+    // the focus. Done once the dialog's own events are over, and again once
+    // its frame is gone (the area then activates a window of its own choice).
+    if (event->type() == QEvent::Hide) {
+        auto *ventana = static_cast<QWidget *>(watched);
+        QPointer<QMdiSubWindow> abridor = abridores_.value(ventana);
+        QMdiSubWindow *activa = mdi_->activeSubWindow();
+        if (abridor && abridor->widget() && activa && (activa->widget() == ventana || activa == abridor)) {
+            // A window hidden more than once on its way out (a maximised one
+            // gives way first) keeps the box chosen at the first time.
+            if (vuelta_.ventana != ventana || vuelta_.abridor != abridor || !vuelta_.foco)
+                vuelta_ = {ventana, abridor, abridor->widget()->focusWidget()};
+            QMetaObject::invokeMethod(this, [this, ventana] { volver(ventana, false); }, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmPadre::volver(QWidget *ventana, bool ultima)
+{
+    if (vuelta_.ventana != ventana)
+        return;
+    const Vuelta v = vuelta_;
+    if (ultima)
+        vuelta_ = {};
+    if (!v.abridor || !v.abridor->isVisible())
+        return;
+    mdi_->setActiveSubWindow(v.abridor);
+    if (v.foco && v.foco->isVisible() && v.foco->isEnabled())
+        v.foco->setFocus();
 }
 
 SeleccionEmpresa *FrmPadre::ventanaSeleccion()
@@ -357,6 +420,9 @@ void FrmPadre::mostrar()
         cargado_ = true;
         MDIForm_Load();
     }
+    // Maximised; the geometry first, so the window covers the screen's free
+    // area also where no window manager maximises it.
+    setGeometry(screen()->availableGeometry());
     showMaximized();
 }
 
@@ -503,9 +569,12 @@ void FrmPadre::howtoconfigurarprograma_Click() { os::openWithDesktop(QStringLite
 
 void FrmPadre::Mnu_Ticket_Vacio_Click()
 {
-    if (!ui::askYesNo(QStringLiteral("Este proceso eliminará las facturas simplificadas del año seleccionado que se "
-                                     "encuentren sin ningun articulo y puedan dar lugar a errores de cálculo. Este proceso "
-                                     "puede tardar unos minutos, por favor espere. ¿Desea continuar?"),
+    // The repair keeps every numbered ticket: it adds a line of no amount to
+    // each empty one, and the question says so.
+    if (!ui::askYesNo(QStringLiteral("Este proceso añadirá una linea VARIOS sin importe a las facturas simplificadas del "
+                                     "año seleccionado que se encuentren sin ningun articulo y puedan dar lugar a errores "
+                                     "de cálculo; no se borra ninguna. Este proceso puede tardar unos minutos, por favor "
+                                     "espere. ¿Desea continuar?"),
                       QString()))
         return;
     if (RepararTicketsVacios)

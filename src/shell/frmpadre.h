@@ -102,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void crearMenus();
@@ -113,6 +114,18 @@ private:
     QMdiArea *mdi_;
     QHash<QString, std::function<void()>> lanzadores_;
     QHash<QString, QAction *> acciones_;
+    // The child window that was active when each child window was shown.
+    QHash<QWidget *, QPointer<QMdiSubWindow>> abridores_;
+    // The return to the opener of the child window that went last: its
+    // opener and the box there to give the focus to.
+    struct Vuelta {
+        QWidget *ventana = nullptr;
+        QPointer<QMdiSubWindow> abridor;
+        QPointer<QWidget> foco;
+    };
+    Vuelta vuelta_;
+    // Makes that return when it is `ventana`'s; `ultima` ends it.
+    void volver(QWidget *ventana, bool ultima);
     QList<QAction *> toolbar_;
     QPointer<SeleccionEmpresa> seleccion_;
     std::function<SeleccionEmpresa *(FrmPadre &)> fabrica_;

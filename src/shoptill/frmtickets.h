@@ -172,6 +172,8 @@ private:
         BotonVendedor = 11
     };
     static inline const QString FormatoImporte = QStringLiteral("###,##0.00");
+    // Lines of the ticket that stay in view while the line-entry panel is open.
+    static constexpr int LineasALaVista = 5;
 
     // The controls and their layout (frmtickets_vista.cpp).
     void construir();

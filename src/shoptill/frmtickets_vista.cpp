@@ -489,6 +489,12 @@ void FrmTickets::Form_Resize()
 {
     const int ancho = qMin(width(), qMax(twips(10215), FraTickets->sizeHint().width()));
     const int alto = qMax(twips(3135), FraTickets->sizeHint().height());
-    FraTickets->setGeometry((width() - ancho) / 2, twips(2280), ancho, alto);
+    // Over the lines grid, low enough to leave its first five lines in view
+    // and high enough to stay whole inside the window.
+    const int cinco = DTA_Articulos->mapTo(this, QPoint(0, 0)).y() + DTA_Articulos->frameWidth() +
+                      DTA_Articulos->horizontalHeader()->height() +
+                      LineasALaVista * DTA_Articulos->verticalHeader()->defaultSectionSize();
+    const int arriba = qMax(0, qMin(qMax(twips(2280), cinco), height() - alto));
+    FraTickets->setGeometry((width() - ancho) / 2, arriba, ancho, alto);
     FraTickets->raise();
 }

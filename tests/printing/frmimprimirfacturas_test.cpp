@@ -238,6 +238,31 @@ TEST_F(FrmImprimirFacturasDb, WrongPrinterOrNumbersKeepTheWindowAndPrintNothing)
     EXPECT_TRUE(lista->isEnabled());
 }
 
+// Fault guarded: with the print window open, a kind menu turned the disabled
+// list into another kind under it.
+TEST_F(FrmImprimirFacturasDb, KindMenusWhileItIsOpenBringItForwardAndChangeNothing)
+{
+    FrmImprimirFacturas *w = imprimirDesde("FacturasVentas");
+    ASSERT_NE(w, nullptr);
+    const QString caption = lista->windowTitle();
+    for (const char *menu : {"Albaranes", "Presupuestos", "FacturasVentas"}) {
+        // The list clicked to the front first.
+        padre.mdiArea()->setActiveSubWindow(padre.mdiArea()->subWindowList().constFirst());
+        padre.accion(QString::fromLatin1(menu))->trigger();
+        EXPECT_EQ(padre.mdiArea()->activeSubWindow()->widget(), w) << menu;
+        EXPECT_EQ(lista->T_Principal, QStringLiteral("T_FACTVENTAS"));
+        EXPECT_EQ(lista->windowTitle(), caption);
+        EXPECT_EQ(padre.sesion.T_Principal, QStringLiteral("T_FACTVENTAS"));
+        EXPECT_EQ(w->T_Principal, QStringLiteral("T_FACTVENTAS"));
+        EXPECT_FALSE(lista->isEnabled());
+    }
+    EXPECT_TRUE(imprimir(w));
+    EXPECT_TRUE(lista->isEnabled());
+    // Closed, the menus change the kind again.
+    padre.accion(QStringLiteral("Albaranes"))->trigger();
+    EXPECT_EQ(lista->T_Principal, QStringLiteral("T_ALBARANES"));
+}
+
 TEST_F(FrmImprimirFacturasDb, AnEmptyListOpensWithNoChoiceAndPrintsNothing)
 {
     db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);

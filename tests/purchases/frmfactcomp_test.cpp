@@ -7,6 +7,7 @@
 #include "platform/ui/popupcalendar.h"
 #include "purchases/compras.h"
 #include "purchases/frmfactcomp.h"
+#include "support/eleccion.h"
 #include "ventanacompras.h"
 
 #include <QCalendarWidget>
@@ -21,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +183,35 @@ TEST_F(FrmFactCompDb, ANewInvoiceFromSupplierToLinesIsWrittenOnClosingAndListed)
     // The row that was last before it is current.
     EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("20160007"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_BLOQUEO")).toInt(), 0);
+}
+
+// Fault guarded: after the supplier was chosen the editor dropped behind the
+// disabled list, and the expense type chosen meanwhile was lost.
+TEST_F(FrmFactCompDb, ChoosingTheSupplierReturnsToTheEditorWithWhatWasChosenMeanwhile)
+{
+    FrmListadoFC *w = lista();
+    ASSERT_NE(w, nullptr);
+    FrmFactComp *e = nuevo(w);
+    ASSERT_NE(e, nullptr);
+    QMdiArea *mdi = padre.mdiArea();
+    QTest::mouseClick(e->CmdBuscarCliente, Qt::LeftButton);
+    FrmBuscarCliente *b = padre.hija<FrmBuscarCliente>();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(mdi->activeSubWindow()->widget(), b);
+    // The expense type chosen in the editor while the dialog is open, then
+    // back to the dialog to pick the supplier.
+    mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(e->parentWidget()));
+    e->CmbTipo->setFocus();
+    e->CmbTipo->setCurrentIndex(3);
+    mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(b->parentWidget()));
+    testui::elegirFila(b->DTA_Cliente, 0);
+    ASSERT_EQ(padre.hija<FrmBuscarCliente>(), nullptr);
+    ASSERT_NE(mdi->activeSubWindow(), nullptr);
+    EXPECT_EQ(mdi->activeSubWindow()->widget(), e);
+    EXPECT_TRUE(e->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(e->TxtCliente[1]->text(), QStringLiteral("Maderas Ruiz"));
+    EXPECT_EQ(e->CmbTipo->currentText(), QStringLiteral("Servicios"));
+    EXPECT_FALSE(w->isEnabled());
 }
 
 TEST_F(FrmFactCompDb, ANewInvoiceClosedWithoutSupplierLeavesNothingAndItsNumberComesAgain)

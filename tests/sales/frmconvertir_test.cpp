@@ -104,6 +104,9 @@ TEST_F(FrmConversionDb, QuotationsCollectedInTheListBecomeOneInvoice)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Convertir Presupuestos en Factura"));
     EXPECT_EQ(w->Label3->text(), QStringLiteral("CONVERTIR DOCUMENTOS"));
+    // Labelled from the opening, before any button.
+    EXPECT_EQ(w->Label1->text(), QStringLiteral(" Cod.Presupuesto"));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral(" Lista de Presupuestos"));
     const QString noExiste = QStringLiteral("El numero de presupuesto no existe");
     const QString tituloNoExiste = QStringLiteral("Duplicacion de Presupuestos");
 

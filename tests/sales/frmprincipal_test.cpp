@@ -223,6 +223,11 @@ TEST_F(FrmPrincipalDb, TheGridShowsItsColumnsAndTheButtonsStandInTheirOrder)
     for (QToolButton *b : botones)
         orden << b->objectName().mid(13);
     EXPECT_EQ(orden.join(u','), QStringLiteral("0,1,2,3,4,5,6,8,7"));
+    // Every button shows its picture, the book's too, and no word.
+    for (QToolButton *b : botones) {
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+    }
     EXPECT_EQ(w->CmdPrincipal[8]->toolTip(), QStringLiteral("Añade este documento al libro de gastos e ingresos"));
     EXPECT_FALSE(w->CmdPrincipal[6]->isEnabled());
     EXPECT_TRUE(w->CmdPrincipal[8]->isEnabled());
@@ -281,6 +286,31 @@ TEST_F(FrmPrincipalDb, ADocumentWithCustomerIsStoredListedWithItsTotalsAndReopen
     cerrar(e);
     EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
     EXPECT_EQ(valor(QStringLiteral("SELECT OBSER FROM T_FACTVENTAS")).toString(), QStringLiteral("Entrega en obra"));
+}
+
+// Fault guarded: observations stored longer than the box's 100 characters
+// were cut on opening and written back cut on closing.
+TEST_F(FrmPrincipalDb, LongObservationsAreShownWholeAndNeverCutUnasked)
+{
+    const QString larga = QString(70, u'a') + QString(80, u'b');
+    factura(Hoy.year() * 10000 + 1, Hoy);
+    ejecutar(QStringLiteral("UPDATE T_FACTVENTAS SET OBSER = ?"), {larga});
+    FrmAgregar *e = abrir(facturas(), 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->TxtFinal8->toPlainText(), larga);
+    // Typing may shorten it but not lengthen it.
+    e->TxtFinal8->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e->TxtFinal8, QStringLiteral("zz"));
+    EXPECT_EQ(e->TxtFinal8->toPlainText(), larga);
+    cerrar(e);
+    EXPECT_EQ(valor(QStringLiteral("SELECT OBSER FROM T_FACTVENTAS")).toString(), larga);
+
+    // A new document keeps the box's limit.
+    e = nuevo(facturas());
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e->TxtFinal8, QString(105, u'c'));
+    EXPECT_EQ(e->TxtFinal8->toPlainText(), QString(100, u'c'));
+    cerrar(e);
 }
 
 TEST_F(FrmPrincipalDb, NewDocumentsKeptAtTodaysDateNeverShareANumber)

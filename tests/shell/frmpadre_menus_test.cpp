@@ -310,7 +310,11 @@ TEST_F(FrmPadreTareas, EmptyTicketRepairAsksFirst)
     EXPECT_EQ(reparaciones, 0);
     padre.Mnu_Ticket_Vacio_Click();
     EXPECT_EQ(reparaciones, 1);
-    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Este proceso eliminará las facturas simplificadas")));
+    // The repair adds a line to each empty ticket: the question must not say
+    // it deletes them.
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Este proceso añadirá una linea VARIOS sin importe a las "
+                                                              "facturas simplificadas")));
+    EXPECT_FALSE(dialogs.last().text.contains(QStringLiteral("eliminará")));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Mostrador"));
     EXPECT_EQ(dialogs.last().buttons, ui::Buttons::YesNo);
 }

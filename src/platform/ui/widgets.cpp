@@ -5,8 +5,39 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 
 namespace ui {
+
+namespace {
+
+// Return or the keypad's Enter on a focused button presses it, as the space
+// bar does, so a clerk can go on through a window with the keyboard alone.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (!key->isAutoRepeat() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+void pressOnEnter(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterPresses(button));
+}
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -41,6 +72,7 @@ QToolButton *pictureButton(const QString &objectName, const QString &iconName, c
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     button->setMinimumSize(64, 64);
+    pressOnEnter(button);
     return button;
 }
 

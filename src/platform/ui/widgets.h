@@ -21,7 +21,11 @@ inline const QColor BandColour(214, 226, 240);
 // A framed band filled with BandColour.
 QFrame *band(const QString &objectName, QWidget *parent);
 
-// A picture button with its tooltip, which also names it for assistive technology.
+// Return or Enter on the focused `button` presses it.
+void pressOnEnter(QAbstractButton *button);
+
+// A picture button with its tooltip, which also names it for assistive
+// technology; Enter presses it when it has the focus.
 QToolButton *pictureButton(const QString &objectName, const QString &iconName, const QString &toolTip, QWidget *parent);
 
 // An entry box of a document's line frame: read-only until a line is
