@@ -1,25 +1,19 @@
-// mostrador_bench_caja <folder> prepare <tickets>
-//     Makes a program folder holding firm 1 ("1.UDL", "1.mdb") with
-//     <tickets> stored tickets of five lines each (cash and card, two VAT
-//     rates, 1,000 articles).
-// mostrador_bench_caja <folder> period
-//     Runs the measures below in turns, Vueltas rounds, and prints
-//     "<measure> <seconds> <peak KB>" for each, the best round of each:
+// mostrador_bench_caja <folder>
+//     On the firm of a folder that mostrador_bench_tickets prepared (this
+//     year's tickets, five lines each), runs the measures below in turns,
+//     three rounds, and prints "<measure> <seconds of the best round> <peak
+//     KB>". The period is every stored ticket.
 //
-//   bare-sums  the cash drawer's aggregate statements (per-article list,
-//              cash, card, VAT breakdown) straight over the ticket tables,
-//              for the whole period
-//   consult    the drawer's computation of the period (scratch copy, then
-//              its figures), one transaction
-//   close      a closing of the period: the computation and the history row
-//              with the next period, each one transaction
-//
-// The period is every stored ticket.
+//   bare-pass  one grouped pass over the period's lines and their tickets:
+//              the lines by article, VAT rate and kind of payment, every
+//              figure of a closing added up from those groups
+//   close      the drawer's closing of the period as its button runs it: the
+//              lines copied into the scratch table and the figures computed
+//              (one transaction), then the history row with the next period
+//              (another); the period reopened untimed before each
 
 #include "comun.h"
 #include "platform/db/connection.h"
-#include "platform/db/dates.h"
-#include "shell/configuracion.h"
 #include "shell/sesion.h"
 #include "shoptill/caja.h"
 #include "shoptill/tickets.h"
@@ -34,71 +28,22 @@
 
 namespace {
 
-constexpr int Vueltas = 5;
-constexpr int Lineas = 5;
-constexpr qint32 Base = 25000000;
-
-bool preparar(int tickets)
-{
-    auto empresa = bench::nuevaEmpresa();
-    if (!empresa)
-        return false;
-    db::Connection &c = *empresa;
-    db::Transaction t(c);
-    QSqlQuery cabecera(c.database()), linea(c.database());
-    cabecera.prepare(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, ?, ?)"));
-    linea.prepare(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
-                                 "IVA_ART) VALUES (?, ?, ?, ?, 12.1, ?, ?)"));
-    const QVariant fecha = db::toDbDate(QDate(2025, 6, 1));
-    const QVariant hora = db::toDbTime(QTime(10, 0));
-    for (int i = 1; i <= tickets; ++i) {
-        const qint32 numero = Base + i;
-        cabecera.bindValue(0, numero);
-        cabecera.bindValue(1, fecha);
-        cabecera.bindValue(2, hora);
-        cabecera.bindValue(3, i % 3 == 0 ? QStringLiteral("Tarjeta") : QStringLiteral("Contado"));
-        if (!cabecera.exec())
-            return false;
-        for (int l = 0; l < Lineas; ++l) {
-            const int articulo = (i * Lineas + l) % 1000;
-            linea.bindValue(0, numero);
-            linea.bindValue(1, QStringLiteral("A%1").arg(articulo, 5, 10, QLatin1Char('0')));
-            linea.bindValue(2, QStringLiteral("ARTICULO %1").arg(articulo));
-            linea.bindValue(3, 1 + l % 3);
-            linea.bindValue(4, l == 4 ? 10 : 0);
-            linea.bindValue(5, articulo % 2 ? 21 : 10);
-            if (!linea.exec())
-                return false;
-        }
-    }
-    cabecera.finish();
-    linea.finish();
-    return t.commit() && c.exec(QStringLiteral("ANALYZE"));
-}
-
-// The same sums as the drawer's, read straight from the ticket tables.
-bool sumasDirectas(db::Connection &c, qint32 desde, qint32 hasta)
+// The figures of a closing in one grouped pass straight over the ticket
+// tables; the rows read.
+int pasada(db::Connection &c, qint32 desde, qint32 hasta)
 {
     const QString importe = Tickets::Importe_Linea();
-    const QString rango =
-        QStringLiteral(" FROM T_ARTTICK L JOIN T_TICKETS T ON T.COD_FAC = L.COD_ART WHERE T.COD_FAC >= ? AND "
-                       "T.COD_FAC <= ?");
-    const QStringList sentencias = {
-        QStringLiteral("SELECT L.REF_ART, L.CON_ART, SUM(L.UNI_ART), SUM(%1)%2 GROUP BY L.REF_ART, L.CON_ART"),
-        QStringLiteral("SELECT SUM(%1)%2 AND NOT (T.FPAGO_FAC = 'Tarjeta')"),
-        QStringLiteral("SELECT SUM(%1)%2 AND T.FPAGO_FAC = 'Tarjeta'"),
-        QStringLiteral("SELECT L.IVA_ART, SUM(%1 / (1 + L.IVA_ART / 100.0)), SUM(%1 - %1 / (1 + L.IVA_ART / 100.0)), "
-                       "SUM(L.UNI_ART)%2 AND T.FPAGO_FAC IS NOT NULL GROUP BY L.IVA_ART ORDER BY L.IVA_ART"),
-    };
-    db::Transaction t(c);
-    for (const QString &s : sentencias) {
-        auto q = c.select(s.arg(importe, rango), {desde, hasta});
-        if (!q)
-            return false;
-        while (q->next()) {
-        }
-    }
-    return t.commit();
+    auto q = c.select(QStringLiteral("SELECT L.REF_ART, L.CON_ART, L.IVA_ART, CASE WHEN T.FPAGO_FAC IS NULL THEN 0 "
+                                     "WHEN T.FPAGO_FAC = 'Tarjeta' THEN 2 ELSE 1 END, SUM(L.UNI_ART), SUM(%1), SUM(%1 "
+                                     "/ (1 + L.IVA_ART / 100.0)), SUM(%1 - %1 / (1 + L.IVA_ART / 100.0)) FROM "
+                                     "T_ARTTICK L JOIN T_TICKETS T ON T.COD_FAC = L.COD_ART WHERE T.COD_FAC >= ? AND "
+                                     "T.COD_FAC <= ? GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4")
+                          .arg(importe),
+                      {desde, hasta});
+    int filas = 0;
+    while (q && q->next())
+        ++filas;
+    return q ? filas : -1;
 }
 
 }  // namespace
@@ -106,35 +51,31 @@ bool sumasDirectas(db::Connection &c, qint32 desde, qint32 hasta)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int salida = 0;
-    const auto medida = bench::empezar(argc, argv, preparar, salida);
-    if (!medida)
-        return salida;
-    if (*medida != u"period") {
-        std::fprintf(stderr, "unknown measure %s\n", argv[2]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
+    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
     Sesion sesion;
     auto empresa = bench::abrirEmpresa(sesion);
     if (!empresa)
         return 1;
     db::Connection &c = *empresa;
+    const QVariant primero = c.scalar(QStringLiteral("SELECT MIN(COD_FAC) FROM T_TICKETS"));
     const auto ultimo = Caja::Ultimo_Ticket(c);
-    if (!ultimo.ok || !ultimo.valor) {
+    if (!ultimo.ok || !ultimo.valor || primero.isNull()) {
         std::fprintf(stderr, "no tickets: %s\n", qPrintable(ultimo.error));
         return 1;
     }
-    const qint32 hasta = *ultimo.valor;
+    const qint32 desde = primero.toInt(), hasta = *ultimo.valor;
     QString error;
     bool fallo = false;
-    auto directo = [&] { fallo |= !sumasDirectas(c, Base + 1, hasta); };
-    auto consultar = [&] { fallo |= !Caja::Calcular(c, Base + 1, hasta, &error); };
-    // Each closing closes a period opened (untimed) at the first ticket.
+    auto directo = [&] { fallo |= pasada(c, desde, hasta) <= 0; };
     std::optional<Caja::Apertura> abierta;
-    auto antesDeCerrar = [&] {
+    auto abrir = [&] {
         fallo |= !c.exec(QStringLiteral("DELETE FROM T_CAJA")) ||
-                 !c.exec(QStringLiteral("INSERT INTO T_CAJA VALUES (1, ?, 0, 0)"), {Base});
-        abierta = Caja::Apertura{Base, db::Money()};
+                 !c.exec(QStringLiteral("INSERT INTO T_CAJA VALUES (1, ?, 0, 0)"), {desde - 1});
+        abierta = Caja::Apertura{desde - 1, db::Money()};
     };
     auto cerrar = [&] {
         // The closing computes its period itself.
@@ -144,24 +85,26 @@ int main(int argc, char **argv)
         const char *nombre;
         std::function<void()> antes;
         std::function<void()> vuelta;
-    } Medidas[] = {{"bare-sums", {}, directo}, {"consult", {}, consultar}, {"close", antesDeCerrar, cerrar}};
-    double mejor[3] = {1e30, 1e30, 1e30};
-    QElapsedTimer reloj;
-    for (int i = 0; i < Vueltas; ++i) {
-        for (int m = 0; m < 3; ++m) {
+    } Medidas[] = {{"bare-pass", {}, directo}, {"close", abrir, cerrar}};
+    double mejor[2] = {1e30, 1e30};
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        for (int m = 0; m < 2; ++m) {
             if (Medidas[m].antes)
                 Medidas[m].antes();
-            reloj.start();
+            const double antes = bench::cpuSeconds();
             Medidas[m].vuelta();
-            mejor[m] = std::min(mejor[m], reloj.nsecsElapsed() / 1e9);
+            mejor[m] = std::min(mejor[m], bench::cpuSeconds() - antes);
         }
     }
+    // The closings of the measure go again, and the scratch copy with them.
     c.exec(QStringLiteral("DELETE FROM T_HISTORIALCAJA"));
+    c.exec(QStringLiteral("DELETE FROM T_CAJA"));
+    Caja::Vaciar_Copia(c, nullptr);
     if (fallo) {
         std::fprintf(stderr, "failed: %s %s\n", qPrintable(error), qPrintable(c.lastError()));
         return 1;
     }
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < 2; ++m)
         std::printf("%s %.4f %ld\n", Medidas[m].nombre, mejor[m], bench::peakKb());
     return 0;
 }

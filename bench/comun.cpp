@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace bench {
@@ -16,6 +17,13 @@ long peakKb()
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 std::optional<db::Connection> nuevaEmpresa()

@@ -14,6 +14,10 @@ namespace bench {
 // The process's peak resident memory in KB.
 long peakKb();
 
+// The processor time the process has used, in seconds: what a measure takes
+// here alone, on a machine whose other work comes and goes.
+double cpuSeconds();
+
 // Creates firm 1 in the current folder ("1.UDL" naming "1.mdb") with every
 // table of a firm and no rows; nullopt (the reason printed) on failure.
 std::optional<db::Connection> nuevaEmpresa();

@@ -1,16 +1,19 @@
 // mostrador_bench_cuentas <folder>
 //     On the firm of a folder that mostrador_bench_tickets prepared (its
-//     articles and stored tickets), runs the two measures below in turns, one
-//     settlement of each per round, and prints "<measure> <seconds> <peak KB>"
-//     for each: the time of Vueltas settlements of a 20-line table, each its
-//     own transaction. Filling the table before each settlement is not timed.
+//     articles and this year's tickets), runs the two measures below in
+//     turns, one settlement of each per turn, Vueltas turns a round, three
+//     rounds, and prints "<measure> <seconds of the best round> <peak KB>".
+//     Filling the table before each settlement is not timed.
 //
 // Measures:
-//   bare-settle  the rows a settlement writes (header, 20 lines, 20 stock
-//                moves, the table's lines removed) in one bare transaction of
-//                prepared statements, with the number given outright
-//   settle       the bar till's settlement with stock control on: the year's
-//                number, header, lines, stock and removal
+//   bare-settle  the rows a settlement writes (header numbered after the
+//                highest ticket, 20 lines, 20 stock moves, the table's lines
+//                removed) in one bare transaction of prepared statements
+//   settle       the bar till's settlement with stock control on, as the
+//                payment panel's accept runs it: the year's next number,
+//                header, lines, stock and removal
+//
+// Both store tickets of today among the year's; the run removes them at the end.
 
 #include "bartill/cuenta.h"
 #include "comun.h"
@@ -26,11 +29,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-constexpr int Vueltas = 200;
+constexpr int Vueltas = 50;
 constexpr int Lineas = 20;
 constexpr int Articulos = 1000;
 
@@ -77,19 +81,19 @@ int main(int argc, char **argv)
                                  "(?, ?, 'ARTICULO', 1, 1.5, 10)"));
     stock.prepare(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - 1 WHERE COD_ART = ?"));
     quitar.prepare(QStringLiteral("DELETE FROM T_PREVENTAS WHERE MESA_PREV = '7'"));
-    // The bare tickets take numbers far above any the till gives, dated in a
-    // year of their own so that the till's numbering never sees them.
-    qint32 numeroBare = qMax(2100000000, c.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS")).toInt());
+    QList<qint64> hechos;
     auto bare = [&](int i) {
         db::Transaction t(c);
         const QDateTime ahora = QDateTime::currentDateTime();
-        cabecera.bindValue(0, ++numeroBare);
-        cabecera.bindValue(1, db::toDbDate(QDate(1990, 1, 1)));
+        const qint64 numero = c.scalar(QStringLiteral("SELECT MAX(COD_FAC) FROM T_TICKETS")).toLongLong() + 1;
+        hechos << numero;
+        cabecera.bindValue(0, numero);
+        cabecera.bindValue(1, db::toDbDate(ahora.date()));
         cabecera.bindValue(2, db::toDbTime(ahora.time()));
         fallo |= !cabecera.exec();
         for (int k = 0; k < Lineas; ++k) {
             const QString ref = codigo(1 + (i * Lineas + k) % Articulos);
-            linea.bindValue(0, numeroBare);
+            linea.bindValue(0, numero);
             linea.bindValue(1, ref);
             stock.bindValue(0, ref);
             fallo |= !linea.exec() || !stock.exec();
@@ -104,34 +108,37 @@ int main(int argc, char **argv)
         if (t && t->lineas.size() != Lineas)
             error = QStringLiteral("%1 lines settled").arg(t->lineas.size());
         fallo |= !t || t->lineas.size() != Lineas;
+        if (t)
+            hechos << t->Numero_Ticket.toLongLong();
     };
-    // One settlement first: the year's first ticket, when there is none yet,
-    // is looked for once among every stored one.
-    llenarMesa(0);
-    cerrar(0);
-
     const struct {
         const char *nombre;
         std::function<void(int)> vuelta;
     } Medidas[] = {{"bare-settle", bare}, {"settle", cerrar}};
-    double segundos[2] = {0, 0};
-    QElapsedTimer reloj;
-    for (int i = 0; i < Vueltas; ++i) {
-        for (int m = 0; m < 2; ++m) {
-            llenarMesa(i);
-            reloj.start();
-            Medidas[m].vuelta(i);
-            segundos[m] += reloj.nsecsElapsed() / 1e9;
+    double mejor[2] = {1e30, 1e30};
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        double segundos[2] = {0, 0};
+        for (int i = 0; i < Vueltas; ++i) {
+            for (int m = 0; m < 2; ++m) {
+                llenarMesa(i);
+                const double antes = bench::cpuSeconds();
+                Medidas[m].vuelta(i);
+                segundos[m] += bench::cpuSeconds() - antes;
+            }
         }
+        for (int m = 0; m < 2; ++m)
+            mejor[m] = std::min(mejor[m], segundos[m]);
     }
-    // The bare tickets are the measure's own: they go again.
-    c.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE COD_ART > 2100000000"));
-    c.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC > 2100000000"));
+    // The tickets of the measure go again.
+    for (const qint64 n : std::as_const(hechos)) {
+        c.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE COD_ART = ?"), {n});
+        c.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC = ?"), {n});
+    }
     if (fallo || !dialogos.asked().empty()) {
         std::fprintf(stderr, "failed: %s %s\n", qPrintable(error), qPrintable(dialogos.texts().join(u'|')));
         return 1;
     }
     for (int m = 0; m < 2; ++m)
-        std::printf("%s %.4f %ld\n", Medidas[m].nombre, segundos[m], bench::peakKb());
+        std::printf("%s %.4f %ld\n", Medidas[m].nombre, mejor[m], bench::peakKb());
     return 0;
 }

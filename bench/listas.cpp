@@ -1,6 +1,11 @@
 // mostrador_bench <folder> prepare <rows>
 //     Makes a program folder holding firm 1 ("1.UDL", "1.mdb") with <rows>
 //     customers and <rows> articles.
+// mostrador_bench <folder> prepare-documents <rows>
+//     Adds <rows> sales invoices (five lines each) and <rows> purchase
+//     invoices (three lines each) dated in the working year, numbers rising
+//     with the dates as in a firm, after a year before holding a quarter as
+//     many of each.
 // mostrador_bench <folder> <measure>
 //     Runs one measure on that folder and prints "<measure> <seconds> <peak KB>".
 //     Each measure runs in a process of its own, so the peak memory is its own.
@@ -11,6 +16,12 @@
 // key-articles (one typed letter in the dialog, a letter no name holds, so
 // the whole file is searched), save-article, save-customer (modify one and
 // save), export, import (what the export wrote, replacing every article).
+//
+// lists: the two invoice lists, in turns, three rounds, each line the best
+// round: open-sales and open-purchases (the main window's launcher, through
+// to the grid showing the working year's last rows with their totals), and
+// bare-sales and bare-purchases (the same rows, the page of the year's
+// highest numbers joined and summed by one plain statement, in a grid).
 
 #include "comun.h"
 #include "masterfiles/frmalmacen.h"
@@ -24,6 +35,13 @@
 #include "platform/ui/scripteddialogs.h"
 #include "sales/documentos.h"
 #include "sales/frmprincipal.h"
+#include "sales/ventanas.h"
+#include "purchases/frmlistadofc.h"
+#include "purchases/ventanas.h"
+#include "platform/db/dates.h"
+#include <QAction>
+#include <QSqlError>
+#include <algorithm>
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 
@@ -108,40 +126,93 @@ bool preparar(int filas)
     return c.exec(QStringLiteral("ANALYZE"));
 }
 
-// Adds `documentos` invoices dated in 2026, five lines each, for the
-// customers of the folder.
-bool prepararVentas(int documentos)
+constexpr int Ano = 2026;
+
+// The date of the k-th of `cuantos` documents of `ano`: the dates rise with
+// the numbers, over the whole year.
+QVariant fechaDe(int ano, qint64 k, qint64 cuantos)
+{
+    return db::toDbDate(QDate(ano, 1, 1).addDays(int(k * 365 / qMax<qint64>(1, cuantos))));
+}
+
+// Sales and purchase invoices of the year before (a quarter of `documentos`)
+// and of the working year, numbered in date order.
+bool ejecutar(QSqlQuery &q, const QVariantList &valores)
+{
+    for (int k = 0; k < valores.size(); ++k)
+        q.bindValue(k, valores.at(k));
+    return q.exec();
+}
+
+bool prepararDocumentos(int documentos)
 {
     db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")));
     QRandomGenerator azar(29);
-    const int clientes = c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt();
+    const int clientes = qMax(1, c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt());
     db::Transaction t(c);
-    QSqlQuery cabecera(c.database()), linea(c.database());
-    cabecera.prepare(QStringLiteral("INSERT INTO T_FACTVENTAS VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    linea.prepare(QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, REF, CONCEPTO, UNID, PREUNID, IVA, RETENCION, "
-                                 "REQ, GAR_ART, NLINEA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int d = 1; d <= documentos; ++d) {
-        const qint64 numero = 20260000LL + d;  // past 9999 the number simply goes on
-        const QVariantList h = {numero, QDate(2026, 1, 1).addDays(d % 365).toString(Qt::ISODate),
-                                1 + azar.bounded(qMax(1, clientes)), QString(), QString(),
-                                QStringLiteral("Contado"), QString()};
-        for (int k = 0; k < h.size(); ++k)
-            cabecera.bindValue(k, h.at(k));
-        if (!cabecera.exec())
+    QSqlQuery proveedor(c.database()), venta(c.database()), lineaVenta(c.database()), compra(c.database()),
+        lineaCompra(c.database());
+    proveedor.prepare(QStringLiteral("INSERT INTO T_PROVEEDORES (COD_PRO, NOMBRE, DNI) VALUES (?, ?, 'B12345678')"));
+    for (int i = 1; i <= 1000; ++i) {
+        proveedor.bindValue(0, i);
+        proveedor.bindValue(1, palabra(azar, 3) + QStringLiteral(" S.L."));
+        if (!proveedor.exec())
             return false;
-        for (int l = 1; l <= 5; ++l) {
-            const QVariantList v = {numero, QStringLiteral("A%1").arg(l, 8, 10, QLatin1Char('0')),
-                                    QStringLiteral("Linea %1").arg(l), 1 + azar.bounded(5), 10.5 + azar.bounded(100),
-                                    21.0, 0.0, 0.0, QString(), l};
-            for (int k = 0; k < v.size(); ++k)
-                linea.bindValue(k, v.at(k));
-            if (!linea.exec())
+    }
+    venta.prepare(QStringLiteral("INSERT INTO T_FACTVENTAS VALUES (?, ?, ?, 'Contado', NULL, 'Contado', NULL)"));
+    lineaVenta.prepare(QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, REF, CONCEPTO, UNID, PREUNID, IVA, "
+                                      "RETENCION, REQ, GAR_ART, NLINEA) VALUES (?, ?, ?, ?, ?, 21, 0, 0, NULL, ?)"));
+    compra.prepare(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT, GASTO, TRIMESTRE, "
+                                  "SUJETOPASIVO, OBRA) VALUES (?, ?, ?, ?, 'Compras', ?, 0, NULL)"));
+    lineaCompra.prepare(QStringLiteral("INSERT INTO T_ARTFACTCOMP (COD_ART, BASE, IVA, C_IVA, RET, C_RET, REFC, "
+                                       "C_REFC) VALUES (?, ?, 21, ?, 0, 0, 0, 0)"));
+    qint64 numero = 0;
+    const struct {
+        int ano;
+        qint64 cuantos;
+    } Anos[] = {{Ano - 1, documentos / 4}, {Ano, documentos}};
+    for (const auto &a : Anos) {
+        for (qint64 k = 0; k < a.cuantos; ++k) {
+            ++numero;
+            const QVariant fecha = fechaDe(a.ano, k, a.cuantos);
+            if (!ejecutar(venta, {QVariant(numero), fecha, QVariant(1 + azar.bounded(clientes))}))
                 return false;
+            for (int l = 1; l <= 5; ++l) {
+                if (!ejecutar(lineaVenta, {QVariant(numero), QVariant(QStringLiteral("A%1").arg(l, 8, 10, QLatin1Char('0'))),
+                                          QVariant(QStringLiteral("Linea %1").arg(l)), QVariant(1 + azar.bounded(5)),
+                                          QVariant(10.5 + azar.bounded(100)), QVariant(l)}))
+                    return false;
+            }
+            const QDate dia = db::fromDbDate(fecha).value_or(QDate(a.ano, 1, 1));
+            if (!ejecutar(compra, {QVariant(numero), fecha, QVariant(1 + azar.bounded(1000)),
+                                      QVariant(QStringLiteral("F-%1").arg(numero)),
+                                      QVariant(QString::number((dia.month() - 1) / 3 + 1))}))
+                return false;
+            for (int l = 1; l <= 3; ++l) {
+                const double base = 10.0 + azar.bounded(1000);
+                if (!ejecutar(lineaCompra, {QVariant(numero), QVariant(base), QVariant(base * 0.21)}))
+                    return false;
+            }
         }
     }
-    cabecera.finish();
-    linea.finish();
+    for (QSqlQuery *q : {&proveedor, &venta, &lineaVenta, &compra, &lineaCompra})
+        q->finish();
     return t.commit() && c.exec(QStringLiteral("ANALYZE"));
+}
+
+// The bare statement of a list's last page: the page of the year's highest
+// numbers, along the number index, joined to its party and summed.
+QString paginaDesnuda(const QString &cabeceras, const QString &clave, const QString &partes, const QString &parte,
+                      const QString &lineas, const QStringList &sumas, const QStringList &columnas)
+{
+    return QStringLiteral("SELECT D.%2, D.FECHA, P.NOMBRE, P.DNI, %7, %6 FROM (SELECT * FROM %1 WHERE +FECHA >= "
+                          "'%8-01-01' AND +FECHA <= '%8-12-31' ORDER BY %2 DESC LIMIT 256) D LEFT JOIN %3 P ON P.%4 = "
+                          "D.%9 LEFT JOIN %5 L ON L.COD_ART = D.%2 GROUP BY D.%2, D.FECHA, P.NOMBRE, P.DNI, %7 ORDER "
+                          "BY D.%2")
+        .arg(cabeceras, clave, partes, parte, lineas, sumas.join(QStringLiteral(", ")),
+             columnas.join(QStringLiteral(", ")))
+        .arg(Ano)
+        .arg(partes == u"T_CLIENTES" ? QStringLiteral("CLIENTE") : QStringLiteral("PROVEEDOR"));
 }
 
 // Waits until the grid shows a first row.
@@ -153,10 +224,9 @@ void esperarFilas(QTableView *grid)
 
 double medir(const std::function<void()> &trabajo)
 {
-    QElapsedTimer reloj;
-    reloj.start();
+    const double antes = bench::cpuSeconds();
     trabajo();
-    return reloj.nsecsElapsed() / 1e9;
+    return bench::cpuSeconds() - antes;
 }
 
 // The bare work of a list: a lazy model over the same order, first rows shown.
@@ -175,6 +245,71 @@ double desnudo(const QString &sql)
     return s;
 }
 
+// The two invoice lists against their bare statements, in turns.
+int listas(FrmPadre &padre)
+{
+    db::Connection c = db::Connection::fromDataLinkFile(QStringLiteral("1.UDL"));
+    const Documentos::TipoDocumento &ventas = *Documentos::Tipo_Documento(QStringLiteral("T_FACTVENTAS"));
+    const Documentos::TipoDocumento &compras = Documentos::Tipo_Compras();
+    const QString bareVentas =
+        paginaDesnuda(ventas.T_Principal, ventas.Clave, QStringLiteral("T_CLIENTES"), QStringLiteral("COD_CLI"),
+                      ventas.T_Articulos, Documentos::Expresiones_Totales(ventas), {QStringLiteral("D.TIPO")});
+    const QString bareCompras = paginaDesnuda(
+        compras.T_Principal, compras.Clave, QStringLiteral("T_PROVEEDORES"), QStringLiteral("COD_PRO"),
+        compras.T_Articulos, Documentos::Expresiones_Totales(compras),
+        {QStringLiteral("D.GASTO"), QStringLiteral("D.OBRA"), QStringLiteral("D.NFACT"), QStringLiteral("D.TRIMESTRE"),
+         QStringLiteral("D.SUJETOPASIVO")});
+    // The grid a bare statement fills.
+    auto desnuda = [&](const QString &sql) {
+        return [&c, sql] {
+            QTableView grid;
+            QSqlQueryModel modelo;
+            grid.setModel(&modelo);
+            grid.show();
+            const double s = medir([&] {
+                modelo.setQuery(sql, c.database());
+                QApplication::processEvents();
+            });
+            if (modelo.rowCount() != 256)
+                std::fprintf(stderr, "bare list of %d rows: %s\n", modelo.rowCount(), qPrintable(modelo.lastError().text()));
+            return s;
+        };
+    };
+    auto abrirVentas = [&] {
+        return medir([&] {
+            padre.accion(QStringLiteral("FacturasVentas"))->trigger();
+            QApplication::processEvents();
+        });
+    };
+    auto abrirCompras = [&] {
+        return medir([&] {
+            padre.accion(QStringLiteral("FacturasCompras"))->trigger();
+            QApplication::processEvents();
+        });
+    };
+    const struct {
+        const char *nombre;
+        std::function<double()> vuelta;
+    } Medidas[] = {{"bare-sales", desnuda(bareVentas)},
+                   {"open-sales", abrirVentas},
+                   {"bare-purchases", desnuda(bareCompras)},
+                   {"open-purchases", abrirCompras}};
+    double mejor[4] = {1e30, 1e30, 1e30, 1e30};
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (int m = 0; m < 4; ++m)
+            mejor[m] = std::min(mejor[m], Medidas[m].vuelta());
+    // Both lists show the working year's last invoice, current.
+    auto *v = padre.hija<FrmPrincipal>();
+    auto *f = padre.hija<FrmListadoFC>();
+    if (!v || !f || v->TxtCodigo->text().isEmpty() || v->TxtCodigo->text() != f->TxtCodigo->text()) {
+        std::fprintf(stderr, "the lists show no last invoice\n");
+        return 1;
+    }
+    for (int m = 0; m < 4; ++m)
+        std::printf("%s %.4f %ld\n", Medidas[m].nombre, mejor[m], bench::peakKb());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -190,40 +325,28 @@ int main(int argc, char **argv)
     const QString medida = QString::fromLocal8Bit(argv[2]);
     if (medida == u"prepare")
         return preparar(argc > 3 ? std::atoi(argv[3]) : 1000) ? 0 : 1;
-    if (medida == u"prepare-sales")
-        return prepararVentas(argc > 3 ? std::atoi(argv[3]) : 1000) ? 0 : 1;
+    if (medida == u"prepare-documents")
+        return prepararDocumentos(argc > 3 ? std::atoi(argv[3]) : 1000) ? 0 : 1;
 
     ui::ScriptedDialogs respuestas;  // any question is answered with its default
     ui::ScopedProvider dialogos(respuestas);
     FrmPadre padre;
     padre.sesion.DB_FILE = QStringLiteral("1.UDL");
     padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
-    padre.sesion.AnoActual = QStringLiteral("T_2026");
+    padre.sesion.AnoActual = QStringLiteral("T_%1").arg(Ano);
+    Sales::Registrar_Ventanas(padre);
+    Purchases::Registrar_Ventanas(padre);
+    padre.resize(1024, 768);
     padre.show();
     QApplication::processEvents();
+    if (medida == u"lists")
+        return listas(padre);
 
     double segundos = -1;
     if (medida == u"bare-articles") {
         segundos = desnudo(QStringLiteral("SELECT * FROM T_ALMACEN ORDER BY COD_ART"));
     } else if (medida == u"bare-customers") {
         segundos = desnudo(QStringLiteral("SELECT * FROM T_CLIENTES ORDER BY COALESCE(NOMBRE, '') COLLATE ES, COD_CLI"));
-    } else if (medida == u"bare-sales") {
-        // The grouped statement the list stands for, over the working year.
-        QStringList sumas;
-        for (const QString &e : Documentos::Expresiones_Totales())
-            sumas << QStringLiteral("%1").arg(e);
-        segundos = desnudo(QStringLiteral("SELECT D.COD_FACTV, D.FECHA, C.NOMBRE, C.DNI, D.TIPO, %1 FROM T_FACTVENTAS D "
-                                          "LEFT JOIN T_CLIENTES C ON C.COD_CLI = D.CLIENTE "
-                                          "LEFT JOIN T_ARTFACTVENT L ON L.COD_ART = D.COD_FACTV "
-                                          "WHERE D.FECHA >= '2026-01-01' AND D.FECHA <= '2026-12-31' "
-                                          "GROUP BY D.COD_FACTV, D.FECHA, C.NOMBRE, C.DNI, D.TIPO ORDER BY D.COD_FACTV")
-                               .arg(sumas.join(QStringLiteral(", "))));
-    } else if (medida == u"open-sales") {
-        segundos = medir([&] {
-            FrmPrincipal::Mostrar_Tipo(padre, *Documentos::Tipo_Documento(QStringLiteral("T_FACTVENTAS")));
-            auto *w = padre.findChild<FrmPrincipal *>();
-            esperarFilas(w->DTA_Listado);
-        });
     } else if (medida == u"open-articles") {
         segundos = medir([&] {
             auto *w = new FrmAlmacen(padre);

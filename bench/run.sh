@@ -1,22 +1,68 @@
 #!/usr/bin/env bash
-# Runs the list and exchange measures on firms of 1,000 and 1,000,000 rows
-# (made once under ${BENCH_DIR:-/tmp/mostrador-bench}) and prints each measure
-# side by side with its ratio. Build first: scripts/build.sh.
+# Runs every measure on firms of ${SIZES:-1000 100000 1000000} rows, made
+# once under ${BENCH_DIR:-/tmp/mostrador-bench}/<rows> (customers, articles,
+# sales and purchase invoices of the working year and this year's tickets,
+# <rows> of each), and prints for each size every piece of work done through
+# the program against its bare baseline on the same file, with the ratio
+# program/bare and the peak memory of the process. Times are the processor
+# seconds of the measuring process (the data base is in the same process), so
+# other work on the machine does not weigh on them. Measures that have no bare
+# counterpart print their seconds alone. Build first: scripts/build.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bench="$root/build/bench/mostrador_bench"
+b="$root/build/bench"
 dir="${BENCH_DIR:-/tmp/mostrador-bench}"
-source "$root/bench/comun.sh"
-measures="${MEASURES:-bare-articles open-articles bare-customers open-customers search-customers search-articles key-customers key-articles save-article save-customer export import}"
-printf '%-18s %12s %12s %8s %14s\n' measure "s@$small" "s@$large" ratio "peak MB@$large"
-# The best of three runs of a measure: "<name> <seconds> <peak KB>".
-best() {
-  for i in 1 2 3; do "$bench" "$1" "$2" 2>/dev/null | tail -n 1; done | sort -k2 -g | head -n 1
+sizes="${SIZES:-1000 100000 1000000}"
+export QT_QPA_PLATFORM=offscreen
+
+# Makes the firm of a size, step by step, each step once.
+preparar() {
+  local f="$dir/$1"
+  mkdir -p "$f"
+  if [ ! -f "$f/.ficheros" ]; then
+    echo "preparing $1 customers and articles..." >&2
+    "$b/mostrador_bench" "$f" prepare "$1" && touch "$f/.ficheros"
+  fi
+  if [ ! -f "$f/.documentos" ]; then
+    echo "preparing $1 sales and purchase invoices..." >&2
+    "$b/mostrador_bench" "$f" prepare-documents "$1" && touch "$f/.documentos"
+  fi
+  if [ ! -f "$f/.tickets" ]; then
+    echo "preparing $1 tickets..." >&2
+    "$b/mostrador_bench_tickets" "$f" prepare "$1" && touch "$f/.tickets"
+  fi
 }
-for m in $measures; do
-  a=$(best "$dir/$small" "$m")
-  b=$(best "$dir/$large" "$m")
-  sa=$(echo "$a" | awk '{print $2}'); sb=$(echo "$b" | awk '{print $2}'); kb=$(echo "$b" | awk '{print $3}')
-  awk -v m="$m" -v sa="$sa" -v sb="$sb" -v kb="$kb" \
-    'BEGIN { printf "%-18s %12.4f %12.4f %8.2f %14.1f\n", m, sa, sb, (sa > 0 ? sb / sa : 0), kb / 1024 }'
+
+# The best of three runs of a measure that runs alone: "<name> <seconds> <peak KB>".
+solo() {
+  for i in 1 2 3; do "$b/mostrador_bench" "$1" "$2" 2>/dev/null | tail -n 1; done | sort -k2 -g | head -n 1
+}
+
+# Prints a line: size, work, program, bare, ratio, peak MB, from the measure
+# lines in $salida.
+par() {
+  echo "$salida" | awk -v n="$1" -v w="$2" -v p="$3" -v q="$4" '
+    $1 == p { ps = $2; kb = $3 } $1 == q { bs = $2; if ($3 > kb) kb = $3 }
+    END { printf "%-9s %-26s %10.4f %10.4f %8.2f %9.1f\n", n, w, ps, bs, (bs > 0 ? ps / bs : 0), kb / 1024 }'
+}
+
+printf '%-9s %-26s %10s %10s %8s %9s\n' rows work program bare ratio "peak MB"
+for n in $sizes; do
+  preparar "$n"
+  f="$dir/$n"
+  salida="$("$b/mostrador_bench" "$f" lists)"
+  par "$n" "sales list opens" open-sales bare-sales
+  par "$n" "purchase list opens" open-purchases bare-purchases
+  salida="$("$b/mostrador_bench_tickets" "$f" enter)"
+  par "$n" "till: 100 codes + Enter" enter bare-enter
+  salida="$("$b/mostrador_bench_cuentas" "$f")"
+  par "$n" "bar: 50 tables settled" settle bare-settle
+  salida="$("$b/mostrador_bench_caja" "$f")"
+  par "$n" "cash closing (all tickets)" close bare-pass
+  salida="$(solo "$f" open-articles; solo "$f" bare-articles; solo "$f" open-customers; solo "$f" bare-customers)"
+  par "$n" "article file opens" open-articles bare-articles
+  par "$n" "customer file opens" open-customers bare-customers
+  for m in search-customers search-articles key-customers key-articles save-article save-customer export import; do
+    solo "$f" "$m" | awk -v n="$n" '{ printf "%-9s %-26s %10.4f %10s %8s %9.1f\n", n, $1, $2, "-", "-", $3 / 1024 }'
+  done
 done

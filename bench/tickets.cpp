@@ -1,78 +1,88 @@
 // mostrador_bench_tickets <folder> prepare <tickets>
-//     Makes a program folder holding firm 1 ("1.UDL", "1.mdb") with 1,000
-//     articles and <tickets> stored tickets of one line each.
-// mostrador_bench_tickets <folder> lines
-//     Runs the three measures below in turns, one operation of each per
-//     round, so that the disk's changing speed at committing weighs on all
-//     three alike, and prints "<measure> <seconds> <peak KB>" for each: the
-//     time of Vueltas operations, each its own transaction.
+//     Adds to firm 1 of a folder that mostrador_bench prepared (its articles)
+//     <tickets> tickets of this year, five lines each, numbered in the order
+//     of their dates as the tills number them (cash and card, two VAT rates).
+//     Every article gets stock enough and no minimum.
+// mostrador_bench_tickets <folder> enter
+//     The shop till's line by code and Enter against the bare work, in turns
+//     (Vueltas operations of each per round, three rounds), and prints
+//     "<measure> <seconds of the best round> <peak KB>":
 //
-// Measures:
-//   bare-line    the rows one accepted line writes (the line, the article's
-//                stock), in one bare transaction of prepared statements
-//   accept-line  the till's accept of a new line with stock control on
-//   new-ticket   the till's new ticket (numbered and its header stored)
+//   bare-enter  the article read on its key, its line stored, its stock
+//               lowered and the ticket's totals read, one bare transaction
+//   enter       the till window from the main window's menu, scanner mode: a
+//               code typed into the reference box and Enter, through to the
+//               stored line, the stock and the totals shown
 //
-// Every run adds its rows to the folder's firm; the tickets it makes lie
-// above the prepared ones, so later runs measure on the same numbers of rows
-// give or take a few thousand.
+// The lines go into one ticket the run starts; the run removes it at the end.
 
 #include "comun.h"
 #include "platform/db/connection.h"
-#include "platform/db/datalink.h"
 #include "platform/db/dates.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
-#include "shell/sesion.h"
+#include "shell/frmpadre.h"
+#include "shoptill/frmtickets.h"
 #include "shoptill/tickets.h"
+#include "shoptill/ventanas.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-constexpr int Vueltas = 300;
-constexpr int Articulos = 1000;
+constexpr int Vueltas = 100;
+constexpr int Lineas = 5;
 
-QString codigo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
+QString codigo(qint64 i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
 
 bool preparar(int tickets)
 {
-    auto empresa = bench::nuevaEmpresa();
-    if (!empresa)
+    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")));
+    const int articulos = c.scalar(QStringLiteral("SELECT count(*) FROM T_ALMACEN")).toInt();
+    if (articulos == 0) {
+        std::fprintf(stderr, "no articles: run mostrador_bench <folder> prepare first\n");
         return false;
-    db::Connection &c = *empresa;
+    }
     db::Transaction t(c);
-    QSqlQuery articulo(c.database()), cabecera(c.database()), linea(c.database());
-    articulo.prepare(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, PVP1_ART, STK_ART, IVA_ART) VALUES (?, "
-                                    "?, 12.1, 30000, 21)"));
-    for (int i = 1; i <= Articulos; ++i) {
-        articulo.bindValue(0, codigo(i));
-        articulo.bindValue(1, QStringLiteral("ARTICULO %1").arg(i));
-        if (!articulo.exec())
-            return false;
-    }
-    cabecera.prepare(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, ?, "
-                                    "'Contado')"));
+    if (!c.exec(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 30000, STKM_ART = 0")))
+        return false;
+    QSqlQuery cabecera(c.database()), linea(c.database());
+    cabecera.prepare(QStringLiteral("INSERT INTO T_TICKETS (COD_FAC, FEC_FAC, HOR_FAC, FPAGO_FAC) VALUES (?, ?, ?, ?)"));
     linea.prepare(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
-                                 "IVA_ART) VALUES (?, ?, 'ARTICULO', 1, 12.1, 0, 21)"));
-    const QVariant fecha = db::toDbDate(QDate(2025, 6, 1));
+                                 "IVA_ART) VALUES (?, ?, ?, ?, 12.1, ?, ?)"));
+    const QDate hoy = QDate::currentDate();
+    const QDate enero(hoy.year(), 1, 1);
+    const qint64 dias = enero.daysTo(hoy) + 1;
     const QVariant hora = db::toDbTime(QTime(10, 0));
-    for (int i = 1; i <= tickets; ++i) {
-        const qint32 numero = 25000000 + i;
+    for (qint64 i = 0; i < tickets; ++i) {
+        const qint64 numero = Tickets::Base_Primer_Numero(hoy) + i + 1;
         cabecera.bindValue(0, numero);
-        cabecera.bindValue(1, fecha);
+        cabecera.bindValue(1, db::toDbDate(enero.addDays(i * dias / tickets)));
         cabecera.bindValue(2, hora);
-        linea.bindValue(0, numero);
-        linea.bindValue(1, codigo(1 + i % Articulos));
-        if (!cabecera.exec() || !linea.exec())
+        cabecera.bindValue(3, i % 3 == 0 ? QStringLiteral("Tarjeta") : QStringLiteral("Contado"));
+        if (!cabecera.exec())
             return false;
+        for (int l = 0; l < Lineas; ++l) {
+            const qint64 articulo = 1 + (i * Lineas + l) % articulos;
+            linea.bindValue(0, numero);
+            linea.bindValue(1, codigo(articulo));
+            linea.bindValue(2, QStringLiteral("ARTICULO %1").arg(articulo));
+            linea.bindValue(3, 1 + l % 3);
+            linea.bindValue(4, l == 4 ? 10 : 0);
+            linea.bindValue(5, articulo % 2 ? 21 : 10);
+            if (!linea.exec())
+                return false;
+        }
     }
-    articulo.finish();
     cabecera.finish();
     linea.finish();
     return t.commit() && c.exec(QStringLiteral("ANALYZE"));
@@ -82,69 +92,108 @@ bool preparar(int tickets)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     int salida = 0;
     const auto medida = bench::empezar(argc, argv, preparar, salida);
     if (!medida)
         return salida;
-
-    ui::ScriptedDialogs dialogos;
-    ui::ScopedProvider alcance(dialogos);
-    Sesion sesion;
-    auto empresa = bench::empresaConStock(sesion);
-    if (!empresa)
-        return 1;
-    db::Connection &c = *empresa;
-    // The lines of the measures go into one ticket of their own.
-    QString error;
-    const auto ticket = Tickets::Nuevo_Ticket(c, QDateTime::currentDateTime(), &error);
-    if (!ticket) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    if (*medida != u"lines") {
+    if (*medida != u"enter") {
         std::fprintf(stderr, "unknown measure %s\n", argv[2]);
         return 2;
     }
+
+    ui::ScriptedDialogs dialogos;
+    ui::ScopedProvider alcance(dialogos);
+    FrmPadre padre;
+    auto empresa = bench::empresaConStock(padre.sesion);
+    if (!empresa)
+        return 1;
+    db::Connection &c = *empresa;
+    padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
+    padre.sesion.AUTOMATIZARTICKETS = QStringLiteral("1");
+    padre.sesion.IVA_DEFAULT = 21;
+    ShopTill::Registrar_Ventanas(padre);
+    padre.resize(1024, 768);
+    padre.show();
+    padre.accion(QStringLiteral("Mnu_TPV"))->trigger();
+    FrmTickets *till = padre.hija<FrmTickets>();
+    if (!till) {
+        std::fprintf(stderr, "no till window\n");
+        return 1;
+    }
+    // A new ticket, its first line open.
+    QTest::mouseClick(till->CmdPrincipal[0], Qt::LeftButton);
+    bool ok = false;
+    const qint32 ticket = till->TxtFinal[0]->text().toInt(&ok);
+    const int articulos = c.scalar(QStringLiteral("SELECT count(*) FROM T_ALMACEN")).toInt();
+    if (!ok || articulos == 0) {
+        std::fprintf(stderr, "no ticket started or no articles\n");
+        return 1;
+    }
+    // Codes spread over the whole article file.
+    auto codigoDe = [&](int i) { return codigo(1 + (qint64(i) * 7919) % articulos); };
+
     bool fallo = false;
-    QSqlQuery linea(c.database()), stock(c.database());
+    QSqlQuery articulo(c.database()), linea(c.database()), stock(c.database()), totales(c.database());
+    articulo.prepare(QStringLiteral("SELECT COD_ART, DES_ART, PVP1_ART, IVA_ART FROM T_ALMACEN WHERE COD_ART = ?"));
     linea.prepare(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
-                                 "IVA_ART) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    stock.prepare(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - ? WHERE COD_ART = ?"));
+                                 "IVA_ART) VALUES (?, ?, ?, 1, ?, 0, ?)"));
+    stock.prepare(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = STK_ART - 1 WHERE COD_ART = ?"));
+    const QString importe = Tickets::Importe_Linea();
+    totales.prepare(QStringLiteral("SELECT SUM(%1 / (1 + IVA_ART / 100.0)), SUM(%1 - %1 / (1 + IVA_ART / 100.0)), "
+                                   "SUM((PRE_ART * UNI_ART) * (DESC_ART / 100.0)), SUM(%1) FROM T_ARTTICK WHERE "
+                                   "COD_ART = ?")
+                        .arg(importe));
     auto bare = [&](int i) {
         db::Transaction t(c);
-        const QVariantList v = {*ticket, codigo(1 + i % Articulos), QStringLiteral("ARTICULO"), 1.0,
-                                QStringLiteral("12.1000"), 0.0, 21.0};
+        articulo.bindValue(0, codigoDe(i));
+        fallo |= !articulo.exec() || !articulo.next();
+        const QVariantList v = {ticket, articulo.value(0), articulo.value(1), articulo.value(2), articulo.value(3)};
+        articulo.finish();
         for (int k = 0; k < v.size(); ++k)
             linea.bindValue(k, v.at(k));
-        stock.bindValue(0, 1);
-        stock.bindValue(1, codigo(1 + i % Articulos));
-        fallo |= !linea.exec() || !stock.exec() || !t.commit();
+        stock.bindValue(0, codigoDe(i));
+        totales.bindValue(0, ticket);
+        fallo |= !linea.exec() || !stock.exec() || !totales.exec() || !totales.next();
+        totales.finish();
+        fallo |= !t.commit();
     };
-    auto aceptar = [&](int i) {
-        const Tickets::Cajas cajas{codigo(1 + i % Articulos), QStringLiteral("articulo"), QStringLiteral("1"),
-                                   QStringLiteral("12,10"), QStringLiteral("0"), QStringLiteral("21")};
-        fallo |= !Tickets::Aceptar_Linea(c, sesion, *ticket, std::nullopt, cajas);
+    auto enter = [&](int i) {
+        QLineEdit *referencia = till->TxtArticulo[1];
+        referencia->setText(codigoDe(i));
+        QTest::keyClick(referencia, Qt::Key_Return);
     };
-    auto nuevo = [&](int) { fallo |= !Tickets::Nuevo_Ticket(c, QDateTime::currentDateTime(), &error); };
     const struct {
         const char *nombre;
         std::function<void(int)> vuelta;
-    } Medidas[] = {{"bare-line", bare}, {"accept-line", aceptar}, {"new-ticket", nuevo}};
-    double segundos[3] = {0, 0, 0};
-    QElapsedTimer reloj;
-    for (int i = 0; i < Vueltas; ++i) {
-        for (int m = 0; m < 3; ++m) {
-            reloj.start();
-            Medidas[m].vuelta(i);
-            segundos[m] += reloj.nsecsElapsed() / 1e9;
+    } Medidas[] = {{"bare-enter", bare}, {"enter", enter}};
+    double mejor[2] = {1e30, 1e30};
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        double segundos[2] = {0, 0};
+        for (int i = 0; i < Vueltas; ++i) {
+            for (int m = 0; m < 2; ++m) {
+                const double antes = bench::cpuSeconds();
+                Medidas[m].vuelta(ronda * Vueltas + i);
+                segundos[m] += bench::cpuSeconds() - antes;
+            }
         }
+        for (int m = 0; m < 2; ++m)
+            mejor[m] = std::min(mejor[m], segundos[m]);
     }
-    if (fallo || !dialogos.asked().empty()) {
-        std::fprintf(stderr, "failed: %s %s\n", qPrintable(error), qPrintable(dialogos.texts().join(u'|')));
+    // Each turn of each stored one line of the ticket.
+    const int guardadas =
+        c.scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {ticket}).toInt();
+    if (fallo || !dialogos.asked().empty() || guardadas != 2 * 3 * Vueltas) {
+        std::fprintf(stderr, "failed: %d lines stored; %s %s\n", guardadas, qPrintable(c.lastError()),
+                     qPrintable(dialogos.texts().join(u'|')));
         return 1;
     }
-    for (int m = 0; m < 3; ++m)
-        std::printf("%s %.4f %ld\n", Medidas[m].nombre, segundos[m], bench::peakKb());
+    for (int m = 0; m < 2; ++m)
+        std::printf("%s %.4f %ld\n", Medidas[m].nombre, mejor[m], bench::peakKb());
+    // The measure's ticket goes again.
+    till->close();
+    c.exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE COD_ART = ?"), {ticket});
+    c.exec(QStringLiteral("DELETE FROM T_TICKETS WHERE COD_FAC = ?"), {ticket});
     return 0;
 }

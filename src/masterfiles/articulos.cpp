@@ -10,7 +10,7 @@ namespace Articulos {
 std::optional<QString> Siguiente_Codigo(db::Connection &conexion)
 {
     // The highest code in the data base's own text order.
-    auto q = conexion.select(QStringLiteral("SELECT COD_ART FROM T_ALMACEN ORDER BY COD_ART DESC"));
+    auto q = conexion.select(QStringLiteral("SELECT COD_ART FROM T_ALMACEN ORDER BY COD_ART DESC LIMIT 1"));
     if (!q)
         return std::nullopt;
     const QString ultimo = q->next() ? q->value(0).toString() : QStringLiteral("100000");

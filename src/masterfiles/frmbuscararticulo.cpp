@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -84,8 +86,6 @@ FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : ui::ListWindow(nullptr),
     setObjectName(QStringLiteral("FrmBuscarArticulo"));
     setWindowTitle(QStringLiteral("Busqueda de Articulos"));
     setWindowIcon(ui::icon(QStringLiteral("articulos")));
-    // It unloads itself after a hand-back, also when it was never shown.
-    setAttribute(Qt::WA_DeleteOnClose);
 
     ADO_Articulos = lista();
     ADO_Articulos->setObjectName(QStringLiteral("ADO_Articulos"));
@@ -150,13 +150,39 @@ FrmBuscarArticulo &FrmBuscarArticulo::Instancia(FrmPadre &padre)
 {
     const auto abiertas = padre.findChildren<FrmBuscarArticulo *>();
     for (FrmBuscarArticulo *w : abiertas) {
-        if (!w->descargado_ && &w->padre_ == &padre)
+        if (!w->descargado_ && &w->padre_ == &padre) {
+            w->cargar();
             return *w;
+        }
     }
     // Held by the main window (hidden) until it is shown as a child window.
     auto *w = new FrmBuscarArticulo(padre);
     w->setParent(&padre, Qt::Widget);
     return *w;
+}
+
+void FrmBuscarArticulo::Descargar()
+{
+    // The window itself stays made, for the next use to load it again: out
+    // of its frame and hidden, its search boxes empty, its list and its
+    // connection forgotten, as a new one would be.
+    // Taken out of its frame, it is hidden as a window never shown is, so
+    // that the frame the next showing makes shows it.
+    if (auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        marco->setWidget(nullptr);
+        setParent(&padre_, Qt::Widget);
+        marco->close();
+    }
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    olvidarBusqueda();
+    {
+        const QSignalBlocker ref(TxtBuscarRef), nom(TxtBuscarNom);
+        TxtBuscarRef->clear();
+        TxtBuscarNom->clear();
+    }
+    setReceptor(nullptr);
+    descargar();
+    resize(sizeHint());
 }
 
 void FrmBuscarArticulo::Mostrar() { padre_.mostrarHija(this, true, false); }
@@ -215,7 +241,11 @@ void FrmBuscarArticulo::Filtrar_Articulos()
 
 bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo, bool patron)
 {
-    Cambiar_Origen(patron ? QStringLiteral("COD_ART LIKE ?") : QStringLiteral("COD_ART = ?"), {codigo});
+    // A pattern without a wildcard matches the code it spells and no other:
+    // the same test as the key's (both ignore letter case), answered by the
+    // key at once, where LIKE reads every article.
+    const bool comodin = codigo.contains(u'%') || codigo.contains(u'_');
+    Cambiar_Origen(patron && comodin ? QStringLiteral("COD_ART LIKE ?") : QStringLiteral("COD_ART = ?"), {codigo});
     if (ADO_Articulos->rowCount() == 0)
         return false;
     DTA_Articulos_DblClick();
@@ -228,7 +258,7 @@ void FrmBuscarArticulo::TxtBuscarNom_Change() { buscarTrasPausa(); }
 
 void FrmBuscarArticulo::Command1_Click() { DTA_Articulos_DblClick(); }
 
-void FrmBuscarArticulo::CmdCerrar_Click() { close(); }
+void FrmBuscarArticulo::CmdCerrar_Click() { Descargar(); }
 
 ArticuloElegido FrmBuscarArticulo::Elegido(int fila) const
 {
@@ -271,7 +301,7 @@ void FrmBuscarArticulo::DTA_Articulos_DblClick()
     const bool vivo = !receptorEsObjeto_ || objetoReceptor_;
     if (Llamadas.contains(llamado) && receptor_ && vivo)
         receptor_->Recibir_Articulo(llamado, Elegido(filaActual()));
-    close();
+    Descargar();
 }
 
 void FrmBuscarArticulo::resizeEvent(QResizeEvent *event)
@@ -312,6 +342,10 @@ void FrmBuscarArticulo::Form_Resize()
 
 void FrmBuscarArticulo::closeEvent(QCloseEvent *event)
 {
-    descargado_ = true;
+    // Closed with its frame it goes with it; otherwise it unloads.
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        descargado_ = true;
+    else
+        Descargar();
     event->accept();
 }

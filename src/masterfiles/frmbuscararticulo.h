@@ -8,8 +8,9 @@
 // window takes it. It is a child window of the main window, never modal.
 //
 // One instance per main window, made by Instancia() at its first use and
-// loaded then; it unloads (and is deleted) after every hand-back that found an
-// article and on its close button.
+// loaded then; it unloads after every hand-back that found an article and on
+// its close button, and stays made, hidden, for Instancia() to load again.
+// Closed with its frame in the main window, it goes with the frame.
 //
 // The list is read a page at a time by description, family and code, on the
 // article file's description index, and the filter runs when the user
@@ -86,6 +87,7 @@ protected:
     void buscar() override { Filtrar_Articulos(); }
 
 private:
+    void Descargar();
     void Form_Resize();
     void Filtrar_Articulos();
     // The article of the current row as the tag's window takes it.

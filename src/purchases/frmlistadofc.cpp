@@ -117,6 +117,8 @@ FrmListadoFC *FrmListadoFC::FacturasCompras_Click(FrmPadre &padre)
     return ventana;
 }
 
+const Documentos::TipoDocumento *FrmListadoFC::tipo() const { return &Documentos::Tipo_Compras(); }
+
 std::optional<ui::ListQuery> FrmListadoFC::consulta() const
 {
     const Documentos::ConsultaListado c = Compras::Consulta_Listado();

@@ -26,6 +26,7 @@ public:
 
 protected:
     std::optional<ui::ListQuery> consulta() const override;
+    const Documentos::TipoDocumento *tipo() const override;
 
 private:
     // Closes the editor (when open, and with `numero` only when it shows that

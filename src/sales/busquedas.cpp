@@ -3,6 +3,8 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
+#include "platform/db/highest.h"
+#include "sales/documentos.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -53,5 +55,21 @@ Filtro Buscar_por_Fecha(db::Engine motor, const QString &texto, const QString &c
 }
 
 Filtro Buscar_por_Cliente(const QString &texto) { return {QStringLiteral("NOMBRE LIKE ?"), {contiene(texto)}}; }
+
+std::optional<Filtro> Ano_De_Trabajo(db::Connection &conexion, const Documentos::TipoDocumento &tipo, int ano)
+{
+    const QVariant mayor = db::highestDated(conexion, tipo.T_Principal, tipo.Clave, QStringLiteral("FECHA"),
+                                            QDate(ano, 1, 1), QDate(ano, 12, 31));
+    if (!mayor.isValid())
+        return std::nullopt;
+    Filtro f{Documentos::Condicion_Ano(), Documentos::Valores_Ano(ano)};
+    // A year without documents: the date index says so at once.
+    if (mayor.isNull())
+        return f;
+    const QString fecha = db::unindexed(conexion.engine(), QStringLiteral("D.FECHA"));
+    f.where = QStringLiteral("%1 >= ? AND %1 <= ? AND D.%2 <= ?").arg(fecha, tipo.Clave);
+    f.params << mayor;
+    return f;
+}
 
 }  // namespace Busquedas

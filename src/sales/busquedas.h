@@ -5,10 +5,15 @@
 // typed by the user keep their wildcard meaning, anything else (an
 // apostrophe too) is taken literally, and letter case is ignored.
 
-#include "platform/db/datalink.h"
+#include "platform/db/connection.h"
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+namespace Documentos {
+struct TipoDocumento;
+}
 
 namespace Busquedas {
 
@@ -28,5 +33,12 @@ Filtro Buscar_por_Fecha(db::Engine motor, const QString &texto, const QString &c
 // The documents whose customer's name contains `texto` (empty: every
 // document whose customer exists).
 Filtro Buscar_por_Cliente(const QString &texto);
+
+// The working year's list of `tipo` (its header as D): the documents dated in
+// `ano`. The rows are read along the number index, down from the year's
+// highest number, so that the list's last rows are found, joined and summed
+// without touching any other; the dates only filter. nullopt (the reason in
+// the connection's lastError) when the data base fails.
+std::optional<Filtro> Ano_De_Trabajo(db::Connection &conexion, const Documentos::TipoDocumento &tipo, int ano);
 
 }  // namespace Busquedas

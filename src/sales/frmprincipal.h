@@ -49,9 +49,9 @@ public:
 
 protected:
     std::optional<ui::ListQuery> consulta() const override;
+    const Documentos::TipoDocumento *tipo() const override;
 
 private:
-    const Documentos::TipoDocumento *tipo() const;
     void Nuevo_Documento();
     void Modificar_Documento();
     void Eliminar();

@@ -134,22 +134,29 @@ bool ListadoDocumentos::listarDocumentos(const QString &where, const QVariantLis
     query->where = where;
     query->params = params;
     QString error;
-    if (!listar(*query, &error))
+    if (!listar(*query, &error, true))
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
     // The columns' widths are at least their design widths, and fit what they show.
     DTA_Listado->resizeColumnsToContents();
     for (const Columna &c : std::as_const(columnas_))
         DTA_Listado->setColumnWidth(c.lugar, qMax(DTA_Listado->columnWidth(c.lugar), twips(c.ancho)));
-    if (lista()->rowCount() == 0)
-        return false;
-    irAlFinal();
-    return true;
+    return lista()->rowCount() > 0;
 }
 
 void ListadoDocumentos::Actualizar_Datos()
 {
     const auto ano = Documentos::Ano_Trabajo(padre_.sesion);
-    if (!ano || !listarDocumentos(Documentos::Condicion_Ano(), Documentos::Valores_Ano(*ano)))
+    cargar();
+    const Documentos::TipoDocumento *t = tipo();
+    std::optional<Busquedas::Filtro> filtro;
+    if (ano && t && conexion_ && conexion_->isOpen()) {
+        filtro = Busquedas::Ano_De_Trabajo(*conexion_, *t, *ano);
+        if (!filtro)
+            ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+    } else if (ano) {
+        filtro = Busquedas::Filtro{Documentos::Condicion_Ano(), Documentos::Valores_Ano(*ano)};
+    }
+    if (!filtro || !listarDocumentos(filtro->where, filtro->params))
         Ultima_Seleccion = 0;
 }
 

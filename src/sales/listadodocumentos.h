@@ -14,6 +14,9 @@
 #include <optional>
 
 class FrmPadre;
+namespace Documentos {
+struct TipoDocumento;
+}
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -70,13 +73,15 @@ protected:
     // The list's columns and tables, ordered by the document number, without
     // a condition; nullopt when the list has no valid kind.
     virtual std::optional<ui::ListQuery> consulta() const = 0;
+    // The kind listed; null when the list has no valid kind.
+    virtual const Documentos::TipoDocumento *tipo() const = 0;
 
     void Form_Load() override;
     void mostrarFila() override;
     void resizeEvent(QResizeEvent *event) override;
 
-    // Lists the documents that `where` picks, the last current; false when
-    // there are none.
+    // Lists the documents that `where` picks from the last (only the last
+    // rows are read), the last current; false when there are none.
     bool listarDocumentos(const QString &where, const QVariantList &params);
     // Asks for a date text and lists the documents of any year whose date
     // contains it; when none, the working year and a message.

@@ -1,6 +1,7 @@
 // The number service of sales documents (see numeracion.h).
 #include "sales/numeracion.h"
 
+#include "platform/db/highest.h"
 #include "platform/os/programfolder.h"
 #include "shell/bloqueos.h"
 #include "shell/configuracion.h"
@@ -176,9 +177,14 @@ std::optional<qint64> Candidato_Listado(db::Connection &conexion, const TipoDocu
 {
     if (!Documentos::Tablas_Validas(tipo, error))
         return std::nullopt;
-    return siguiente(conexion,
-                     QStringLiteral("SELECT MAX(%3) FROM %1 WHERE %2").arg(tipo.T_Principal, Documentos::Condicion_Ano(), tipo.Clave),
-                     Documentos::Valores_Ano(ano), hoy, error);
+    const QVariant mayor =
+        db::highestDated(conexion, tipo.T_Principal, tipo.Clave, QStringLiteral("FECHA"), QDate(ano, 1, 1), QDate(ano, 12, 31));
+    if (!mayor.isValid()) {
+        if (error)
+            *error = conexion.lastError();
+        return std::nullopt;
+    }
+    return mayor.isNull() ? Primer_Numero(hoy) : mayor.toLongLong() + 1;
 }
 
 std::optional<qint64> Candidato_Destino(db::Connection &conexion, const TipoDocumento &tipo, const QDate &hoy,

@@ -149,40 +149,44 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
                        {desde, hasta}))
         return falla();
 
+    // One pass over the copied lines gives every figure: they are grouped by
+    // article, VAT rate and kind of payment (0 none, 1 cash, 2 card), and
+    // those few groups are added up into the per-article list (part 0), the
+    // cash and the card sums (part 1, by kind) and the VAT breakdown of the
+    // tickets with a payment form (part 2), each in its order.
     const QString importe = Tickets::Importe_Linea();
-    const QVariantList rango = {desde, hasta};
+    auto filas = conexion.select(
+        QStringLiteral("WITH G AS MATERIALIZED (SELECT L.REF_ART AS REF_ART, L.CON_ART AS CON_ART, L.IVA_ART AS IVA_ART, "
+                       "CASE WHEN T.FPAGO_FAC IS NULL THEN 0 WHEN T.FPAGO_FAC = ? THEN 2 ELSE 1 END AS PAGO, "
+                       "SUM(L.UNI_ART) AS UNIDADES, SUM(%1) AS IMPORTE, SUM(%1 / (1 + L.IVA_ART / 100.0)) AS BASE, "
+                       "SUM(%1 - %1 / (1 + L.IVA_ART / 100.0)) AS CUOTA%2 GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4) "
+                       "SELECT 0, REF_ART, CON_ART, 0.0, SUM(UNIDADES), SUM(IMPORTE), 0.0, 0.0 FROM G "
+                       "GROUP BY REF_ART, CON_ART "
+                       "UNION ALL SELECT 1, NULL, NULL, PAGO, 0.0, SUM(IMPORTE), 0.0, 0.0 FROM G WHERE PAGO > 0 "
+                       "GROUP BY PAGO "
+                       "UNION ALL SELECT 2, NULL, NULL, IVA_ART, SUM(UNIDADES), 0.0, SUM(BASE), SUM(CUOTA) FROM G "
+                       "WHERE PAGO > 0 GROUP BY IVA_ART "
+                       "ORDER BY 1, 2, 3, 4")
+            .arg(importe, LineasDelRango),
+        {QStringLiteral("Tarjeta"), desde, hasta});
+    if (!filas)
+        return falla();
+    const auto dinero = [&](int columna) { return db::Money::fromVariant(filas->value(columna)).value_or(db::Money()); };
     Calculo c;
-    auto lista = conexion.select(QStringLiteral("SELECT L.REF_ART, L.CON_ART, SUM(L.UNI_ART), SUM(%1)%2 GROUP BY "
-                                                "L.REF_ART, L.CON_ART ORDER BY L.REF_ART, L.CON_ART")
-                                     .arg(importe, LineasDelRango),
-                                 rango);
-    if (!lista)
-        return falla();
-    while (lista->next())
-        c.articulos.push_back({lista->value(0).toString(), lista->value(1).toString(), lista->value(2).toDouble(),
-                               db::Money::fromVariant(lista->value(3)).value_or(db::Money())});
-
-    // Cash and card in one pass: a ticket without payment form is neither.
-    auto sumas = conexion.select(QStringLiteral("SELECT SUM(CASE WHEN T.FPAGO_FAC = ? THEN 0 ELSE %1 END), SUM(CASE "
-                                                "WHEN T.FPAGO_FAC = ? THEN %1 ELSE 0 END)%2 AND T.FPAGO_FAC IS NOT "
-                                                "NULL")
-                                     .arg(importe, LineasDelRango),
-                                 {QStringLiteral("Tarjeta"), QStringLiteral("Tarjeta"), desde, hasta});
-    if (!sumas || !sumas->next())
-        return falla();
-    c.metalico = db::Money::fromVariant(sumas->value(0)).value_or(db::Money());
-    c.tarjeta = db::Money::fromVariant(sumas->value(1)).value_or(db::Money());
-
-    auto iva = conexion.select(QStringLiteral("SELECT L.IVA_ART, SUM(%1 / (1 + L.IVA_ART / 100.0)), SUM(%1 - %1 / (1 + "
-                                              "L.IVA_ART / 100.0)), SUM(L.UNI_ART)%2 AND T.FPAGO_FAC IS NOT NULL "
-                                              "GROUP BY L.IVA_ART ORDER BY L.IVA_ART")
-                                   .arg(importe, LineasDelRango),
-                               rango);
-    if (!iva)
-        return falla();
-    while (iva->next())
-        c.tasas.push_back({iva->value(0).toDouble(), db::Money::fromVariant(iva->value(1)).value_or(db::Money()),
-                           db::Money::fromVariant(iva->value(2)).value_or(db::Money()), iva->value(3).toDouble()});
+    while (filas->next()) {
+        switch (filas->value(0).toInt()) {
+        case 0:
+            c.articulos.push_back(
+                {filas->value(1).toString(), filas->value(2).toString(), filas->value(4).toDouble(), dinero(5)});
+            break;
+        case 1:
+            (filas->value(3).toInt() == 2 ? c.tarjeta : c.metalico) = dinero(5);
+            break;
+        default:
+            c.tasas.push_back({filas->value(3).toDouble(), dinero(6), dinero(7), filas->value(4).toDouble()});
+            break;
+        }
+    }
     return c;
 }
 

@@ -2,6 +2,7 @@
 #include "shoptill/tickets.h"
 
 #include "platform/db/dates.h"
+#include "platform/db/highest.h"
 #include "platform/db/values.h"
 #include "platform/text/numbers.h"
 #include "platform/text/rounding.h"
@@ -140,17 +141,14 @@ std::optional<qint32> Nuevo_Ticket_Del_Ano(db::Connection &conexion, const QDate
                                            QString *error)
 {
     const int ano = ahora.date().year();
-    // Walks the numbers down from the highest: the year's tickets are
-    // normally the latest ones, so this stops at once however many are kept.
-    auto q = conexion.select(QStringLiteral("SELECT COD_FAC FROM T_TICKETS WHERE FEC_FAC >= ? AND FEC_FAC <= ? "
-                                            "ORDER BY COD_FAC DESC LIMIT 1"),
-                             {db::toDbDate(QDate(ano, 1, 1)), db::toDbDate(QDate(ano, 12, 31))});
-    if (!q) {
+    const QVariant mayor =
+        db::highestDated(conexion, QStringLiteral("T_TICKETS"), QStringLiteral("COD_FAC"), QStringLiteral("FEC_FAC"),
+                         QDate(ano, 1, 1), QDate(ano, 12, 31));
+    if (!mayor.isValid()) {
         fallo(error, conexion.lastError());
         return std::nullopt;
     }
-    const qint64 base = q->next() ? q->value(0).toLongLong() : Base_Primer_Numero(ahora.date());
-    q.reset();
+    const qint64 base = mayor.isNull() ? Base_Primer_Numero(ahora.date()) : mayor.toLongLong();
     return reservar(conexion, base, ahora, formaPago, error);
 }
 

@@ -90,6 +90,8 @@ TEST_F(CuentaDb, TheNumberFollowsTheHighestTicketOfTheCalendarYear)
         {"year without tickets", Junio2026, {}, 26000001},
         {"after the shop's and the bar's tickets", Junio2026,
          {{26000040, QDate(2026, 2, 1)}, {26000041, QDate(2026, 6, 9)}, {25000900, QDate(2025, 12, 30)}}, 26000042},
+        {"a later year's higher number is passed over", Junio2026,
+         {{26000040, QDate(2026, 2, 1)}, {27000003, QDate(2027, 1, 5)}, {26000039, QDate(2026, 6, 1)}}, 26000041},
         {"a new year starts again though 2026 numbers are higher", QDateTime(QDate(2027, 1, 1), QTime(0, 0)),
          {{26000041, QDate(2026, 12, 31)}, {31000000, QDate(2026, 11, 2)}}, 27000001},
         {"31/12 counts in its year", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),

@@ -139,6 +139,14 @@ protected:
     static int twips(const QWidget &w, int t) { return t * w.logicalDpiX() / 1440; }
 
     static void descargas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Unloaded: out of the main window, hidden, its search boxes empty and
+    // nothing listed, waiting to be loaded again by its next use.
+    static bool descargado(const FrmBuscarArticulo *w)
+    {
+        return w && !w->isVisible() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()) &&
+               w->TxtBuscarRef->text().isEmpty() && w->TxtBuscarNom->text().isEmpty() &&
+               w->ADO_Articulos->rowCount() == 0;
+    }
 
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
@@ -310,6 +318,7 @@ TEST_F(FrmBuscarArticuloDb, HandsTheArticleBackByTagConvertingThePriceAndCloses)
         QPointer<FrmBuscarArticulo> w = &abrir(QString::fromLatin1(c.llamado));
         const int fila = filaDe(*w, QString::fromLatin1(c.codigo));
         ASSERT_GE(fila, 0);
+        const QString descripcion = w->ADO_Articulos->index(fila, 1).data().toString();
         switch (c.gesto) {
         case Gesto::DobleClic: dobleClic(*w, fila); break;
         case Gesto::Aceptar:
@@ -325,14 +334,14 @@ TEST_F(FrmBuscarArticuloDb, HandsTheArticleBackByTagConvertingThePriceAndCloses)
         const auto &r = llamador.recibidos.front();
         EXPECT_EQ(r.llamado, QString::fromLatin1(c.llamado));
         EXPECT_EQ(r.articulo.Codigo, QString::fromLatin1(c.codigo));
-        EXPECT_EQ(r.articulo.Descripcion, w->ADO_Articulos->index(fila, 1).data().toString());
+        EXPECT_EQ(r.articulo.Descripcion, descripcion);
         EXPECT_EQ(r.articulo.Precio, QString::fromUtf8(c.precio));
         EXPECT_DOUBLE_EQ(r.articulo.PrecioIVA, c.precioIVA);
         EXPECT_EQ(r.articulo.Iva, QString::fromUtf8(c.iva));
         EXPECT_EQ(r.articulo.IvaEntero, c.ivaEntero);
         EXPECT_FALSE(r.articulo.Aceptar);
         descargas();
-        EXPECT_TRUE(w.isNull());  // unloaded
+        EXPECT_TRUE(descargado(w));
         EXPECT_TRUE(padre.mdiArea()->subWindowList().isEmpty());
     }
     EXPECT_TRUE(dialogs.asked().empty());
@@ -365,7 +374,7 @@ TEST_F(FrmBuscarArticuloDb, ATagWithoutARuleOrAGoneReceiverGetsNothingAndTheDial
         QPointer<FrmBuscarArticulo> w = &abrir(QString::fromLatin1(llamado));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         descargas();
-        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(descargado(w));
     }
     EXPECT_TRUE(llamador.recibidos.empty());
 
@@ -376,13 +385,13 @@ TEST_F(FrmBuscarArticuloDb, ATagWithoutARuleOrAGoneReceiverGetsNothingAndTheDial
     ido.reset();
     w->DTA_Articulos_DblClick();
     descargas();
-    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(descargado(w));
 
     // Close hands nothing back.
     w = &abrir(QStringLiteral("Tickets"));
     QTest::mouseClick(w->CmdCerrar, Qt::LeftButton);
     descargas();
-    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(descargado(w));
     EXPECT_TRUE(llamador.recibidos.empty());
     EXPECT_TRUE(dialogs.asked().empty());
 }
@@ -434,7 +443,7 @@ TEST_F(FrmBuscarArticuloDb, TheDirectLookupHandsATypedCodeBackWithoutShowing)
     EXPECT_EQ(r.articulo.Precio, QStringLiteral("0,00"));
     EXPECT_EQ(r.articulo.Iva, QStringLiteral("10"));
     descargas();
-    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(descargado(w));
 
     // A code found only inside another is no match. Nothing is reported here
     // (the caller reports it); the dialog stays loaded and unseen, and shows
@@ -461,8 +470,9 @@ TEST_F(FrmBuscarArticuloDb, TheDirectLookupHandsATypedCodeBackWithoutShowing)
     // Once unloaded, the next use loads it afresh with every article.
     QTest::mouseClick(w->CmdCerrar, Qt::LeftButton);
     descargas();
-    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(descargado(w));
     FrmBuscarArticulo &nueva = FrmBuscarArticulo::Instancia(padre);
+    EXPECT_EQ(&nueva, w.data());  // the same window, loaded again
     EXPECT_EQ(nueva.ADO_Articulos->rowCount(), 5);
     EXPECT_TRUE(nueva.TxtBuscarNom->text().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "platform/db/dates.h"
 #include "platform/db/money.h"
 #include "platform/text/dates.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/scripteddialogs.h"
 #include "sales/frmagregar.h"
 #include "masterfiles/frmnserie.h"
@@ -204,6 +205,53 @@ TEST_F(FrmPrincipalDb, AnEmptyYearListsNothingAndANewInvoiceClosedWithoutCustome
         EXPECT_EQ(w->DTA_Listado->model()->rowCount(), 0);
         EXPECT_TRUE(dialogs.asked().empty());
     }
+}
+
+// The working year's list reads only its last rows, along the numbers; the
+// rows it shows, read up to the first, are those of the grouped statement
+// over the whole year: in number order, with invoices of other years between
+// and above them, dates that do not follow the numbers, a header without
+// lines (no sums) and one without its customer (no name).
+TEST_F(FrmPrincipalDb, TheYearsListReadsItsLastRowsAndShowsTheWholeYearInNumberOrder)
+{
+    const int y = Hoy.year();
+    {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        db::Transaction t(c);
+        for (int i = 0; i < 400; ++i) {
+            const QDate fecha = i % 4 == 3 ? QDate(y - 1, 6, 1) : QDate(y, 12, 31).addDays(-((i * 37) % 360));
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_FACTVENTAS (COD_FACTV, FECHA, CLIENTE) VALUES (?, ?, ?)"),
+                               {1000 + i, db::toDbDate(fecha), i == 1 ? 99 : 7}));
+            if (i != 2) {
+                ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, REF, UNID, PREUNID, IVA, "
+                                                  "RETENCION, REQ, NLINEA) VALUES (?, 'A', 2, 50, 21, 15, 5.2, 1)"),
+                                   {1000 + i}));
+            }
+        }
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_FACTVENTAS (COD_FACTV, FECHA, CLIENTE) VALUES (5000, ?, 7)"),
+                           {db::toDbDate(QDate(y + 1, 1, 2))}));
+        ASSERT_TRUE(t.commit());
+    }
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    const int leidas = w->DTA_Listado->model()->rowCount();
+    EXPECT_LT(leidas, 300);  // the last rows only
+    EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("1398"));
+    EXPECT_EQ(ui::currentRow(w->DTA_Listado), leidas - 1);
+
+    while (w->lista()->canFetchBefore())
+        w->lista()->fetchBefore();
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 300);
+    for (int f = 0, i = 0; f < 300; ++f, ++i) {
+        if (i % 4 == 3)
+            ++i;
+        ASSERT_EQ(fila(w, f).at(0), QString::number(1000 + i)) << f;
+    }
+    const QString dia = text::formatDate(QDate(y, 12, 31).addDays(-((398 * 37) % 360)));
+    EXPECT_EQ(fila(w, 299), QStringList({"1398", dia, "Zurita Gil, Ana", "11111111H", "", "100,00", "21,00", "15,00",
+                                         "5,20", "111,20"}));
+    EXPECT_EQ(fila(w, 1).mid(2, 2), QStringList({"", ""}));                                // no customer 99
+    EXPECT_EQ(fila(w, 2).mid(5), QStringList({"", "", "", "", ""}));                      // no lines
 }
 
 TEST_F(FrmPrincipalDb, TheGridShowsItsColumnsAndTheButtonsStandInTheirOrder)

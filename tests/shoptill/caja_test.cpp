@@ -104,6 +104,31 @@ TEST_F(CajaDb, AComputationSumsCashCardAndVatByTheTicketsPaymentForm)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICKTOTAL")).toInt(), 0);
 }
 
+// One article sold at two VAT rates, its code typed in two letter cases, is
+// one row of the list; each rate keeps its own row of the breakdown.
+TEST_F(CajaDb, OneArticleAtTwoRatesIsOneRowOfTheListAndTwoOfTheBreakdown)
+{
+    const qint32 primero = ticket(QStringLiteral("Contado"), "1", "11", "0", "10", "Z9");
+    ticket(QStringLiteral("Tarjeta"), "2", "12,1", "0", "21", "z9");
+    const qint32 ultimo = ticket(std::nullopt, "1", "1", "0", "4", "Z9");
+
+    const Caja::Calculo r = calcular(primero, ultimo);
+    ASSERT_EQ(r.articulos.size(), 1u);
+    EXPECT_EQ(r.articulos[0].REF_ART.toUpper(), QStringLiteral("Z9"));
+    EXPECT_DOUBLE_EQ(r.articulos[0].unidades, 4);
+    EXPECT_EQ(r.articulos[0].importe, euros("36,2"));  // 11 + 24,20 + 1
+    EXPECT_EQ(r.metalico, euros("11"));
+    EXPECT_EQ(r.tarjeta, euros("24,2"));
+    ASSERT_EQ(r.tasas.size(), 2u);  // the line without payment form is left out
+    EXPECT_DOUBLE_EQ(r.tasas[0].IVA_ART, 10);
+    EXPECT_EQ(r.tasas[0].base, euros("10"));
+    EXPECT_EQ(r.tasas[0].cuota, euros("1"));
+    EXPECT_DOUBLE_EQ(r.tasas[1].IVA_ART, 21);
+    EXPECT_EQ(r.tasas[1].base, euros("20"));
+    EXPECT_EQ(r.tasas[1].cuota, euros("4,2"));
+    EXPECT_DOUBLE_EQ(r.tasas[1].unidades, 2);
+}
+
 TEST_F(CajaDb, OneLineOfThreeUnitsAtTenWithTenPercentOff)
 {
     const qint32 n = ticket(QStringLiteral("Contado"));

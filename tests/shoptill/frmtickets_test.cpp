@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
@@ -304,6 +305,39 @@ TEST_F(FrmTicketsDb, AnUnknownCodeLeavesTheClerkOnTheTextForAFreeLine)
     EXPECT_EQ(dialogs.texts(), QStringList({"El campo Und. no es correcto."}));
     EXPECT_TRUE(w->FraTickets->isVisible());
     EXPECT_EQ(lineas(), 1);
+}
+
+// A typed code is looked up on the article file's key, in any letter case;
+// one with a wildcard still takes the first match by description. One search
+// dialog serves every look-up, unseen.
+TEST_F(FrmTicketsDb, TypedCodesAreLookedUpExactlyOrAsPatternsByOneUnseenDialog)
+{
+    FrmTickets *w = abrir();
+    clic(w->CmdPrincipal[0]);
+    const struct {
+        const char *tecleado;
+        const char *codigo;
+        const char *concepto;
+    } Casos[] = {
+        {"ab13", "AB13", "Tuerca"},
+        {"AB1_", "AB12", "Tornillo largo"},  // before "Tuerca"
+        {"%13", "AB13", "Tuerca"},
+    };
+    QPointer<FrmBuscarArticulo> dialogo;
+    for (const auto &c : Casos) {
+        SCOPED_TRACE(c.tecleado);
+        referencia(w, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(w->TxtArticulo[1]->text(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(w->TxtArticulo[2]->text(), QString::fromLatin1(c.concepto));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrmBuscarArticulo &b = FrmBuscarArticulo::Instancia(padre);
+        EXPECT_FALSE(b.isVisible());
+        if (dialogo) {
+            EXPECT_EQ(&b, dialogo.data());
+        }
+        dialogo = &b;
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
 }
 
 TEST_F(FrmTicketsDb, TheSearchButtonHandsTheChosenArticleBack)

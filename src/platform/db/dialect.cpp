@@ -132,6 +132,11 @@ QString sortExpression(Engine engine, const QString &column, bool text, const QS
     return expression;
 }
 
+QString unindexed(Engine engine, const QString &expression)
+{
+    return engine == Engine::SQLite ? u'+' + expression : expression;
+}
+
 QString dateLiteral(Engine engine, const QDate &date)
 {
     const QString iso = u'\'' + date.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';

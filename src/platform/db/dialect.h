@@ -34,6 +34,12 @@ QString translateDdl(Engine engine, const QString &ddl);
 // character, the key of an index written as translateDdl expects.
 QString sortExpression(Engine engine, const QString &column, bool text, const QString &nullValue);
 
+// `expression` as the operand of a condition that the engine is not to answer
+// from an index on it, so that the rows are read along the index of the
+// statement's order instead: "+FECHA" on SQLite. PostgreSQL weighs the two
+// roads by its statistics, and takes the expression as it is.
+QString unindexed(Engine engine, const QString &expression);
+
 // The engine's literal for a date, to be written into a statement: '2017-03-05'.
 QString dateLiteral(Engine engine, const QDate &date);
 

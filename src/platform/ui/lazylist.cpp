@@ -88,16 +88,27 @@ bool LazyListModel::readPage(Direction direction, const QVariantList &key, int l
 
 bool LazyListModel::open(db::Connection &connection, const ListQuery &query, QString *error)
 {
+    return openAt(connection, query, false, error);
+}
+
+bool LazyListModel::openAtEnd(db::Connection &connection, const ListQuery &query, QString *error)
+{
+    return openAt(connection, query, true, error);
+}
+
+bool LazyListModel::openAt(db::Connection &connection, const ListQuery &query, bool atEnd, QString *error)
+{
     beginResetModel();
     connection_ = &connection;
     query_ = query;
     rows_.clear();
     error_.clear();
     QList<QVariantList> page;
-    const bool ok = readPage(Direction::After, {}, pageSize_, &page);
+    const bool ok = readPage(atEnd ? Direction::Last : Direction::After, {}, pageSize_, &page);
     rows_ = page;
-    atStart_ = true;
-    atEnd_ = !ok || page.size() < pageSize_;
+    const bool whole = !ok || page.size() < pageSize_;
+    atStart_ = atEnd ? whole : true;
+    atEnd_ = atEnd ? true : whole;
     if (!ok)
         columns_ = 0;
     endResetModel();

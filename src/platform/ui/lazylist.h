@@ -52,6 +52,8 @@ public:
     // Lists the query from its first row. False (with `error`) when the
     // statement fails; the list is then empty.
     bool open(db::Connection &connection, const ListQuery &query, QString *error = nullptr);
+    // The same from its last row: only the last page is read.
+    bool openAtEnd(db::Connection &connection, const ListQuery &query, QString *error = nullptr);
     // Empties the list and forgets the connection.
     void clear();
     bool isOpen() const { return connection_ != nullptr; }
@@ -102,6 +104,7 @@ public:
 
 private:
     enum class Direction { After, From, Before, Last };
+    bool openAt(db::Connection &connection, const ListQuery &query, bool atEnd, QString *error);
     // Reads up to `limit` rows next to `key` in the direction given (from
     // the top with no key; Last ignores it); the rows come in the list's order.
     bool readPage(Direction direction, const QVariantList &key, int limit, QList<QVariantList> *rows);

@@ -61,11 +61,11 @@ void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbs
     });
 }
 
-bool ListWindow::listar(const ListQuery &query, QString *error)
+bool ListWindow::listar(const ListQuery &query, QString *error, bool alFinal)
 {
     bool ok = false;
     if (conexion_ && conexion_->isOpen()) {
-        ok = lista_->open(*conexion_, query, error);
+        ok = alFinal ? lista_->openAtEnd(*conexion_, query, error) : lista_->open(*conexion_, query, error);
     } else {
         lista_->clear();
         if (error)
@@ -79,7 +79,7 @@ bool ListWindow::listar(const ListQuery &query, QString *error)
         grid_->horizontalHeader()->setStretchLastSection(false);
         grid_->horizontalHeader()->setStretchLastSection(true);
     }
-    moverA(0);
+    moverA(alFinal ? lista_->rowCount() - 1 : 0);
     return ok;
 }
 

@@ -64,9 +64,10 @@ protected:
     void fijarAnchos(const QList<int> &anchos);
 
     // Lists `query` on the window's connection from its first row, which
-    // becomes current. False (with `error`) when it fails or there is no
-    // connection.
-    bool listar(const ListQuery &query, QString *error = nullptr);
+    // becomes current; with `alFinal`, from its last row (only the last page
+    // is read), which becomes current. False (with `error`) when it fails or
+    // there is no connection.
+    bool listar(const ListQuery &query, QString *error = nullptr, bool alFinal = false);
     // The list's rows read again from the top (e.g. after another window
     // changed the table).
     bool releerLista(QString *error = nullptr);

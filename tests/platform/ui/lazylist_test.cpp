@@ -121,6 +121,20 @@ TEST_F(LazyListDb, GoingToARecordOrTheEndThenScrollingBothWaysGivesTheWholeList)
     // A record the list does not hold leaves the window as it was.
     EXPECT_EQ(m.goToRecord(QStringLiteral("COD_CLI = ?"), {9999}), -1);
     EXPECT_EQ(codigos(m), lista);
+
+    // Opened at its end, a list reads its last page only; scrolling up gives
+    // the rest, filtered; one shorter than a page is whole at once.
+    const QString sevilla = QStringLiteral("POBLACION = ?");
+    const QList<int> deSevilla = todos(sevilla, {QStringLiteral("Sevilla")});
+    ASSERT_TRUE(m.openAtEnd(*c, porNombre(sevilla, {QStringLiteral("Sevilla")})));
+    EXPECT_EQ(codigos(m), deSevilla.mid(deSevilla.size() - 10));
+    EXPECT_FALSE(m.canFetchMore());
+    while (m.canFetchBefore())
+        m.fetchBefore();
+    EXPECT_EQ(codigos(m), deSevilla);
+    ASSERT_TRUE(m.openAtEnd(*c, porNombre(QStringLiteral("COD_CLI <= ?"), {5})));
+    EXPECT_EQ(codigos(m), todos(QStringLiteral("COD_CLI <= ?"), {5}));
+    EXPECT_FALSE(m.canFetchBefore());
 }
 
 TEST_F(LazyListDb, ARecordSavedElsewhereIsReadAfreshWhenShown)
