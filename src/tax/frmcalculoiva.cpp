@@ -1,6 +1,6 @@
 #include "tax/frmcalculoiva.h"
 
-#include "platform/os/clock.h"
+#include "platform/os/reloj.h"
 #include "platform/os/processes.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
@@ -194,7 +194,7 @@ void FrmCalculoIva::CmdFecha_Click(int Index)
     static const int trimestre[5][2] = {{0, 0}, {1, 3}, {4, 6}, {7, 9}, {10, 12}};
     switch (Index) {
     case 0:
-        TxtFechaIni->setText(text::formatDate(os::today()));
+        TxtFechaIni->setText(text::formatDate(os::hoy()));
         TxtFechaFin->setText(TxtFechaIni->text());
         break;
     case 1: case 2: case 3: case 4: {
@@ -219,7 +219,7 @@ void FrmCalculoIva::CmdFecha_Click(int Index)
 
 void FrmCalculoIva::CmdMES_Click(int Index)
 {
-    const int ano = os::today().year();
+    const int ano = os::hoy().year();
     const int mes = Index + 1;
     TxtFechaIni->setText(fecha(1, mes, ano));
     TxtFechaFin->setText(fecha(ultimoDia(mes, ano), mes, ano));
@@ -236,7 +236,7 @@ void FrmCalculoIva::Command3_Click()
 void FrmCalculoIva::Command2_Click()
 {
     destino_ = TxtFechaFin;
-    Calendario->openUnder(TxtFechaFin, os::today());
+    Calendario->openUnder(TxtFechaFin, os::hoy());
 }
 
 void FrmCalculoIva::vaciar()

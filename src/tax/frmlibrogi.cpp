@@ -2,7 +2,7 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/values.h"
-#include "platform/os/clock.h"
+#include "platform/os/reloj.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
@@ -241,7 +241,7 @@ void FrmLibroGI::Agregar()
     patron_->setEditing();
     for (QLineEdit *c : std::as_const(TxtCliente))
         c->clear();
-    TxtCliente[0]->setText(UltimaFecha.isEmpty() ? text::formatDate(os::today()) : UltimaFecha);
+    TxtCliente[0]->setText(UltimaFecha.isEmpty() ? text::formatDate(os::hoy()) : UltimaFecha);
     TxtCliente[1]->setFocus();
 }
 

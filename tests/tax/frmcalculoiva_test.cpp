@@ -1,6 +1,6 @@
 // The VAT calculation and the mass VAT change as a user meets them: opened
 // from the menu, periods chosen with the buttons, figures read in the cells.
-#include "platform/os/clock.h"
+#include "platform/os/reloj.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/frmpadre.h"
 #include "support/firm.h"
@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -27,9 +28,8 @@ protected:
         Tax::Registrar_Ventanas(padre);
         padre.resize(1024, 700);
         padre.show();
-        os::setToday(QDate(2026, 5, 20));
+        reloj.emplace(QDateTime(QDate(2026, 5, 20), QTime(12, 0)));
     }
-    void TearDown() override { os::setToday(std::nullopt); }
 
     static QStringList celdas(const QList<QLabel *> &fila)
     {
@@ -45,6 +45,7 @@ protected:
         QTest::keyClicks(caja, texto);
     }
 
+    std::optional<os::RelojFijo> reloj;
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
     ui::ScopedProvider scope{dialogs};
@@ -96,7 +97,8 @@ TEST_F(TaxWindowsDb, MonthsFollowTodaysYearAndQuartersTheWorkingYear)
     auto *w = FrmCalculoIva::Mostrar(padre);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ano);
-        os::setToday(QDate(c.ano, 7, 1));
+        reloj.reset();
+        reloj.emplace(QDateTime(QDate(c.ano, 7, 1), QTime(12, 0)));
         clic(w->CmdFecha[6]);
         EXPECT_TRUE(w->FraMes->isVisible());
         clic(w->CmdMES[1]);

@@ -1,6 +1,6 @@
 // The book of income and expenses as a user keeps it: add, modify, save,
 // search, delete, through the boxes and the button column.
-#include "platform/os/clock.h"
+#include "platform/os/reloj.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/frmpadre.h"
 #include "support/firm.h"
@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -27,10 +28,9 @@ protected:
         Tax::Registrar_Ventanas(padre);
         padre.resize(1024, 700);
         padre.show();
-        os::setToday(QDate(2026, 5, 20));
+        reloj.emplace(QDateTime(QDate(2026, 5, 20), QTime(12, 0)));
         FrmLibroGI::UltimaFecha.clear();
     }
-    void TearDown() override { os::setToday(std::nullopt); }
 
     FrmLibroGI *abrir()
     {
@@ -60,6 +60,7 @@ protected:
         return t;
     }
 
+    std::optional<os::RelojFijo> reloj;
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
     ui::ScopedProvider scope{dialogs};
