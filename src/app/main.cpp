@@ -13,6 +13,7 @@
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
 #include "shoptill/ventanas.h"
+#include "tax/ventanas.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     ShopTill::Registrar_Ventanas(padre);
     BarTill::Registrar_Ventanas(padre);
     Purchases::Registrar_Ventanas(padre);
+    Tax::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -16,12 +16,18 @@ db::Connection Conexion_Empresa(const Sesion &sesion)
     return db::Connection::sqliteFile(sesion.DB_FILE.left(sesion.DB_FILE.size() - 4) + QStringLiteral(".mdb"));
 }
 
-bool Ejecutar_SQL(const Sesion &sesion, const QString &sql, const QVariantList &params)
+bool Ejecutar_SQL(const Sesion &sesion, const QString &sql, const QVariantList &params, QString *error)
 {
-    if (sesion.DB_FILE.size() <= 4)
+    if (sesion.DB_FILE.size() <= 4) {
+        if (error)
+            *error = QStringLiteral("No hay ninguna empresa abierta");
         return false;
+    }
     db::Connection conexion = Conexion_Empresa(sesion);
-    return conexion.isOpen() && conexion.exec(sql, params);
+    const bool ok = conexion.isOpen() && conexion.exec(sql, params);
+    if (!ok && error)
+        *error = conexion.lastError();
+    return ok;
 }
 
 std::optional<QString> Fecha_SQL(const QString &fecha)

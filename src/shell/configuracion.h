@@ -16,8 +16,9 @@ namespace Configuracion {
 db::Connection Conexion_Empresa(const Sesion &sesion);
 
 // Runs one statement on the open firm's data base with its parameters bound
-// in order. Reports nothing to the user; the result says whether it ran.
-bool Ejecutar_SQL(const Sesion &sesion, const QString &sql, const QVariantList &params = {});
+// in order. Reports nothing to the user; the result says whether it ran, and
+// `error` (when given) the engine's reason when it did not.
+bool Ejecutar_SQL(const Sesion &sesion, const QString &sql, const QVariantList &params = {}, QString *error = nullptr);
 
 // The data base's literal for a date typed dd/mm/yyyy; nullopt when the text
 // is not a date (such text never enters a statement).

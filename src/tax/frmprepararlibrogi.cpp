@@ -1,6 +1,6 @@
 #include "tax/frmprepararlibrogi.h"
-#include "platform/os/reloj.h"
 
+#include "platform/os/reloj.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"

@@ -22,14 +22,78 @@ std::variant<Entrada, Error> Leer_Entrada(const QString &fecha, const QString &d
     return Entrada{*dia, descripcion, *i, *g};
 }
 
-bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error)
+namespace {
+
+QVariantList valores(const Entrada &entrada)
 {
-    const bool ok = conexion.exec(
-        QStringLiteral("INSERT INTO T_LIBROGI (FECHA_ES, DESC_ES, INGRESO_ES, GASTO_ES) VALUES (?, ?, ?, ?)"),
-        {db::toDbDate(entrada.fecha), entrada.descripcion, entrada.ingreso.toVariant(), entrada.gasto.toVariant()});
+    return {db::toDbDate(entrada.fecha), entrada.descripcion, entrada.ingreso.toVariant(), entrada.gasto.toVariant()};
+}
+
+bool hecho(db::Connection &conexion, bool ok, QString *error)
+{
     if (!ok && error)
         *error = conexion.lastError();
     return ok;
+}
+
+}  // namespace
+
+bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error)
+{
+    return Agregar_Entrada(conexion, entrada, error).has_value();
+}
+
+std::optional<int> Agregar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error)
+{
+    const QVariant id = conexion.scalar(QStringLiteral("INSERT INTO T_LIBROGI (FECHA_ES, DESC_ES, INGRESO_ES, GASTO_ES) "
+                                                       "VALUES (?, ?, ?, ?) RETURNING ID_ES"),
+                                        valores(entrada));
+    if (!hecho(conexion, id.isValid(), error))
+        return std::nullopt;
+    return id.toInt();
+}
+
+bool Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error)
+{
+    QVariantList p = valores(entrada);
+    p << id;
+    return hecho(conexion,
+                 conexion.exec(QStringLiteral("UPDATE T_LIBROGI SET FECHA_ES = ?, DESC_ES = ?, INGRESO_ES = ?, "
+                                              "GASTO_ES = ? WHERE ID_ES = ?"),
+                               p),
+                 error);
+}
+
+bool Borrar_Entrada(db::Connection &conexion, int id, QString *error)
+{
+    return hecho(conexion, conexion.exec(QStringLiteral("DELETE FROM T_LIBROGI WHERE ID_ES = ?"), {id}), error);
+}
+
+std::variant<Entrada, Error> Leer_Apunte(const QString &fecha, const QString &descripcion, const QString &ingreso,
+                                         const QString &gasto)
+{
+    if (fecha.isEmpty() && descripcion.isEmpty() && (ingreso.isEmpty() || gasto.isEmpty()))
+        return Error::FaltanDatos;
+    Entrada e{QDate(), descripcion, {}, {}};
+    if (!fecha.isEmpty()) {
+        const auto dia = text::parseDate(fecha);
+        if (!dia)
+            return Error::FechaIncorrecta;
+        e.fecha = *dia;
+    }
+    if (!ingreso.isEmpty()) {
+        const auto i = db::Money::parse(ingreso);
+        if (!i)
+            return Error::IngresoIncorrecto;
+        e.ingreso = *i;
+    }
+    if (!gasto.isEmpty()) {
+        const auto g = db::Money::parse(gasto);
+        if (!g)
+            return Error::GastoIncorrecto;
+        e.gasto = *g;
+    }
+    return e;
 }
 
 }  // namespace LibroGI

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <variant>
 
 namespace LibroGI {
@@ -35,5 +36,18 @@ std::variant<Entrada, Error> Leer_Entrada(const QString &fecha, const QString &d
 // Adds `entrada` as one new row; the data base numbers it. False (with
 // `error`) when the data base refuses it, and then nothing is written.
 bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error = nullptr);
+
+// The entry the book window's boxes give on save. It is refused as
+// FaltanDatos only when the date and the description are both empty and an
+// amount is empty too; an empty amount is 0 and an empty date none (an
+// invalid QDate). A date or an amount typed wrong is refused.
+std::variant<Entrada, Error> Leer_Apunte(const QString &fecha, const QString &descripcion, const QString &ingreso,
+                                         const QString &gasto);
+
+// As Insertar_Entrada, giving the new row's ID_ES.
+std::optional<int> Agregar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error = nullptr);
+// Rewrites the row `id` from `entrada`.
+bool Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error = nullptr);
+bool Borrar_Entrada(db::Connection &conexion, int id, QString *error = nullptr);
 
 }  // namespace LibroGI

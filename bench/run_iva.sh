@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs the VAT relation measure on a firm of ${FACTURAS:-100000} sales
+# invoices, as many tickets and a tenth as many purchases in one year (made
+# once under ${BENCH_DIR:-/tmp/mostrador-bench-iva}) and prints it with its
+# ratio to the bare sums over the same rows. Build first: scripts/build.sh.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bench="$root/build/bench/mostrador_bench_iva"
+dir="${BENCH_DIR:-/tmp/mostrador-bench-iva}"
+facturas="${FACTURAS:-100000}"
+export QT_QPA_PLATFORM=offscreen
+if [ ! -f "$dir/$facturas/1.mdb" ]; then
+  echo "preparing $facturas invoices..." >&2
+  "$bench" "$dir/$facturas" prepare "$facturas"
+fi
+out=$("$bench" "$dir/$facturas" year)
+echo "$out"
+echo "$out" | awk '$1 == "bare-sums" { b = $2 } $1 == "calculate" { c = $2 } END { printf "calculate / bare-sums: %.2f\n", (b > 0 ? c / b : 0) }'
