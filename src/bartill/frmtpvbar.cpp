@@ -932,6 +932,23 @@ std::optional<Preventas::Linea> FrmTPVBAR::Linea_Seleccionada() const
     return lineas_.at(fila);
 }
 
+QList<Preventas::Linea> FrmTPVBAR::Mesa_Con(const std::optional<Preventas::Linea> &linea)
+{
+    QString error;
+    auto lineas = conexion_ && conexion_->isOpen() ? Preventas::Lineas_Mesa(*conexion_, Mesa_Actual, &error)
+                                                   : std::nullopt;
+    QList<Preventas::Linea> mesa = lineas ? *lineas : lineas_;
+    if (!linea)
+        return mesa;
+    auto puesta = std::find_if(mesa.begin(), mesa.end(),
+                               [&](const Preventas::Linea &l) { return linea->ID_PREV != 0 && l.ID_PREV == linea->ID_PREV; });
+    if (puesta != mesa.end())
+        *puesta = *linea;
+    else
+        mesa.append(*linea);
+    return mesa;
+}
+
 void FrmTPVBAR::Insertar_Articulo(const QString &COD_ARTiculo, const QString &Producto, double Precio, qint16 Iva)
 {
     const int posicion = Posicion_Seleccionada();
@@ -944,13 +961,26 @@ void FrmTPVBAR::Insertar_Articulo(const QString &COD_ARTiculo, const QString &Pr
         ui::msgBox(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
+    const QString fueraDeRango = QStringLiteral("Importe fuera de rango");
     if (linea) {
         // The stored description and price stay: only the units change.
+        Preventas::Linea mas = *linea;
+        mas.UNID_PREV += 1;
+        if (!Preventas::Calculable(Mesa_Con(mas))) {
+            ui::msgBox(fueraDeRango, ui::Buttons::Ok, ui::Icon::Exclamation);
+            return;
+        }
         Ejecutar_Sentencia(Preventas::Sumar_Unidad(linea->ID_PREV));
         Refrescar(posicion);
         return;
     }
-    const db::Money precio = db::Money::fromDouble(Precio).value_or(db::Money());
+    const auto leido = db::Money::fromDouble(Precio);
+    if (!leido || !Preventas::Calculable(Mesa_Con(Preventas::Linea{0, Preventas::Texto_Mesa(Mesa_Actual), COD_ARTiculo,
+                                                                   Producto, 1, *leido, double(Iva)}))) {
+        ui::msgBox(fueraDeRango, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    const db::Money precio = *leido;
     Ejecutar_Sentencia(Preventas::Nueva_Linea(Mesa_Actual, COD_ARTiculo, Producto, 1, precio, Iva));
     Refrescar(-1);
     if (text::parseNumber(padre_.sesion.INDICARUNIDADESTPVBAR) == 1.0)
@@ -1078,13 +1108,33 @@ void FrmTPVBAR::Aceptar_Linea(bool unidades)
                    ui::Icon::Exclamation);
         return;
     }
-    // Text that is not a number changes nothing, and says nothing.
+    // Text that is not a number changes nothing, and says nothing; a number
+    // whose amount the table's sums cannot hold is refused with the box's
+    // message.
+    Preventas::Linea cambiada = *linea;
+    std::optional<Preventas::Sentencia> cambio;
     if (unidades) {
-        if (const auto n = text::parseNumber(tecleado))
-            Ejecutar_Sentencia(Preventas::Cambiar_Unidades(linea->ID_PREV, *n));
-    } else if (const auto precio = db::Money::parse(tecleado)) {
-        Ejecutar_Sentencia(Preventas::Cambiar_Precio(linea->ID_PREV, *precio));
+        if (const auto n = text::parseNumber(tecleado)) {
+            cambiada.UNID_PREV = *n;
+            cambio = Preventas::Cambiar_Unidades(linea->ID_PREV, *n);
+        }
+    } else if (text::parseNumber(tecleado)) {
+        const auto precio = db::Money::parse(tecleado);
+        if (precio) {
+            cambiada.PVP_PREV = *precio;
+            cambio = Preventas::Cambiar_Precio(linea->ID_PREV, *precio);
+        }
+        if (!precio || !Preventas::Calculable(Mesa_Con(cambiada))) {
+            ui::msgBox(QStringLiteral("El campo Precio/Unid. no es correcto."), ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
     }
+    if (cambio && !Preventas::Calculable(Mesa_Con(cambiada))) {
+        ui::msgBox(QStringLiteral("El campo Unid. no es correcto."), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (cambio)
+        Ejecutar_Sentencia(*cambio);
     Refrescar(1);
     FraMesa->hide();
 }
@@ -1109,7 +1159,13 @@ void FrmTPVBAR::CmdTecladoCaja_Click(int Index)
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    TxtDevolverCaja->setText((*entregado - *total).format(QStringLiteral("###,##0.00")));
+    const auto cambio = *entregado - *total;
+    if (!cambio) {
+        ui::msgBox(QStringLiteral("El importe entregado no es correcto: %1").arg(TxtEntregadoCaja->text()),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    TxtDevolverCaja->setText(cambio->format(QStringLiteral("###,##0.00")));
 }
 
 // ---- the manual article ------------------------------------------------------------
@@ -1130,8 +1186,10 @@ void FrmTPVBAR::Abrir_Articulo_Manual()
 void FrmTPVBAR::AceptarArticuloManual_Click()
 {
     const auto sentencia = Preventas::Articulo_Manual(
-        Mesa_Actual, {TxtArtManual1->text(), TxtArtManual2->text(), TxtArtManual3->text(), TxtArtManual4->text(),
-                      TxtArtManual5->text()});
+        Mesa_Actual,
+        {TxtArtManual1->text(), TxtArtManual2->text(), TxtArtManual3->text(), TxtArtManual4->text(),
+         TxtArtManual5->text()},
+        Mesa_Con(std::nullopt));
     if (!sentencia)
         return;
     if (Modo_Articulo_Manual == QLatin1String("ArticuloManual"))

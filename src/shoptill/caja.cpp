@@ -3,6 +3,7 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
+#include "sales/documentos.h"
 #include "shoptill/tickets.h"
 
 namespace Caja {
@@ -116,6 +117,13 @@ std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 h
 
     const QString importe = Tickets::Importe_Linea();
     const QVariantList rango = {desde, hasta};
+    // Every figure is rounded once, at the two decimals it is shown with; a
+    // sum that is no amount the money type holds stops the computation.
+    const auto cifra = [](const QVariant &suma) { return db::Money::fromVariant(suma, 2); };
+    const auto fueraDeRango = [&]() -> std::optional<Calculo> {
+        fallo(error, Documentos::Importe_Fuera_De_Rango());
+        return std::nullopt;
+    };
     Calculo c;
     auto lista = conexion.select(QStringLiteral("SELECT L.REF_ART, L.CON_ART, SUM(L.UNI_ART), SUM(%1)%2 GROUP BY "
                                                 "L.REF_ART, L.CON_ART ORDER BY L.REF_ART, L.CON_ART")
@@ -123,31 +131,43 @@ std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 h
                                  rango);
     if (!lista)
         return falla();
-    while (lista->next())
-        c.articulos.push_back({lista->value(0).toString(), lista->value(1).toString(), lista->value(2).toDouble(),
-                               db::Money::fromVariant(lista->value(3)).value_or(db::Money())});
+    while (lista->next()) {
+        const auto suma = cifra(lista->value(3));
+        if (!suma)
+            return fueraDeRango();
+        c.articulos.push_back({lista->value(0).toString(), lista->value(1).toString(), lista->value(2).toDouble(), *suma});
+    }
 
     // Cash and card in one pass: a ticket without payment form is neither.
+    // A line without a taxable base (VAT -100) leaves the breakdown without
+    // a figure.
     auto sumas = conexion.select(QStringLiteral("SELECT SUM(CASE WHEN T.FPAGO_FAC = ? THEN 0 ELSE %1 END), SUM(CASE "
-                                                "WHEN T.FPAGO_FAC = ? THEN %1 ELSE 0 END)%2 AND T.FPAGO_FAC IS NOT "
+                                                "WHEN T.FPAGO_FAC = ? THEN %1 ELSE 0 END), %3%2 AND T.FPAGO_FAC IS NOT "
                                                 "NULL")
-                                     .arg(importe, LineasDelRango),
+                                     .arg(importe, LineasDelRango, Tickets::Lineas_Sin_Base()),
                                  {QStringLiteral("Tarjeta"), QStringLiteral("Tarjeta"), desde, hasta});
     if (!sumas || !sumas->next())
         return falla();
-    c.metalico = db::Money::fromVariant(sumas->value(0)).value_or(db::Money());
-    c.tarjeta = db::Money::fromVariant(sumas->value(1)).value_or(db::Money());
+    const auto metalico = cifra(sumas->value(0));
+    const auto tarjeta = cifra(sumas->value(1));
+    if (!metalico || !tarjeta || sumas->value(2).toLongLong() > 0)
+        return fueraDeRango();
+    c.metalico = *metalico;
+    c.tarjeta = *tarjeta;
 
-    auto iva = conexion.select(QStringLiteral("SELECT L.IVA_ART, SUM(%1 / (1 + L.IVA_ART / 100.0)), SUM(%1 - %1 / (1 + "
-                                              "L.IVA_ART / 100.0)), SUM(L.UNI_ART)%2 AND T.FPAGO_FAC IS NOT NULL "
-                                              "GROUP BY L.IVA_ART ORDER BY L.IVA_ART")
-                                   .arg(importe, LineasDelRango),
+    auto iva = conexion.select(QStringLiteral("SELECT L.IVA_ART, SUM(%1), SUM(%3 - %1), SUM(L.UNI_ART)%2 AND "
+                                              "T.FPAGO_FAC IS NOT NULL GROUP BY L.IVA_ART ORDER BY L.IVA_ART")
+                                   .arg(Tickets::Base_Linea(), LineasDelRango, importe),
                                rango);
     if (!iva)
         return falla();
-    while (iva->next())
-        c.tasas.push_back({iva->value(0).toDouble(), db::Money::fromVariant(iva->value(1)).value_or(db::Money()),
-                           db::Money::fromVariant(iva->value(2)).value_or(db::Money()), iva->value(3).toDouble()});
+    while (iva->next()) {
+        const auto base = cifra(iva->value(1));
+        const auto cuota = cifra(iva->value(2));
+        if (!base || !cuota)
+            return fueraDeRango();
+        c.tasas.push_back({iva->value(0).toDouble(), *base, *cuota, iva->value(3).toDouble()});
+    }
     if (!t.commit())
         return falla();
     return c;
