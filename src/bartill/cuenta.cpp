@@ -63,7 +63,7 @@ std::optional<Ticket> Cerrar_Cuenta(db::Connection &conexion, const Sesion &sesi
         return fallo(error, motivo);
     QList<Tickets::Linea_Nueva> nuevas;
     for (const Preventas::Linea &l : *lineas)
-        nuevas.append({l.COD_PREV, l.DES_PREV.left(50), l.UNID_PREV, l.PVP_PREV.rounded(2), l.IVA_PREV});
+        nuevas.append({l.COD_PREV, l.DES_PREV.left(50), l.UNID_PREV, l.PVP_PREV.rounded(2).value_or(l.PVP_PREV), l.IVA_PREV});
     if (!Tickets::Insertar_Lineas(conexion, *numero, nuevas, &motivo))
         return fallo(error, motivo);
     if (Stock::Control_Stock(sesion)) {

@@ -995,17 +995,49 @@ std::optional<Preventas::Linea> FrmTPVBAR::Linea_Seleccionada() const
     return lineas_.at(fila);
 }
 
+QList<Preventas::Linea> FrmTPVBAR::Mesa_Con(const std::optional<Preventas::Linea> &linea)
+{
+    QString error;
+    auto lineas = conexion_ && conexion_->isOpen() ? Preventas::Lineas_Mesa(*conexion_, Mesa_Actual, &error)
+                                                   : std::nullopt;
+    QList<Preventas::Linea> mesa = lineas ? *lineas : lineas_;
+    if (!linea)
+        return mesa;
+    auto puesta = std::find_if(mesa.begin(), mesa.end(),
+                               [&](const Preventas::Linea &l) { return linea->ID_PREV != 0 && l.ID_PREV == linea->ID_PREV; });
+    if (puesta != mesa.end())
+        *puesta = *linea;
+    else
+        mesa.append(*linea);
+    return mesa;
+}
+
 void FrmTPVBAR::Insertar_Articulo(const QString &COD_ARTiculo, const QString &Producto, double Precio, qint16 Iva)
 {
     const int posicion = Posicion_Seleccionada();
-    const db::Money precio = db::Money::fromDouble(Precio).value_or(db::Money());
+    const QString fueraDeRango = QStringLiteral("Importe fuera de rango");
+    const auto leido = db::Money::fromDouble(Precio);
     std::optional<bool> nueva;
     try {
         if (!conexion_ || !conexion_->isOpen())
             throw std::runtime_error(conexion_ ? conexion_->lastError().toStdString() : std::string());
+        // The table must still add up with one unit more of the article's
+        // line, or with its new line.
+        const auto linea = Preventas::Buscar_Linea(*conexion_, Mesa_Actual, COD_ARTiculo);
+        std::optional<Preventas::Linea> con;
+        if (linea) {
+            con = *linea;
+            con->UNID_PREV += 1;
+        } else if (leido) {
+            con = Preventas::Linea{0, Preventas::Texto_Mesa(Mesa_Actual), COD_ARTiculo, Producto, 1, *leido, double(Iva)};
+        }
+        if (!con || !Preventas::Calculable(Mesa_Con(*con))) {
+            ui::msgBox(fueraDeRango, ui::Buttons::Ok, ui::Icon::Exclamation);
+            return;
+        }
         nueva = Preventas::Servir_Articulo(
             *conexion_, [this](const Preventas::Sentencia &s) { return Ejecutar_Sentencia(s); }, Mesa_Actual,
-            COD_ARTiculo, Producto, precio, Iva);
+            COD_ARTiculo, Producto, leido.value_or(db::Money()), Iva);
     } catch (const std::exception &e) {
         ui::msgBox(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Critical);
         return;
@@ -1141,13 +1173,33 @@ void FrmTPVBAR::Aceptar_Linea(bool unidades)
                    ui::Icon::Exclamation);
         return;
     }
-    // Text that is not a number changes nothing, and says nothing.
+    // Text that is not a number changes nothing, and says nothing; a number
+    // whose amount the table's sums cannot hold is refused with the box's
+    // message.
+    Preventas::Linea cambiada = *linea;
+    std::optional<Preventas::Sentencia> cambio;
     if (unidades) {
-        if (const auto n = text::parseNumber(tecleado))
-            Ejecutar_Sentencia(Preventas::Cambiar_Unidades(linea->ID_PREV, *n));
-    } else if (const auto precio = db::Money::parse(tecleado)) {
-        Ejecutar_Sentencia(Preventas::Cambiar_Precio(linea->ID_PREV, *precio));
+        if (const auto n = text::parseNumber(tecleado)) {
+            cambiada.UNID_PREV = *n;
+            cambio = Preventas::Cambiar_Unidades(linea->ID_PREV, *n);
+        }
+    } else if (text::parseNumber(tecleado)) {
+        const auto precio = db::Money::parse(tecleado);
+        if (precio) {
+            cambiada.PVP_PREV = *precio;
+            cambio = Preventas::Cambiar_Precio(linea->ID_PREV, *precio);
+        }
+        if (!precio || !Preventas::Calculable(Mesa_Con(cambiada))) {
+            ui::msgBox(QStringLiteral("El campo Precio/Unid. no es correcto."), ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
     }
+    if (cambio && !Preventas::Calculable(Mesa_Con(cambiada))) {
+        ui::msgBox(QStringLiteral("El campo Unid. no es correcto."), ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
+    if (cambio)
+        Ejecutar_Sentencia(*cambio);
     Refrescar(1);
     FraMesa->hide();
 }
@@ -1177,7 +1229,13 @@ void FrmTPVBAR::Calcular_Cambio()
                    ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    TxtDevolverCaja->setText((*entregado - *total).format(QStringLiteral("###,##0.00")));
+    const auto cambio = *entregado - *total;
+    if (!cambio) {
+        ui::msgBox(QStringLiteral("El importe entregado no es correcto: %1").arg(TxtEntregadoCaja->text()),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    TxtDevolverCaja->setText(cambio->format(QStringLiteral("###,##0.00")));
 }
 
 // ---- the manual article ------------------------------------------------------------
@@ -1198,8 +1256,10 @@ void FrmTPVBAR::Abrir_Articulo_Manual()
 void FrmTPVBAR::AceptarArticuloManual_Click()
 {
     const auto sentencia = Preventas::Articulo_Manual(
-        Mesa_Actual, {TxtArtManual1->text(), TxtArtManual2->text(), TxtArtManual3->text(), TxtArtManual4->text(),
-                      TxtArtManual5->text()});
+        Mesa_Actual,
+        {TxtArtManual1->text(), TxtArtManual2->text(), TxtArtManual3->text(), TxtArtManual4->text(),
+         TxtArtManual5->text()},
+        Mesa_Con(std::nullopt));
     if (!sentencia)
         return;
     if (Modo_Articulo_Manual == QLatin1String("ArticuloManual"))

@@ -224,6 +224,9 @@ private:
     // last with -1, none with 0 when the table is empty.
     void Refrescar(int posicion = 1);
     int Posicion_Seleccionada() const;
+    // The current table's lines as stored, with `linea` in place of the
+    // stored line of its ID_PREV (added when it has none).
+    QList<Preventas::Linea> Mesa_Con(const std::optional<Preventas::Linea> &linea);
     void Aceptar_Linea(bool unidades);
     // The settlement of the current table; false when the panel must stay
     // (nothing could be stored, or the table changed since its amount showed).

@@ -96,28 +96,40 @@ std::optional<Linea> Buscar_Linea(db::Connection &conexion, qint16 mesa, const Q
     return leer(*q);
 }
 
-db::Money Importe(const Linea &linea) { return linea.PVP_PREV.times(linea.UNID_PREV); }
+std::optional<db::Money> Importe(const Linea &linea) { return linea.PVP_PREV.times(linea.UNID_PREV); }
 
 Totales Totales_Lineas(const QList<Linea> &lineas)
 {
     Totales t;
     if (lineas.isEmpty())
         return t;
-    db::Money total, base, iva;
+    std::optional<db::Money> total = db::Money(), base = db::Money(), iva = db::Money();
     for (const Linea &l : lineas) {
-        const db::Money importe = Importe(l);
-        total += importe;
-        // amount / (1 + rate / 100) as amount * 100 / (100 + rate): no
-        // binary fraction of the rate on the way.
-        if (const auto b = (importe * 100).dividedBy(100 + l.IVA_PREV)) {
-            base += *b;
-            iva += b->times(l.IVA_PREV / 100);
-        }
+        const auto importe = Importe(l);
+        total = total && importe ? *total + *importe : std::nullopt;
+        if (l.IVA_PREV == -100)
+            continue;
+        // The divisor is taken in its decimal form (1,21), so the base is
+        // the exact quotient rounded once.
+        const auto b = importe ? importe->dividedBy(1 + l.IVA_PREV / 100) : std::nullopt;
+        const auto c = b ? b->times(l.IVA_PREV / 100) : std::nullopt;
+        base = base && b ? *base + *b : std::nullopt;
+        iva = iva && c ? *iva + *c : std::nullopt;
+    }
+    if (!total || !base || !iva) {
+        t.Fuera_De_Rango = true;
+        return t;
     }
     t.TOTAL = total;
     t.BASE = base;
     t.CANT_IVA = iva;
     return t;
+}
+
+bool Calculable(const QList<Linea> &lineas)
+{
+    return !Totales_Lineas(lineas).Fuera_De_Rango &&
+           std::none_of(lineas.cbegin(), lineas.cend(), [](const Linea &l) { return l.IVA_PREV == -100; });
 }
 
 Sentencia Nueva_Linea(qint16 mesa, const QString &codigo, const QString &descripcion, double unidades,
@@ -169,7 +181,7 @@ std::optional<bool> Servir_Articulo(db::Connection &conexion, const Ejecutor &ej
     return true;
 }
 
-std::optional<Sentencia> Articulo_Manual(qint16 mesa, const Manual &cajas)
+std::optional<Sentencia> Articulo_Manual(qint16 mesa, const Manual &cajas, const QList<Linea> &mesaLineas)
 {
     auto falla = [](const QString &texto, ui::Icon icono) {
         ui::msgBox(texto, ui::Buttons::Ok, icono);
@@ -188,6 +200,12 @@ std::optional<Sentencia> Articulo_Manual(qint16 mesa, const Manual &cajas)
     const auto precio = db::Money::parse(cajas.Precio);
     if (!precio)
         return falla(QStringLiteral("El campo Precio/Unid. no es correcto."), ui::Icon::Information);
+    if (*iva == -100)
+        return falla(QStringLiteral("El campo IVA no es correcto."), ui::Icon::Information);
+    QList<Linea> con = mesaLineas;
+    con.append({0, Texto_Mesa(mesa), QString(), QString(), *unidades, *precio, *iva});
+    if (!Calculable(con))
+        return falla(QStringLiteral("El campo Unid. no es correcto."), ui::Icon::Information);
     return Nueva_Linea(mesa, cajas.Referencia.toUpper(), cajas.Concepto.toUpper(), *unidades, *precio, *iva);
 }
 

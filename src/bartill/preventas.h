@@ -41,11 +41,13 @@ struct Sentencia {
 };
 
 // What a table owes (TOTAL, VAT included) and its split into taxable base and
-// VAT. A table without lines has none of the three.
+// VAT. A table without lines has none of the three, and neither has one
+// whose sums leave the money type's range (Fuera_De_Rango).
 struct Totales {
     std::optional<db::Money> TOTAL;
     std::optional<db::Money> BASE;
     std::optional<db::Money> CANT_IVA;
+    bool Fuera_De_Rango = false;
 };
 
 // MESA_PREV of table `mesa`: its decimal digits ("0", "12").
@@ -75,14 +77,20 @@ std::optional<QList<Linea>> Tomar_Lineas(db::Connection &conexion, qint16 mesa, 
 // query fails.
 std::optional<Linea> Buscar_Linea(db::Connection &conexion, qint16 mesa, const QString &codigo);
 
-// The amount of a line: unit price times units, to the fourth decimal.
-db::Money Importe(const Linea &linea);
+// The amount of a line: unit price times units, to the fourth decimal;
+// nullopt when it leaves the money type's range.
+std::optional<db::Money> Importe(const Linea &linea);
 
 // TOTAL = sum of the amounts; BASE = sum of amount / (1 + VAT / 100) and
 // CANT_IVA = sum of that base times VAT / 100, each line to the fourth decimal
 // and the sums exact. A line whose rate is -100 has no base and adds to
 // TOTAL only.
 Totales Totales_Lineas(const QList<Linea> &lineas);
+
+// Whether a table holding `lineas` can be billed: its three sums are within
+// the money type's range and no line's rate is -100 (whose base cannot be
+// computed). Checked before a line is added or changed.
+bool Calculable(const QList<Linea> &lineas);
 
 // The writes. A new line: any units, price and rate.
 Sentencia Nueva_Linea(qint16 mesa, const QString &codigo, const QString &descripcion, double unidades,
@@ -121,7 +129,9 @@ struct Manual {
 // upper case, any number in units, rate and price. The boxes are checked
 // first, in order, and the first failure is told through the dialogs facade:
 // concept empty, units, rate or price empty, then units, rate and price not
-// numbers. nullopt after a failed check.
-std::optional<Sentencia> Articulo_Manual(qint16 mesa, const Manual &cajas);
+// numbers, a price the money type cannot hold, a rate of -100, and units
+// whose amount (with the table's other lines `mesaLineas`) the table's sums
+// cannot hold. nullopt after a failed check.
+std::optional<Sentencia> Articulo_Manual(qint16 mesa, const Manual &cajas, const QList<Linea> &mesaLineas);
 
 }  // namespace Preventas

@@ -569,10 +569,11 @@ std::optional<QVariantList> FrmAlmacen::Volcar_Campos_Articulo()
                 return rechazar(i, noEsNumero(i));
             valores << text::roundDecimal(*decimal, 2).toDouble();
         } else {
-            const auto importe = db::Money::parse(escrito);
+            const auto leido = db::Money::parse(escrito);
+            const auto importe = leido ? leido->rounded(2) : std::nullopt;
             if (!importe)
                 return rechazar(i, noEsNumero(i));
-            valores << importe->rounded(2).toVariant();
+            valores << importe->toVariant();
         }
     }
     for (int i : {CajaStock, CajaStockMinimo}) {

@@ -121,7 +121,7 @@ std::optional<db::Money> Importe_Linea(const Linea &linea)
 QString Como_Guardado(const QVariant &valor) { return comoGuardado(valor); }
 
 std::optional<Documento> Leer_Documento(db::Connection &conexion, const Documentos::TipoDocumento &tipo,
-                                        qint64 numero, QString *error)
+                                        qint64 numero, QString *error, int decimalesTotales)
 {
     QString fallo;
     const auto cabecera = Documentos::Leer_Cabecera(conexion, tipo, numero, &fallo);
@@ -185,10 +185,10 @@ std::optional<Documento> Leer_Documento(db::Connection &conexion, const Document
                                      .arg(sumas, tipo.T_Articulos),
                                  {cod});
     while (tasas && tasas->next())
-        d.tasas.push_back({tasas->value(0), Documentos::Leer_Totales(*tasas, 1).value_or(Documentos::Totales{})});
+        d.tasas.push_back({tasas->value(0), Documentos::Leer_Totales(*tasas, 1, decimalesTotales).value_or(Documentos::Totales{})});
     auto total = conexion.select(QStringLiteral("SELECT %1 FROM %2 WHERE COD_ART = ?").arg(sumas, tipo.T_Articulos), {cod});
     if (total && total->next())
-        d.totales = Documentos::Leer_Totales(*total, 0).value_or(Documentos::Totales{});
+        d.totales = Documentos::Leer_Totales(*total, 0, decimalesTotales).value_or(Documentos::Totales{});
     return d;
 }
 
@@ -384,7 +384,8 @@ Resultado Imprimir_Documento_A4(const Sesion &sesion, db::Connection &conexion, 
     if (!esNumero)
         return Resultado::No_Existe;
     QString fallo;
-    const auto documento = Leer_Documento(conexion, tipo, n, &fallo);
+    const auto documento =
+        Leer_Documento(conexion, tipo, n, &fallo, Documentos::Decimales_Formato(opciones.formatoTotales));
     if (!documento) {
         if (fallo.isEmpty())
             return Resultado::No_Existe;

@@ -71,10 +71,11 @@ struct Documento {
 };
 
 // Reads document `numero` of kind `tipo`: nullopt when no header has the
-// number (`error` empty) or the data base fails (`error` says why). A sum
-// that the money type cannot hold is left empty.
+// number (`error` empty) or the data base fails (`error` says why). The
+// sums are rounded once at `decimalesTotales`, the decimals they are printed
+// with; a sum that the money type cannot hold is left empty.
 std::optional<Documento> Leer_Documento(db::Connection &conexion, const Documentos::TipoDocumento &tipo,
-                                        qint64 numero, QString *error = nullptr);
+                                        qint64 numero, QString *error = nullptr, int decimalesTotales = 2);
 
 // What the print window decides for every document it prints.
 struct Opciones {

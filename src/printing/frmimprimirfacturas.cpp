@@ -205,7 +205,8 @@ DocumentoA4::Resultado FrmImprimirFacturas::Imprimir_Factura_Ticket(db::Connecti
                                                                     QString *error)
 {
     const auto documento =
-        DocumentoA4::Leer_Documento(conexion, Documentos::Tipo_Documento(Documentos::Clase::Factura), numero, error);
+        DocumentoA4::Leer_Documento(conexion, Documentos::Tipo_Documento(Documentos::Clase::Factura), numero, error,
+                                    Documentos::Decimales_Formato(sdfPrice));
     if (!documento)
         return error && !error->isEmpty() ? DocumentoA4::Resultado::Fallo : DocumentoA4::Resultado::No_Existe;
     if (documento->lineas.empty())

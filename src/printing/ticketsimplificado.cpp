@@ -198,9 +198,11 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
         const double iva = numero(l.IVA_ART);
         const double descuento = numero(l.DESC_ART);
         // The price as the till shows it, two decimals.
-        const db::Money precio = db::Money::fromVariant(l.PRE_ART).value_or(db::Money()).rounded(2);
+        const db::Money guardado = db::Money::fromVariant(l.PRE_ART).value_or(db::Money());
+        const db::Money precio = guardado.rounded(2).value_or(guardado);
         const auto neto = [&](db::Money importe) { return importe.dividedBy(1 + iva / 100).value_or(db::Money()); };
-        const db::Money bruto = precio.times(unidades);
+        // A stored line's amount is one the money type holds: the till refuses any other.
+        const db::Money bruto = precio.times(unidades).value_or(db::Money());
         const db::Money importe = conIva ? bruto : neto(bruto);
         const QString cantidad = DocumentoA4::Como_Guardado(l.UNI_ART);
         const QString precioFila = conIva ? precio.format(QStringLiteral("###,##0.00"))
@@ -209,7 +211,7 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
         p = Bloque_Linea(hoja, mini, p, unidades, cantidad, l.CON_ART, precioFila, importe);
         if (descuento != 0) {
             texto(hoja, 6, p, DocumentoA4::Como_Guardado(l.DESC_ART) + QStringLiteral("% Descuento"));
-            texto(hoja, m.derecha, p, (-neto(bruto.times(descuento / 100))).format(QStringLiteral("##0.00")), Derecha);
+            texto(hoja, m.derecha, p, (-neto(bruto.times(descuento / 100).value_or(db::Money()))).format(QStringLiteral("##0.00")), Derecha);
             p += 4;
         }
         for (const QString &serie : l.series) {
@@ -239,8 +241,10 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
     texto(hoja, m.totales, r + 29, QStringLiteral("Cantidad Entregada...: "));
     texto(hoja, m.derecha, r + 29, entregado ? entregado->format(Euros) : t.entregado, Derecha);
     texto(hoja, m.totales, r + 33, QStringLiteral("Cantidad a Devolver..: "));
-    if (entregado && t.total)
-        texto(hoja, m.derecha, r + 33, (*entregado - t.total->rounded(2)).format(Euros), Derecha);
+    const auto total = t.total ? t.total->rounded(2) : std::nullopt;
+    const auto cambio = entregado && total ? *entregado - *total : std::nullopt;
+    if (cambio)
+        texto(hoja, m.derecha, r + 33, cambio->format(Euros), Derecha);
     texto(hoja, 0, r + 37, regla);
     Pie_Ticket(sesion, rollo, mini, r + 37);
 }

@@ -6,6 +6,8 @@
 #include "sales/documentos.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
 
 namespace Compras {
 
@@ -141,7 +143,8 @@ std::optional<db::Money> Importe(const QString &base, const QString &porcentaje)
     const auto p = text::parseNumber(porcentaje);
     if (!b || !p)
         return std::nullopt;
-    return b->times(*p / 100.0).rounded(2);
+    const auto importe = b->times(*p / 100.0);
+    return importe ? importe->rounded(2) : std::nullopt;
 }
 
 namespace {
@@ -176,9 +179,21 @@ std::optional<QVariant> valorCampo(const LineaTecleada &linea, const Campo &c)
 
 std::optional<QString> Error_Linea(const LineaTecleada &linea)
 {
+    const auto mal = [](const Campo &c) {
+        return QStringLiteral("El campo %1 no es correcto.").arg(QString::fromLatin1(c.caption));
+    };
     for (const Campo &c : Campos)
         if (!valorCampo(linea, c))
-            return QStringLiteral("El campo %1 no es correcto.").arg(QString::fromLatin1(c.caption));
+            return mal(c);
+    // The line's total, BASE + C_IVA - C_RET + C_REFC, must be an amount the
+    // money type holds; the amount that takes it out of range is told.
+    std::optional<db::Money> total = db::Money();
+    for (const Campo *c : {&Campos[0], &Campos[2], &Campos[4], &Campos[6]}) {
+        const auto importe = db::Money::fromVariant(*valorCampo(linea, *c));
+        total = importe && total ? (c == &Campos[4] ? *total - *importe : *total + *importe) : std::nullopt;
+        if (!total)
+            return mal(*c);
+    }
     return std::nullopt;
 }
 
@@ -192,6 +207,28 @@ std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std
     QVariantList valores;
     for (const Campo &c : Campos)
         valores << *valorCampo(linea, c);
+    // The invoice's totals must stay computable with the line in it.
+    const auto guardadas = Leer_Lineas(conexion, numero, error);
+    if (!guardadas)
+        return std::nullopt;
+    std::optional<db::Money> sumas[4] = {db::Money(), db::Money(), db::Money(), db::Money()};
+    std::optional<db::Money> total = db::Money();
+    const auto sumar = [&](const QVariantList &v) {
+        // BASE, C_IVA, C_RET and C_REFC stand at 0, 2, 4 and 6.
+        for (int i = 0; i < 4; ++i) {
+            const auto importe = db::Money::fromVariant(v.value(2 * i));
+            sumas[i] = sumas[i] && importe ? *sumas[i] + *importe : std::nullopt;
+            total = total && importe ? (i == 2 ? *total - *importe : *total + *importe) : std::nullopt;
+        }
+    };
+    for (const LineaGuardada &g : *guardadas)
+        if (!id || g.ID != *id)
+            sumar(g.valores);
+    sumar(valores);
+    if (!total || std::any_of(std::begin(sumas), std::end(sumas), [](const auto &s) { return !s; })) {
+        poner(error, QStringLiteral("El campo %1 no es correcto.").arg(QString::fromLatin1(Campos[0].caption)));
+        return std::nullopt;
+    }
     if (id) {
         QVariantList p = valores;
         p << *id;

@@ -105,7 +105,7 @@ const QStringList &Expresiones_Totales(const TipoDocumento &tipo)
     return tipo.clase == Clase::Compra ? compras : Expresiones_Totales();
 }
 
-std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera)
+std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera, int decimales)
 {
     Totales totales;
     std::optional<db::Money> *sumas[] = {&totales.Base, &totales.Iva, &totales.Retencion, &totales.Recargo,
@@ -114,13 +114,21 @@ std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera)
         const QVariant valor = query.value(primera + i);
         if (valor.isNull())
             continue;
-        const auto importe = db::Money::fromVariant(valor);
+        const auto importe = db::Money::fromVariant(valor, decimales);
         if (!importe)
             return std::nullopt;
         *sumas[i] = *importe;
     }
     return totales;
 }
+
+int Decimales_Formato(const QString &formato)
+{
+    const qsizetype punto = formato.indexOf(u'.');
+    return punto < 0 ? 0 : int(formato.mid(punto + 1).count(u'0'));
+}
+
+QString Importe_Fuera_De_Rango() { return QStringLiteral("Importe fuera de rango"); }
 
 QString Orden_Lineas()
 {
@@ -142,7 +150,7 @@ std::optional<Totales> leer(const QSqlQuery &query, int primera, QString *error)
 {
     auto totales = Leer_Totales(query, primera);
     if (!totales && error)
-        *error = QStringLiteral("Importe fuera de rango");
+        *error = Importe_Fuera_De_Rango();
     return totales;
 }
 

@@ -72,11 +72,20 @@ const QStringList &Expresiones_Totales();
 // (BASE, C_IVA, C_RET, C_REFC), and its total is BASE + C_IVA - C_RET + C_REFC.
 const QStringList &Expresiones_Totales(const TipoDocumento &tipo);
 
-// Reads five columns of `query`, from `primera` on, as Totales. nullopt when
-// a value is not a number the money type can hold.
-std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera);
+// Reads five columns of `query`, from `primera` on, as Totales, each sum
+// rounded once, half away from zero, at the `decimales` it is shown with (the
+// list, the editor and the printed totals all read their sums here). nullopt
+// when a value is not a number the money type can hold.
+std::optional<Totales> Leer_Totales(const QSqlQuery &query, int primera, int decimales = 2);
 
-// The totals of document `numero`. nullopt with the engine's text on failure.
+// The decimals a number pattern shows: "###,##0.00" 2, "###,##0" 0.
+int Decimales_Formato(const QString &formato);
+
+// What a sum the money type cannot hold is reported as.
+QString Importe_Fuera_De_Rango();
+
+// The totals of document `numero`, to two decimals. nullopt with the
+// engine's text on failure, or Importe_Fuera_De_Rango().
 std::optional<Totales> Totales_Documento(db::Connection &conexion, const TipoDocumento &tipo, qint64 numero,
                                          QString *error);
 

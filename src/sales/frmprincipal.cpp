@@ -102,7 +102,8 @@ public:
             return QString();
         if (c == 1)
             return text::formatDate(db::fromDbDate(valor).value_or(QDate()));
-        const auto suma = db::Money::fromVariant(valor);
+        // Rounded once, at the two decimals shown, as the editor and the printout do.
+        const auto suma = db::Money::fromVariant(valor, 2);
         return suma ? suma->format(FormatoImporte) : QString();
     }
 };
@@ -291,7 +292,7 @@ void FrmPrincipal::Anadir_al_Libro()
     const int fila = filaActual();
     if (fila < 0)
         return;
-    const auto total = db::Money::fromVariant(valor(fila, ColumnaTotal));
+    const auto total = db::Money::fromVariant(valor(fila, ColumnaTotal), 2);
     const QString descripcion =
         QStringLiteral("FACTURA Nº ") + texto(fila, 0) + QStringLiteral(" - ") + texto(fila, 2);
     FrmPrepararLibroGI::Mostrar(padre_, descripcion, total ? total->format(QStringLiteral("##,##0.00")) : QString(),

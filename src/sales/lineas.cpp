@@ -5,7 +5,6 @@
 #include "platform/db/money.h"
 #include "platform/db/values.h"
 #include "platform/text/numbers.h"
-#include "platform/text/rounding.h"
 #include "platform/ui/dialogs.h"
 #include "sales/stock.h"
 
@@ -69,6 +68,19 @@ std::optional<Valores> comprobar(const Cajas &c)
     const auto req = text::parseNumber(c.REQ);
     if (!req)
         return incorrecto("R.E.");
+    // Each amount the totals take of the line must be one the money type
+    // holds; the box that makes it too large is told.
+    const auto base = precio->times(*unid);
+    if (!base)
+        return incorrecto("Unid.");
+    if (!base->times(*retencion / 100))
+        return incorrecto("RETENCION");
+    if (!base->times(*iva / 100))
+        return incorrecto("IVA");
+    if (!base->times(*req / 100))
+        return incorrecto("R.E.");
+    if (!base->times(1 + (*iva + *req - *retencion) / 100))
+        return incorrecto("Unid.");
     v.REF = c.REF.toUpper();
     v.CONCEPTO = c.CONCEPTO.toUpper();
     v.UNID = *unid;
@@ -127,7 +139,7 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
         informarFallo(noGrabada, error);
         return std::nullopt;
     }
-    const bool mueveStock = Stock::Control_Stock(sesion) && !v->REF.isEmpty();
+    const bool mueveStock = Stock::Control_Stock(sesion);
 
     db::Transaction t(conexion);
     if (!t.isActive()) {
@@ -136,11 +148,12 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
     }
     const QVariantList valores = {db::textOrNull(v->REF), v->CONCEPTO, v->UNID, v->PREUNID.toVariant(),
                                   v->IVA, v->RETENCION, v->REQ, db::textOrNull(v->GAR_ART)};
-    qint64 antes = 0;  // the stored units as a whole number
+    Stock::Linea_Stock antes;  // what the stored line held
     qint32 linea = 0;
     if (id) {
-        auto q = conexion.select(QStringLiteral("SELECT UNID FROM %1 WHERE ID = ? AND COD_ART = ?").arg(tipo.T_Articulos),
-                                 {*id, numero});
+        auto q = conexion.select(
+            QStringLiteral("SELECT REF, UNID FROM %1 WHERE ID = ? AND COD_ART = ?").arg(tipo.T_Articulos),
+            {*id, numero});
         if (!q) {
             informarFallo(noGrabada, conexion.lastError());
             return std::nullopt;
@@ -149,7 +162,8 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
             informar(QStringLiteral("La linea ya no existe: otro usuario la ha borrado."));
             return std::nullopt;
         }
-        antes = text::roundHalfEven(q->value(0).toDouble());
+        antes = {q->value(0).toString(), q->value(1).toDouble()};
+        q.reset();
         QVariantList p = valores;
         p << *id;
         if (!conexion.exec(QStringLiteral("UPDATE %1 SET REF = ?, CONCEPTO = ?, UNID = ?, PREUNID = ?, IVA = ?, "
@@ -180,8 +194,16 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
         linea = nuevo.toInt();
     }
 
+    // The document's totals must still be computable with the line in it.
+    if (!Documentos::Totales_Documento(conexion, tipo, numero, &error)) {
+        if (error == Documentos::Importe_Fuera_De_Rango())
+            ui::msgBox(QStringLiteral("El campo Unid. no es correcto."), ui::Buttons::Ok, ui::Icon::Information);
+        else
+            informarFallo(noGrabada, error);
+        return std::nullopt;
+    }
     bool avisar = false;
-    if (mueveStock && !Stock::Mover_Por_Linea(conexion, v->REF, v->UNID, antes, &avisar, &error)) {
+    if (mueveStock && !Stock::Mover_Linea(conexion, antes, {v->REF, v->UNID}, &avisar, &error)) {
         informarFallo(noGrabada, error);
         return std::nullopt;
     }

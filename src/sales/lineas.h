@@ -36,11 +36,14 @@ struct Cajas {
 // concept, price, withholding, VAT and surcharge must be filled in ("Faltan
 // campos por completar"); units, price, withholding, VAT and surcharge must
 // be numbers ("El campo Unid. no es correcto." ...). Reference, concept and
-// guarantee are stored upper-cased.
-// With stock control on and a reference, a change of units (against the
-// stored units, as a whole number) lowers the article's stock by the change
-// rounded half to even, and the user is warned when the stock has reached its
-// minimum.
+// guarantee are stored upper-cased. A line whose amounts the document's
+// totals cannot hold is refused with the message of the box that makes it
+// so ("El campo Unid. no es correcto." when it is the units, or the sum of
+// the document's lines).
+// With stock control on, the stock follows the line (Stock::Mover_Linea):
+// its article gives the change of its units rounded half to even, or, when
+// the article changed, the old one gets its units back and the new one gives
+// its own; the user is warned when the stock has reached its minimum.
 // The line's ID; nullopt when a check failed or nothing could be written.
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion,
                                     const Documentos::TipoDocumento &tipo, qint64 numero, std::optional<qint32> id,

@@ -150,18 +150,50 @@ std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QStri
     return fila->value(0).toLongLong() <= fila->value(1).toLongLong();
 }
 
-bool Mover_Por_Linea(db::Connection &conexion, const QString &referencia, double unidades, qint64 antes,
-                     bool *minimo, QString *error)
+namespace {
+
+// Units as the whole number the stock counts; nullopt with the message for
+// the user when they are no such number.
+std::optional<qint64> entero(double unidades, QString *error)
+{
+    if (std::isfinite(unidades) && std::abs(unidades) < 1e15)
+        return text::roundHalfEven(unidades);
+    fallo(error, QStringLiteral("Las unidades no caben en el stock: el cambio debe estar entre -32768 y 32767."));
+    return std::nullopt;
+}
+
+bool mover(db::Connection &conexion, const QString &referencia, qint64 q, QString *error)
+{
+    const auto movidas = Unidades_Stock(double(q), error);
+    return movidas && (*movidas == 0 || Restar_Stock(conexion, referencia, *movidas, error));
+}
+
+}  // namespace
+
+bool Mover_Linea(db::Connection &conexion, const Linea_Stock &antes, const Linea_Stock &despues, bool *minimo,
+                 QString *error)
 {
     *minimo = false;
-    if (referencia.isEmpty() || unidades == double(antes))
-        return true;
-    const auto q = Unidades_Stock(unidades - double(antes), error);
-    if (!q)
+    const auto tenia = entero(antes.unidades, error);
+    const auto tiene = entero(despues.unidades, error);
+    if (!tenia || !tiene)
         return false;
-    if (*q != 0 && !Restar_Stock(conexion, referencia, *q, error))
-        return false;
-    const auto alcanzado = Stock_Minimo_Alcanzado(conexion, referencia, error);
+    const bool mismo = !antes.referencia.isEmpty() &&
+                       antes.referencia.compare(despues.referencia, Qt::CaseInsensitive) == 0;
+    if (mismo) {
+        if (despues.unidades == antes.unidades)
+            return true;
+        if (!mover(conexion, despues.referencia, *tiene - *tenia, error))
+            return false;
+    } else {
+        if (!antes.referencia.isEmpty() && !mover(conexion, antes.referencia, -*tenia, error))
+            return false;
+        if (despues.referencia.isEmpty() || despues.unidades == 0)
+            return true;
+        if (!mover(conexion, despues.referencia, *tiene, error))
+            return false;
+    }
+    const auto alcanzado = Stock_Minimo_Alcanzado(conexion, despues.referencia, error);
     if (!alcanzado)
         return false;
     *minimo = *alcanzado;
@@ -170,10 +202,8 @@ bool Mover_Por_Linea(db::Connection &conexion, const QString &referencia, double
 
 bool Devolver_Linea(db::Connection &conexion, const QString &referencia, double unidades, QString *error)
 {
-    if (referencia.isEmpty())
-        return true;
-    const auto q = Unidades_Stock(unidades, error);
-    return q && (*q == 0 || Restar_Stock(conexion, referencia, qint16(-*q), error));
+    bool minimo = false;
+    return Mover_Linea(conexion, {referencia, unidades}, {}, &minimo, error);
 }
 
 bool Devolver_Documento(db::Connection &conexion, const Tabla_Lineas &lineas, qint64 numero, QString *error)

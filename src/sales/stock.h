@@ -39,14 +39,24 @@ struct Salida {
 };
 bool Restar_Unidades(db::Connection &conexion, const QList<Salida> &salidas, QString *error);
 
-// The stock move of a line accepted with `unidades` whose stored units were
-// `antes` (as a whole number; 0 for a new line): the article `referencia` is
-// lowered by the change rounded half to even. Nothing moves for a free line
-// (empty reference) or unchanged units. `minimo` then tells whether the
-// article stands at or below its minimum (false when nothing moved). False
-// with the message for the user when the move cannot be made.
-bool Mover_Por_Linea(db::Connection &conexion, const QString &referencia, double unidades, qint64 antes,
-                     bool *minimo, QString *error);
+// What a line holds of an article: its reference (empty for a free line, or
+// for a line that does not exist) and its units.
+struct Linea_Stock {
+    QString referencia;
+    double unidades = 0;
+};
+
+// The stock moves of a line that held `antes` and now holds `despues` (a new
+// line held nothing). Every move is the difference of the same figures, the
+// units rounded to a whole number (halves to even), so that accepting,
+// changing and deleting a line leave the stock where it started: the same
+// article is lowered by the change of its rounded units; when the article
+// changed, the old one gets its rounded units back and the new one gives
+// its own. `minimo` then tells whether the article of `despues` stands at or
+// below its minimum (false when its units did not change). False with the
+// message for the user when a move cannot be made.
+bool Mover_Linea(db::Connection &conexion, const Linea_Stock &antes, const Linea_Stock &despues, bool *minimo,
+                 QString *error);
 
 // A deleted line's units given back to the article `referencia` (as a whole
 // number); nothing for a free line. False with the message for the user.

@@ -3,6 +3,7 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
+#include "sales/documentos.h"
 #include "shoptill/tickets.h"
 
 namespace Caja {
@@ -155,36 +156,55 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
     // cash and the card sums (part 1, by kind) and the VAT breakdown of the
     // tickets with a payment form (part 2), each in its order.
     const QString importe = Tickets::Importe_Linea();
+    // Every figure is rounded once, at the two decimals it is shown with; a
+    // sum that is no amount the money type holds stops the computation, and
+    // so does a paid line without a taxable base (VAT -100).
     auto filas = conexion.select(
         QStringLiteral("WITH G AS MATERIALIZED (SELECT L.REF_ART AS REF_ART, L.CON_ART AS CON_ART, L.IVA_ART AS IVA_ART, "
                        "CASE WHEN T.FPAGO_FAC IS NULL THEN 0 WHEN T.FPAGO_FAC = ? THEN 2 ELSE 1 END AS PAGO, "
-                       "SUM(L.UNI_ART) AS UNIDADES, SUM(%1) AS IMPORTE, SUM(%1 / (1 + L.IVA_ART / 100.0)) AS BASE, "
-                       "SUM(%1 - %1 / (1 + L.IVA_ART / 100.0)) AS CUOTA%2 GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4) "
+                       "SUM(L.UNI_ART) AS UNIDADES, SUM(%1) AS IMPORTE, SUM(%3) AS BASE, SUM(%1 - %3) AS CUOTA, "
+                       "%4 AS SINBASE%2 GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4) "
                        "SELECT 0, REF_ART, CON_ART, 0.0, SUM(UNIDADES), SUM(IMPORTE), 0.0, 0.0 FROM G "
                        "GROUP BY REF_ART, CON_ART "
-                       "UNION ALL SELECT 1, NULL, NULL, PAGO, 0.0, SUM(IMPORTE), 0.0, 0.0 FROM G WHERE PAGO > 0 "
+                       "UNION ALL SELECT 1, NULL, NULL, PAGO, 0.0, SUM(IMPORTE), SUM(SINBASE), 0.0 FROM G WHERE PAGO > 0 "
                        "GROUP BY PAGO "
                        "UNION ALL SELECT 2, NULL, NULL, IVA_ART, SUM(UNIDADES), 0.0, SUM(BASE), SUM(CUOTA) FROM G "
                        "WHERE PAGO > 0 GROUP BY IVA_ART "
                        "ORDER BY 1, 2, 3, 4")
-            .arg(importe, LineasDelRango),
+            .arg(importe, LineasDelRango, Tickets::Base_Linea(), Tickets::Lineas_Sin_Base()),
         {QStringLiteral("Tarjeta"), desde, hasta});
     if (!filas)
         return falla();
-    const auto dinero = [&](int columna) { return db::Money::fromVariant(filas->value(columna)).value_or(db::Money()); };
+    const auto fueraDeRango = [&]() -> std::optional<Calculo> {
+        fallo(error, Documentos::Importe_Fuera_De_Rango());
+        return std::nullopt;
+    };
     Calculo c;
     while (filas->next()) {
+        const auto cifra = [&](int columna) { return db::Money::fromVariant(filas->value(columna), 2); };
         switch (filas->value(0).toInt()) {
-        case 0:
-            c.articulos.push_back(
-                {filas->value(1).toString(), filas->value(2).toString(), filas->value(4).toDouble(), dinero(5)});
+        case 0: {
+            const auto suma = cifra(5);
+            if (!suma)
+                return fueraDeRango();
+            c.articulos.push_back({filas->value(1).toString(), filas->value(2).toString(), filas->value(4).toDouble(), *suma});
             break;
-        case 1:
-            (filas->value(3).toInt() == 2 ? c.tarjeta : c.metalico) = dinero(5);
+        }
+        case 1: {
+            const auto suma = cifra(5);
+            if (!suma || filas->value(6).toLongLong() > 0)
+                return fueraDeRango();
+            (filas->value(3).toInt() == 2 ? c.tarjeta : c.metalico) = *suma;
             break;
-        default:
-            c.tasas.push_back({filas->value(3).toDouble(), dinero(6), dinero(7), filas->value(4).toDouble()});
+        }
+        default: {
+            const auto base = cifra(6);
+            const auto cuota = cifra(7);
+            if (!base || !cuota)
+                return fueraDeRango();
+            c.tasas.push_back({filas->value(3).toDouble(), *base, *cuota, filas->value(4).toDouble()});
             break;
+        }
         }
     }
     return c;

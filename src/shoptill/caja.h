@@ -83,7 +83,8 @@ struct Tasa {
 // `hasta` (both included) by article, the cash sales (tickets whose payment
 // form is not "Tarjeta", letter case ignored), the card sales, and the VAT
 // breakdown by rate ascending. A ticket without payment form counts in the
-// list only. Sums are exact; nothing is rounded here.
+// list only. Each figure is the exact sum rounded once at the two decimals
+// it is shown and printed with.
 struct Calculo {
     std::vector<Articulo> articulos;
     db::Money metalico;
@@ -92,7 +93,8 @@ struct Calculo {
 };
 
 // Copies the range's lines into T_ARTTICKTOTAL (emptied first) and computes
-// over them, in one transaction. nullopt with `error` when it failed.
+// over them, in one transaction. nullopt with `error` when it failed, or
+// when a figure is no amount the money type holds ("Importe fuera de rango").
 std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 hasta, QString *error);
 
 // Empties the scratch copy.

@@ -173,9 +173,10 @@ void FrmTickets::TxtEntregado_Change()
         return;
     const auto aPagar = db::Money::parse(LblTotal->text());
     const auto entregado = db::Money::parse(TxtEntregado->text());
-    if (!aPagar || !entregado)
+    const auto cambio = aPagar && entregado ? *entregado - *aPagar : std::nullopt;
+    if (!cambio)
         return;
-    LblCambio->setText((*entregado - *aPagar).format(FormatoImporte));
+    LblCambio->setText(cambio->format(FormatoImporte));
 }
 
 void FrmTickets::TxtEntregado_KeyPress()

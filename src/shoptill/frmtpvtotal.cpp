@@ -263,6 +263,12 @@ bool FrmTPVTotal::Calcular_Caja()
     const auto r =
         Caja::Calcular(*conexion_, *numeroTicket(TxtTicketIni->text()), *numeroTicket(TxtTicketFin->text()), &error);
     if (!r) {
+        // No figure stays that the range just asked for did not give.
+        articulos_.clear();
+        tasas_.clear();
+        ADO_Consulta->removeRows(0, ADO_Consulta->rowCount());
+        for (QLineEdit *caja : {TxtTotal, TxtTotalTarjeta, TxtTotalVentas, TxtTotalCajon})
+            caja->clear();
         fallo(error);
         return false;
     }
@@ -289,7 +295,8 @@ void FrmTPVTotal::mostrarCalculo(const Caja::Calculo &r)
     // The sum of the two figures as shown.
     const auto metalico = db::Money::parse(TxtTotal->text());
     const auto tarjeta = db::Money::parse(TxtTotalTarjeta->text());
-    TxtTotalVentas->setText(metalico && tarjeta ? (*metalico + *tarjeta).format(Importe) : QString());
+    const auto ventas = metalico && tarjeta ? *metalico + *tarjeta : std::nullopt;
+    TxtTotalVentas->setText(ventas ? ventas->format(Importe) : QString());
     Fecha_Cierre = os::hoy();
 }
 
@@ -300,8 +307,10 @@ void FrmTPVTotal::TxtTotal_Change()
     };
     const auto a = leer(TxtTotal);
     const auto b = leer(TxtCantidadCambio);
-    if (a && b)
-        TxtTotalCajon->setText((*a + *b).format(Importe));
+    if (a && b) {
+        const auto cajon = *a + *b;
+        TxtTotalCajon->setText(cajon ? cajon->format(Importe) : QString());
+    }
 }
 
 void FrmTPVTotal::Cargar_Historial()

@@ -5,8 +5,8 @@
 #include "platform/db/highest.h"
 #include "platform/db/values.h"
 #include "platform/text/numbers.h"
-#include "platform/text/rounding.h"
 #include "platform/ui/dialogs.h"
+#include "sales/documentos.h"
 #include "sales/stock.h"
 #include "shoptill/caja.h"
 
@@ -79,6 +79,19 @@ std::optional<Valores> comprobar(const Cajas &c, bool avisar)
         return incorrecto("Dto. %");
     const auto iva = text::parseNumber(c.IVA_ART);
     if (!iva)
+        return incorrecto("IVA %");
+    // The totals take the line's amount less its discount, and divide it by
+    // 1 + VAT / 100: a discount above 100 or a VAT of -100 cannot be summed,
+    // and each amount must be one the money type holds.
+    if (*descuento > 100)
+        return incorrecto("Dto. %");
+    if (*iva == -100)
+        return incorrecto("IVA %");
+    const auto bruto = precio->times(*unidades);
+    const auto neto = bruto ? bruto->times(1 - *descuento / 100) : std::nullopt;
+    if (!neto || !bruto->times(*descuento / 100))
+        return incorrecto("Und.");
+    if (!neto->dividedBy(1 + *iva / 100))
         return incorrecto("IVA %");
     return Valores{c.REF_ART, c.CON_ART.toUpper(), *unidades, *precio, *descuento, *iva};
 }
@@ -244,16 +257,22 @@ std::optional<qint32> Mover(db::Connection &conexion, Hacia hacia, qint32 numero
 
 QString Importe_Linea() { return QStringLiteral("(PRE_ART * UNI_ART) * (1 - (DESC_ART / 100.0))"); }
 
+QString Base_Linea() { return Importe_Linea() + QStringLiteral(" / NULLIF(1 + IVA_ART / 100.0, 0)"); }
+
+QString Lineas_Sin_Base() { return QStringLiteral("SUM(CASE WHEN IVA_ART = -100 THEN 1 ELSE 0 END)"); }
+
 std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, QString *error)
 {
-    const QString importe = Importe_Linea();
-    auto q = conexion.select(QStringLiteral("SELECT SUM(%1 / (1 + IVA_ART / 100.0)), SUM(%1 - %1 / (1 + IVA_ART / "
-                                            "100.0)), SUM((PRE_ART * UNI_ART) * (DESC_ART / 100.0)), SUM(%1) FROM "
-                                            "T_ARTTICK WHERE COD_ART = ?")
-                                 .arg(importe),
+    auto q = conexion.select(QStringLiteral("SELECT SUM(%2), SUM(%1 - %2), SUM((PRE_ART * UNI_ART) * (DESC_ART / "
+                                            "100.0)), SUM(%1), %3 FROM T_ARTTICK WHERE COD_ART = ?")
+                                 .arg(Importe_Linea(), Base_Linea(), Lineas_Sin_Base()),
                              {numero});
     if (!q || !q->next()) {
         fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (q->value(4).toLongLong() > 0) {
+        fallo(error, Documentos::Importe_Fuera_De_Rango());
         return std::nullopt;
     }
     Totales t;
@@ -262,9 +281,10 @@ std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, Q
         const QVariant valor = q->value(i);
         if (valor.isNull())
             continue;
-        *sumas[i] = db::Money::fromVariant(valor);
+        // Rounded once, at the two decimals the till shows.
+        *sumas[i] = db::Money::fromVariant(valor, 2);
         if (!*sumas[i]) {
-            fallo(error, QStringLiteral("Importe fuera de rango"));
+            fallo(error, Documentos::Importe_Fuera_De_Rango());
             return std::nullopt;
         }
     }
@@ -287,11 +307,11 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
     }
     const QVariantList valores = {db::textOrNull(v->REF_ART), v->CON_ART,       v->UNI_ART,
                                   v->PRE_ART.toVariant(),  v->DESC_ART,     v->IVA_ART};
-    qint64 antes = 0;  // the stored units as a whole number
+    Stock::Linea_Stock antes;  // what the stored line held
     qint32 linea = 0;
     if (id) {
-        auto q = conexion.select(QStringLiteral("SELECT UNI_ART FROM T_ARTTICK WHERE ID_ART = ? AND COD_ART = ?"),
-                                 {*id, numero});
+        auto q = conexion.select(
+            QStringLiteral("SELECT REF_ART, UNI_ART FROM T_ARTTICK WHERE ID_ART = ? AND COD_ART = ?"), {*id, numero});
         if (!q) {
             informar(noGrabada, conexion.lastError());
             return std::nullopt;
@@ -300,7 +320,7 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
             informar(noGrabada, QStringLiteral("La linea ya no existe: otro usuario la ha borrado."));
             return std::nullopt;
         }
-        antes = text::roundHalfEven(q->value(0).toDouble());
+        antes = {q->value(0).toString(), q->value(1).toDouble()};
         q.reset();
         QVariantList p = valores;
         p << *id;
@@ -324,10 +344,18 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
         }
         linea = nuevo.toInt();
     }
-    bool avisar = false;
     QString error;
+    // The ticket's totals must still be computable with the line in it.
+    if (!Totales_Ticket(conexion, numero, &error)) {
+        if (error == Documentos::Importe_Fuera_De_Rango())
+            ui::msgBox(QStringLiteral("El campo Und. no es correcto."), ui::Buttons::Ok, ui::Icon::Exclamation);
+        else
+            informar(noGrabada, error);
+        return std::nullopt;
+    }
+    bool avisar = false;
     if (Stock::Control_Stock(sesion) &&
-        !Stock::Mover_Por_Linea(conexion, v->REF_ART, v->UNI_ART, antes, &avisar, &error)) {
+        !Stock::Mover_Linea(conexion, antes, {v->REF_ART, v->UNI_ART}, &avisar, &error)) {
         informar(noGrabada, error);
         return std::nullopt;
     }

@@ -107,6 +107,12 @@ std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, Q
 
 // The amount of one line, as the totals and the printouts take it.
 QString Importe_Linea();
+// The taxable base of one line: its amount divided by 1 + VAT / 100; null
+// (never a division by zero) for a line whose VAT is -100, which has none.
+QString Base_Linea();
+// The sum that counts the lines without a base: a sum over lines that holds
+// one is no figure, and is reported as Importe fuera de rango.
+QString Lineas_Sin_Base();
 
 // The line boxes as typed: reference, text, units, price with VAT,
 // discount %, VAT %.
@@ -124,10 +130,13 @@ struct Cajas {
 // checked and the first failure is told: text, units, price, discount and
 // VAT must be filled in ("Faltan campos por completar"), and units, price,
 // discount and VAT must be numbers ("El campo Und. no es correcto." ...).
-// The text is stored upper-cased. With stock control on and a reference, the
-// change of units against the stored ones (as a whole number) lowers the
-// article's stock by the change rounded half to even, in the same
-// transaction, and the user is warned when the stock has reached its minimum.
+// A line the ticket's totals cannot compute is refused with its box's
+// message: a discount above 100, a VAT of -100, an amount (or the sum of the
+// ticket's lines) the money type cannot hold. The text is stored
+// upper-cased. With stock control on, the stock follows the line in the same
+// transaction (Stock::Mover_Linea: the change of units rounded half to even,
+// or the old article's units back and the new one's taken when the article
+// changed), and the user is warned when the stock has reached its minimum.
 // The line's ID_ART; nullopt when a check failed or nothing was written.
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
                                     std::optional<qint32> id, const Cajas &cajas);

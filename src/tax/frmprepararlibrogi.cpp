@@ -53,11 +53,14 @@ FrmPrepararLibroGI::FrmPrepararLibroGI(FrmPadre &padre) : padre_(padre)
         auto *etiqueta = new QLabel(QString::fromUtf8(Cajas[i].etiqueta), Frame1);
         auto *caja = new QLineEdit(Frame1);
         caja->setObjectName(QStringLiteral("TxtCliente_%1").arg(i));
-        caja->setMaxLength(Cajas[i].largo);
         ui::setCaption(etiqueta, caja);
         if (Cajas[i].importe) {
+            // The caller's amount is shown whole; the limit holds for typing.
+            ui::limitTypedLength(caja, Cajas[i].largo);
             caja->setAlignment(Qt::AlignRight);
             ui::installDecimalComma(caja);
+        } else {
+            caja->setMaxLength(Cajas[i].largo);
         }
         cajas->addWidget(etiqueta, i, 0);
         cajas->addWidget(caja, i, 1);

@@ -303,6 +303,34 @@ TEST_F(FrmTPVBARDb, UnidadesYPrecioALaLineaTocadaUltima)
     EXPECT_TRUE(guardadas("0").isEmpty());
 }
 
+// 10^15 units of an article totalled -344.674.407.370.955,16 and could be
+// settled. Units or a price whose amount the table's sums cannot hold are
+// refused with the box's message, the panel stays open and nothing changes.
+TEST_F(FrmTPVBARDb, UnidadesOPrecioQueLaMesaNoPuedeSumarSeRechazan)
+{
+    FrmTPVBAR *w = abrir();
+    w->Insertar_Articulo(QStringLiteral("A"), QStringLiteral("TAPA"), 2, 10);
+    const QList<int> mil_billones = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const QList<int> nueves(15, 9);
+    const std::pair<QAbstractButton *, std::pair<QList<int>, const char *>> casos[] = {
+        {w->CmdModificarUnidades, {mil_billones, "El campo Unid. no es correcto."}},
+        {w->CmdModificarPrecio, {nueves, "El campo Precio/Unid. no es correcto."}},
+    };
+    for (const auto &[boton, caso] : casos) {
+        dialogs.clear();
+        tocarFila(w, 0);
+        clic(boton);
+        teclas(w, caso.first);
+        clic(w->CmdAceptarMesa);
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        EXPECT_EQ(dialogs.last().text, QString::fromLatin1(caso.second));
+        EXPECT_TRUE(w->FraMesa->isVisible());
+        EXPECT_EQ(guardadas("0"), QStringList({"A TAPA 1 2,00 10"}));
+        EXPECT_EQ(totales(w), (QStringList{"2,00", "1,82", "0,18"}));
+        clic(w->CmdCancelarMesa);
+    }
+}
+
 TEST_F(FrmTPVBARDb, ArticuloManual)
 {
     FrmTPVBAR *w = abrir();

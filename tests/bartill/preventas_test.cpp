@@ -43,6 +43,15 @@ TEST(Preventas, TotalesSumanImporteBaseEIva)
     const auto rara = Preventas::Totales_Lineas({linea(1, "5", -100), linea(1, "1,21", 21)});
     EXPECT_EQ(dos(rara.TOTAL), QStringLiteral("6,21"));
     EXPECT_EQ(dos(rara.BASE), QStringLiteral("1,00"));
+    EXPECT_FALSE(Preventas::Calculable({linea(1, "5", -100)}));
+
+    // 10^15 units of an article totalled -344.674.407.370.955,16: sums the
+    // money type cannot hold give no figure at all.
+    const auto enorme = Preventas::Totales_Lineas({linea(1e15, "2", 10)});
+    EXPECT_TRUE(enorme.Fuera_De_Rango);
+    EXPECT_FALSE(enorme.TOTAL || enorme.BASE || enorme.CANT_IVA);
+    EXPECT_FALSE(Preventas::Calculable({linea(1, "500000000000000", 10), linea(1, "500000000000000", 10)}));
+    EXPECT_TRUE(Preventas::Calculable({linea(1, "500000000000000", 10)}));
 }
 
 TEST(Preventas, NumeroDeMesaTecleado)
@@ -76,11 +85,19 @@ TEST(Preventas, ArticuloManualCompruebaEnOrden)
         {{"", "caña", "dos", "x", "y"}, "El campo Unid. no es correcto.", ui::Icon::Information},
         {{"", "caña", "2", "x", "y"}, "El campo IVA no es correcto.", ui::Icon::Information},
         {{"", "caña", "2", "10", ",,"}, "El campo Precio/Unid. no es correcto.", ui::Icon::Information},
+        // What the table's sums cannot hold: a price beyond the money type
+        // (it was stored as -844674407370956), units whose amount is beyond
+        // it, alone or with the table's other line, and a rate of -100.
+        {{"", "caña", "1", "10", "999999999999999"}, "El campo Precio/Unid. no es correcto.", ui::Icon::Information},
+        {{"", "caña", "1000000000000000", "10", "1"}, "El campo Unid. no es correcto.", ui::Icon::Information},
+        {{"", "caña", "1", "10", "500000000000000"}, "El campo Unid. no es correcto.", ui::Icon::Information},
+        {{"", "caña", "1", "-100", "1"}, "El campo IVA no es correcto.", ui::Icon::Information},
     };
+    const QList<Linea> mesa = {linea(1, "500000000000000", 10)};
     for (const auto &c : Casos) {
         ui::ScriptedDialogs dialogs;
         ui::ScopedProvider scope{dialogs};
-        EXPECT_FALSE(Preventas::Articulo_Manual(3, c.cajas));
+        EXPECT_FALSE(Preventas::Articulo_Manual(3, c.cajas, mesa));
         ASSERT_EQ(dialogs.asked().size(), 1u) << c.mensaje;
         EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(dialogs.last().icon, c.icono);
@@ -88,7 +105,7 @@ TEST(Preventas, ArticuloManualCompruebaEnOrden)
     }
     ui::ScriptedDialogs dialogs;
     ui::ScopedProvider scope{dialogs};
-    const auto s = Preventas::Articulo_Manual(3, {"ab12", "tapa ñora", "-2", "0", "3,5"});
+    const auto s = Preventas::Articulo_Manual(3, {"ab12", "tapa ñora", "-2", "0", "3,5"}, mesa);
     ASSERT_TRUE(s);
     EXPECT_TRUE(dialogs.asked().empty());
     ASSERT_EQ(s->params.size(), 6);

@@ -422,6 +422,22 @@ TEST_F(DocumentoA4Db, RatesInOrderGrandTotalsAndTheFirmsDecimals)
     EXPECT_TRUE(buscar(items, QStringLiteral("0,5")));
 }
 
+// The printed totals were rounded at four decimals and then at two: 7 x 1,14
+// at R.E. 5,2 % printed a surcharge of 0,42 beside a total of 10,07.
+TEST_F(DocumentoA4Db, EachPrintedSumIsRoundedOnce)
+{
+    documento(Clase::Factura, F, 7, {{QStringLiteral("a"), 7, 1.14, 21, 0, 5.2}});
+    const auto items = unaCopia(Clase::Factura, F);
+    comprobar(items, {
+                         {QStringLiteral("7,98"), 1, Derecha, 60, 230, 10, false, false},
+                         {QStringLiteral("1,68"), 1, Derecha, 93, 230, 10, false, false},
+                         {QStringLiteral("0,41"), 1, Derecha, 160, 230, 10, false, false},
+                         {QStringLiteral("10,07"), 1, Derecha, 194, 230, 10, false, false},
+                         {QStringLiteral("0,41"), 1, Derecha, 160, 236, 11, false, false},
+                         {QStringLiteral("10,07"), 1, Derecha, 194, 236, 11, true, false},
+                     });
+}
+
 // Title, label, footers and serial numbers by kind; a customer without the
 // surcharge gets no surcharge values; an unknown customer an empty block.
 TEST_F(DocumentoA4Db, EachKindItsTitleAndFooters)

@@ -253,6 +253,43 @@ TEST_P(EscrituraDb, LinesStoreTheirTypedAmountsAndRefuseTextThatIsNoNumber)
     EXPECT_EQ(conexion->scalar(QStringLiteral("SELECT count(*) FROM T_ARTFACTCOMP")).toInt(), 0);
 }
 
+// A base of 999999999999999 was stored as -844674407370956. An amount the
+// money type cannot hold, a line total or an invoice total beyond it, is
+// refused with the box's message and nothing is written.
+TEST_P(EscrituraDb, AmountsTheTotalsCannotHoldAreRefused)
+{
+    using L = Compras::LineaTecleada;
+    const std::pair<L, const char *> casos[] = {
+        {{"999999999999999", "21", "", "", "", "", ""}, "El campo Base Imp. no es correcto."},
+        {{"1", "21", "922337203685477", "", "", "", ""}, "El campo Cant. IVA no es correcto."},
+        {{"900000000000000", "21", "100000000000000", "", "", "", ""}, "El campo Cant. IVA no es correcto."},
+        {{"-900000000000000", "", "", "", "100000000000000", "", ""}, "El campo Cant. Ret. no es correcto."},
+    };
+    QString error;
+    for (const auto &[linea, mensaje] : casos) {
+        EXPECT_EQ(Compras::Error_Linea(linea), QString::fromLatin1(mensaje));
+        EXPECT_FALSE(Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, linea, &error));
+        EXPECT_EQ(error, QString::fromLatin1(mensaje));
+    }
+    EXPECT_EQ(conexion->scalar(QStringLiteral("SELECT count(*) FROM T_ARTFACTCOMP")).toInt(), 0);
+
+    // Each line fits, their sum does not: the second is refused, also when
+    // an existing line is changed to it, and the totals stay computable.
+    const L medio = {"500000000000000", "", "", "", "", "", ""};
+    const auto id = Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, medio, &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    const auto pequena = Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, {"1", "", "", "", "", "", ""}, &error);
+    ASSERT_TRUE(pequena) << error.toStdString();
+    EXPECT_FALSE(Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, medio, &error));
+    EXPECT_EQ(error, QStringLiteral("El campo Base Imp. no es correcto."));
+    EXPECT_FALSE(Compras::Guardar_Linea(*conexion, 20170001, *pequena, medio, &error));
+    ASSERT_TRUE(Compras::Guardar_Linea(*conexion, 20170001, *id, {"400000000000000", "", "", "", "", "", ""}, &error))
+        << error.toStdString();
+    const auto t = Documentos::Totales_Documento(*conexion, Documentos::Tipo_Compras(), 20170001, &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->Total, db::Money::fromInt(400000000000001));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modo, EscrituraDb, ::testing::Values(false));
 
 TEST(Compras, TheAmountOfAPairIsRoundedHalfAwayFromZeroAndNeedsTwoNumbers)

@@ -90,6 +90,36 @@ TEST_F(TotalesDb, FiveSumsEachLineWithItsOwnRates)
     EXPECT_EQ(entero->Total, dinero("60.50"));
 }
 
+// Sums rounded first at four decimals and then at two showed a cent wrong:
+// 7 x 1,14 at R.E. 5,2 % has a surcharge of 0,41496, shown 0,42 beside a
+// total of 10,07, so the row did not add up to its total.
+TEST_F(TotalesDb, EachSumIsRoundedOnceAtTheDecimalsShown)
+{
+    linea(20260004, 7, "1.14", 21, 0, 5.2);
+    QString error;
+    const auto t = Totales_Documento(*conexion, facturas, 20260004, &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->Base, dinero("7.98"));
+    EXPECT_EQ(t->Iva, dinero("1.68"));
+    EXPECT_EQ(t->Recargo, dinero("0.41"));
+    EXPECT_EQ(t->Total, dinero("10.07"));
+    EXPECT_EQ(*(*t->Base + *t->Iva) + *t->Recargo, t->Total);
+
+    // At three decimals (a firm printing its totals so) the same sums round
+    // once there.
+    auto q = conexion->select(QStringLiteral("SELECT %1 FROM T_ARTFACTVENT WHERE COD_ART = ?")
+                                  .arg(Expresiones_Totales().join(QStringLiteral(", "))),
+                              {20260004});
+    ASSERT_TRUE(q && q->next());
+    const auto tres = Leer_Totales(*q, 0, 3);
+    ASSERT_TRUE(tres);
+    EXPECT_EQ(tres->Iva, dinero("1.676"));
+    EXPECT_EQ(tres->Recargo, dinero("0.415"));
+    EXPECT_EQ(tres->Total, dinero("10.071"));
+    EXPECT_EQ(Decimales_Formato(QStringLiteral("###,##0.000")), 3);
+    EXPECT_EQ(Decimales_Formato(QStringLiteral("###,##0")), 0);
+}
+
 // A document without lines has no totals (shown empty), not zeros; lines of
 // no document and documents of other years count in no list.
 TEST_F(TotalesDb, PerDocumentOfTheYear)

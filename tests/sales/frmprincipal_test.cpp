@@ -361,6 +361,37 @@ TEST_F(FrmPrincipalDb, LongObservationsAreShownWholeAndNeverCutUnasked)
     cerrar(e);
 }
 
+// The list and the editor rounded the sums at four decimals and then at two:
+// 7 x 1,14 at R.E. 5,2 % showed a surcharge of 0,42 beside a total of 10,07.
+// And a total of more than ten characters reached the book entry cut short.
+TEST_F(FrmPrincipalDb, SumsAreRoundedOnceAndTheBookGetsTheWholeTotal)
+{
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    const qint64 primera = Hoy.year() * 10000 + 1;
+    factura(primera, Hoy);
+    factura(primera + 1, Hoy);
+    const QString linea = QStringLiteral("INSERT INTO T_ARTFACTVENT (COD_ART, CONCEPTO, UNID, PREUNID, IVA, RETENCION, "
+                                         "REQ, NLINEA) VALUES (?, 'x', ?, ?, ?, 0, ?, 1)");
+    ejecutar(linea, {primera, 7, 1.14, 21, 5.2});
+    ejecutar(linea, {primera + 1, 1, 1234567.89, 0, 0});
+    w->Command1_Click();
+    ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 2);
+    EXPECT_EQ(fila(w, 0).mid(5), (QStringList{"7,98", "1,68", "0,00", "0,41", "10,07"}));
+
+    emit w->DTA_Listado->doubleClicked(w->DTA_Listado->model()->index(0, 2));
+    FrmAgregar *e = padre.hija<FrmAgregar>();
+    ASSERT_NE(e, nullptr) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(totales(e), (QStringList{"7,98 €", "1,68 €", "0,00 €", "0,41 €", "10,07 €"}));
+    cerrar(e);
+
+    w->Ir_A_Posicion(2);
+    pulsar(w, 8);
+    FrmPrepararLibroGI *libro = padre.hija<FrmPrepararLibroGI>();
+    ASSERT_NE(libro, nullptr);
+    EXPECT_EQ(libro->TxtCliente[2]->text(), QStringLiteral("1.234.567,89"));
+}
+
 TEST_F(FrmPrincipalDb, NewDocumentsKeptAtTodaysDateNeverShareANumber)
 {
     padre.sesion.AnoActual = QStringLiteral("T_2016");

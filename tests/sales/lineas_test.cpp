@@ -1,5 +1,7 @@
 // The lines of an open document: accepting, deleting and moving them, with
 // the stock they move, and the serial numbers of invoice lines.
+#include "platform/text/numbers.h"
+#include "platform/text/rounding.h"
 #include "platform/ui/scripteddialogs.h"
 #include "sales/lineas.h"
 #include "shell/configuracion.h"
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 using namespace Lineas;
 using Documentos::Clase;
@@ -106,14 +109,15 @@ TEST_F(LineasDb, AcceptedUnitsLowerTheStockAndTheMinimumIsWarned)
         EXPECT_EQ(stock().toInt(), 8);
         EXPECT_TRUE(dialogs.asked().empty());
 
-        // Only the reference changes: no article moves.
+        // The article changes: the old one gets its units back, the new
+        // one gives them.
         aceptar(tipo, id, cajas(QStringLiteral("B2"), QStringLiteral("2")));
-        EXPECT_EQ(stock().toInt(), 8);
-        EXPECT_EQ(stock(QStringLiteral("B2")).toInt(), 20);
+        EXPECT_EQ(stock().toInt(), 10);
+        EXPECT_EQ(stock(QStringLiteral("B2")).toInt(), 18);
 
         // Deleting gives the units back to the line's article.
         ASSERT_TRUE(Borrar_Linea(*conexion, sesion, tipo, Numero, id));
-        EXPECT_EQ(stock(QStringLiteral("B2")).toInt(), 22);
+        EXPECT_EQ(stock(QStringLiteral("B2")).toInt(), 20);
         EXPECT_EQ(lineas(tipo), 0);
         EXPECT_TRUE(dialogs.asked().empty());
         ++vuelta;
@@ -141,6 +145,63 @@ TEST_F(LineasDb, UnitsMoveStockAsWholeNumbersHalvesToEven)
     aceptar(facturas, id, cajas(QStringLiteral("A1"), QStringLiteral("3,5")));
     EXPECT_EQ(stock().toInt(), 4996);
     EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// Changing a line's article moved stock on neither article, and units
+// changed to 2,5 and then deleted lost one unit (the change was rounded
+// against the stored units). Each step of a line takes what its rounded
+// units take from its article; at the end every stock is where it started.
+TEST_F(LineasDb, AcceptChangeAndDeleteLeaveTheStockWhereItStarted)
+{
+    articulo(QStringLiteral("B2"), 100, QVariant());
+    ASSERT_TRUE(conexion->exec(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 100, STKM_ART = NULL")));
+    struct Paso {
+        const char *ref;
+        const char *unid;
+    };
+    const std::vector<std::vector<Paso>> recorridos = {
+        {{"A1", "1"}, {"A1", "2,5"}},
+        {{"A1", "3"}, {"B2", "3"}},
+        {{"A1", "2,5"}, {"", "4"}, {"B2", "3,5"}, {"A1", "0,5"}},
+        {{"", "2"}, {"A1", "2"}, {"a1", "-1,5"}},
+    };
+    for (const auto &pasos : recorridos) {
+        std::optional<qint32> id;
+        for (const Paso &p : pasos) {
+            SCOPED_TRACE(std::string(p.ref) + " " + p.unid);
+            id = aceptar(facturas, id, cajas(QString::fromLatin1(p.ref), QString::fromLatin1(p.unid)));
+            const qint64 tomadas = text::roundHalfEven(*text::parseNumber(QString::fromLatin1(p.unid)));
+            const QString ref = QString::fromLatin1(p.ref).toUpper();
+            EXPECT_EQ(stock().toInt(), 100 - (ref == u"A1" ? tomadas : 0));
+            EXPECT_EQ(stock(QStringLiteral("B2")).toInt(), 100 - (ref == u"B2" ? tomadas : 0));
+        }
+        ASSERT_TRUE(Borrar_Linea(*conexion, sesion, facturas, Numero, *id));
+        EXPECT_EQ(stock().toInt(), 100);
+        EXPECT_EQ(stock(QStringLiteral("B2")).toInt(), 100);
+    }
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// A line whose amount the totals could not hold broke the document
+// ("Importe fuera de rango" on opening it). One whose sum with the others
+// cannot be held is refused like an amount too large (see the checks).
+TEST_F(LineasDb, ALineTheDocumentsTotalsCannotHoldIsRefused)
+{
+    Cajas medio = cajas(QStringLiteral("A1"), QStringLiteral("1"));
+    medio.PREUNID = QStringLiteral("500000000000000");
+    // Each line fits, but not their sum: the second is refused and the
+    // document's totals can still be computed.
+    aceptar(facturas, std::nullopt, medio);
+    dialogs.clear();
+    EXPECT_FALSE(Aceptar_Linea(*conexion, sesion, facturas, Numero, std::nullopt, medio));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("El campo Unid. no es correcto."));
+    EXPECT_EQ(lineas(facturas), 1);
+    EXPECT_EQ(stock().toInt(), 9);
+    QString error;
+    const auto t = Documentos::Totales_Documento(*conexion, facturas, Numero, &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->Base, db::Money::fromInt(500000000000000));
 }
 
 TEST_F(LineasDb, WithoutStockControlOrReferenceNoArticleMoves)
@@ -171,6 +232,7 @@ TEST_F(LineasDb, TheChecksOfAcceptInTheirOrder)
     };
     Cajas dos = con(&Cajas::UNID, "x");
     dos.PREUNID = QStringLiteral("y");
+    Cajas grande = con(&Cajas::PREUNID, "900000000000000");
     const Caso casos[] = {
         {con(&Cajas::CONCEPTO, ""), "Faltan campos por completar"},
         {con(&Cajas::REQ, ""), "Faltan campos por completar"},
@@ -180,6 +242,12 @@ TEST_F(LineasDb, TheChecksOfAcceptInTheirOrder)
         {con(&Cajas::RETENCION, "a"), "El campo RETENCION no es correcto."},
         {con(&Cajas::IVA, "21%"), "El campo IVA no es correcto."},
         {con(&Cajas::REQ, "5,2,"), "El campo R.E. no es correcto."},
+        // Amounts the money type cannot hold: a price of 999999999999999 was
+        // stored as -844674407370956.
+        {con(&Cajas::PREUNID, "999999999999999"), "El campo Precio/Unid. no es correcto."},
+        {grande, "El campo Unid. no es correcto."},
+        {con(&Cajas::UNID, "1000000000000000"), "El campo Unid. no es correcto."},
+        {con(&Cajas::IVA, "100000000000000000000"), "El campo IVA no es correcto."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensaje);

@@ -129,6 +129,26 @@ TEST_F(CajaDb, OneArticleAtTwoRatesIsOneRowOfTheListAndTwoOfTheBreakdown)
     EXPECT_DOUBLE_EQ(r.tasas[1].unidades, 2);
 }
 
+// Lines the totals cannot compute, stored before such lines were refused (a
+// VAT of -100, an amount beyond the money type): PostgreSQL failed the whole
+// consultation with "division by zero" and SQLite showed cash 0,00, a normal
+// sale of 20,00 included. No figure is given; the user is told why.
+TEST_F(CajaDb, ARangeWithALineItCannotComputeGivesNoFigure)
+{
+    const qint32 normal = ticket(QStringLiteral("Contado"), "1", "20", "0");
+    for (const char *cambio : {"IVA_ART = -100", "PRE_ART = 900000000000000, UNI_ART = 2"}) {
+        SCOPED_TRACE(cambio);
+        const qint32 rara = ticket(QStringLiteral("Contado"), "1", "5", "0");
+        ASSERT_TRUE(c->exec(QStringLiteral("UPDATE T_ARTTICK SET %1 WHERE COD_ART = ?").arg(QLatin1String(cambio)),
+                            {rara}));
+        QString error;
+        EXPECT_FALSE(Caja::Calcular(*c, normal, rara, &error));
+        EXPECT_EQ(error, QStringLiteral("Importe fuera de rango"));
+        ASSERT_TRUE(c->exec(QStringLiteral("DELETE FROM T_ARTTICK WHERE COD_ART = ?"), {rara}));
+    }
+    EXPECT_EQ(calcular(normal, normal).metalico, euros("20"));
+}
+
 TEST_F(CajaDb, OneLineOfThreeUnitsAtTenWithTenPercentOff)
 {
     const qint32 n = ticket(QStringLiteral("Contado"));

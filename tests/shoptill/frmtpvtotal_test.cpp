@@ -236,6 +236,30 @@ TEST_F(FrmTPVTotalDb, AClosingWhoseComputationFailsWritesNothing)
     EXPECT_EQ(w->ADO_Consulta->rowCount(), 0);
 }
 
+// A consultation over a line it cannot compute (a VAT of -100 stored before
+// such lines were refused) failed with "division by zero" on PostgreSQL and
+// showed cash 0,00 on SQLite. The user is told, and no figure stays shown,
+// not even the one of the range computed before.
+TEST_F(FrmTPVTotalDb, AConsultationItCannotComputeShowsNoFigure)
+{
+    FrmTPVTotal *w = abrir();
+    ASSERT_TRUE(w);
+    teclas(w, QStringLiteral("5"));
+    clic(w->CmdAbrirCaja);
+    ticket(QStringLiteral("Contado"));
+    clic(w->CmdConsultarCaja);
+    EXPECT_EQ(w->TxtTotal->text(), QStringLiteral("27,00"));
+    EXPECT_EQ(w->TxtTotalCajon->text(), QStringLiteral("32,00"));
+
+    const qint32 rara = ticket(QStringLiteral("Contado"));
+    ASSERT_TRUE(c->exec(QStringLiteral("UPDATE T_ARTTICK SET IVA_ART = -100 WHERE COD_ART = ?"), {rara}));
+    dialogs.clear();
+    clic(w->CmdConsultarCaja);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Importe fuera de rango")});
+    EXPECT_EQ(totales(w), (QStringList{QString(), QString(), QString(), QStringLiteral("5,00"), QString()}));
+    EXPECT_EQ(w->ADO_Consulta->rowCount(), 0);
+}
+
 TEST_F(FrmTPVTotalDb, WithNoOpenDrawerAClosingOnlyComputesTheTypedStart)
 {
     const qint32 uno = ticket(QStringLiteral("Contado"));

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <vector>
 #include <thread>
 
 using namespace Tickets;
@@ -185,6 +186,59 @@ TEST_F(TicketsDb, LinesMoveStockByTheChangeOfUnitsRoundedHalfToEven)
               QStringLiteral("TORNILLO"));
 }
 
+// Lines whose sum the ticket's totals cannot hold: the one that would break
+// them is refused, and the ticket's totals stay computable.
+TEST_F(TicketsDb, ALineTheTicketsTotalsCannotHoldIsRefused)
+{
+    const qint32 t = nuevo();
+    const Cajas medio = cajas(QString(), QStringLiteral("1"), QStringLiteral("500000000000000"));
+    aceptar(t, std::nullopt, medio);
+    dialogs.clear();
+    EXPECT_FALSE(Aceptar_Linea(*conexion, sesion, t, std::nullopt, medio));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("El campo Und. no es correcto."));
+    EXPECT_EQ(lineas(), 1);
+    EXPECT_EQ(totales(t).value(3), QStringLiteral("500.000.000.000.000,00"));
+}
+
+// Changing a line's article moved stock on neither article, and units
+// changed to 2,5 and then deleted lost one unit. Each step takes what its
+// rounded units take from its article; deleting leaves both where they were.
+TEST_F(TicketsDb, AcceptChangeAndDeleteLeaveTheStockWhereItStarted)
+{
+    ASSERT_TRUE(conexion->exec(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, STK_ART, STKM_ART) VALUES "
+                                              "('B2', 'TUERCA', 100, 0)")));
+    const auto stockDe = [&](const char *codigo) {
+        return conexion->scalar(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = ?"),
+                                {QString::fromLatin1(codigo)})
+            .toInt();
+    };
+    const qint32 t = nuevo();
+    struct Paso {
+        const char *ref;
+        const char *unidades;
+        int a1, b2;  // the stocks afterwards
+    };
+    const std::vector<std::vector<Paso>> recorridos = {
+        {{"A1", "1", 99, 100}, {"A1", "2,5", 98, 100}},
+        {{"A1", "3", 97, 100}, {"B2", "3", 100, 97}},
+        {{"A1", "2,5", 98, 100}, {"", "4", 100, 100}, {"b2", "3,5", 100, 96}},
+    };
+    for (const auto &pasos : recorridos) {
+        std::optional<qint32> id;
+        for (const Paso &p : pasos) {
+            SCOPED_TRACE(std::string(p.ref) + " " + p.unidades);
+            id = aceptar(t, id, cajas(QString::fromLatin1(p.ref), QString::fromLatin1(p.unidades)));
+            EXPECT_EQ(stockDe("A1"), p.a1);
+            EXPECT_EQ(stockDe("B2"), p.b2);
+        }
+        ASSERT_TRUE(Borrar_Linea(*conexion, sesion, t, *id));
+        EXPECT_EQ(stockDe("A1"), 100);
+        EXPECT_EQ(stockDe("B2"), 100);
+    }
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+}
+
 TEST_F(TicketsDb, ReachingTheMinimumStockWarnsAfterTheLineIsStored)
 {
     ASSERT_TRUE(conexion->exec(QStringLiteral("UPDATE T_ALMACEN SET STK_ART = 5, STKM_ART = 3")));
@@ -211,6 +265,13 @@ TEST_F(TicketsDb, BoxesThatAreEmptyOrNoNumbersStoreNothing)
         {{"A1", "x", "1", "1", "0", "21%x"}, "El campo IVA % no es correcto."},
         // A change that leaves the stock's range is refused whole.
         {{"A1", "x", "40000", "1", "0", "21"}, "No se ha podido grabar la linea."},
+        // What the totals cannot compute: a price the money type cannot
+        // hold (it was stored as -844674407370956), an amount beyond it, a
+        // discount above 100 and a VAT of -100 (no base to divide out).
+        {{"A1", "x", "1", "999999999999999", "0", "21"}, "El campo Precio/Und no es correcto."},
+        {{"A1", "x", "1000000000000000", "1", "0", "21"}, "El campo Und. no es correcto."},
+        {{"A1", "x", "1", "1", "101", "21"}, "El campo Dto. % no es correcto."},
+        {{"A1", "x", "1", "1", "0", "-100"}, "El campo IVA % no es correcto."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensaje);

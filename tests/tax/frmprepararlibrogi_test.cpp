@@ -98,6 +98,27 @@ TEST_F(FrmPrepararLibroGIDb, AcceptingWritesTheCorrectedEntryOnceAndCloses)
               db::Money::fromUnits(125000));
 }
 
+// A document total longer than the box's ten characters was cut by the box
+// (1.234.567,89 shown and stored as 1234567) and reported as done.
+TEST_F(FrmPrepararLibroGIDb, APreFilledAmountIsShownAndStoredWholeWhileTypingKeepsTheLimit)
+{
+    FrmPrepararLibroGI *w = FrmPrepararLibroGI::Mostrar(padre, QStringLiteral("FACTURA Nº 20260002 - Ana"),
+                                                        QStringLiteral("1.234.567,89"), QStringLiteral("0"));
+    EXPECT_EQ(w->TxtCliente[2]->text(), QStringLiteral("1.234.567,89"));
+    clic(w->CmdACont[0]);
+    procesar();
+    ASSERT_EQ(filas(), 1);
+    EXPECT_EQ(db::Money::fromVariant(valor(QStringLiteral("SELECT INGRESO_ES FROM T_LIBROGI"))),
+              db::Money::fromDecimalText(QStringLiteral("1234567.89")));
+
+    // Typed, each amount box still takes ten characters at most.
+    w = mostrar();
+    for (int caja : {2, 3}) {
+        escribir(w->TxtCliente[caja], QStringLiteral("123456789012"));
+        EXPECT_EQ(w->TxtCliente[caja]->text(), QStringLiteral("1234567890")) << caja;
+    }
+}
+
 TEST_F(FrmPrepararLibroGIDb, WhatIsNotADateOrAnAmountIsReportedAndNothingIsWritten)
 {
     struct Caso {

@@ -10,8 +10,12 @@ namespace db {
 
 namespace {
 
-// Turns an exact decimal text into ten-thousandths, rounding half away from zero.
-std::optional<std::int64_t> unitsFromDecimal(const QString &decimal)
+// Whether `units` lies in the money type's symmetric range.
+bool inRange(__int128 units) { return units <= Money::Max && units >= -Money::Max; }
+
+// Turns an exact decimal text into ten-thousandths, rounded half away from
+// zero at `decimals` places (0..4); nullopt outside the range.
+std::optional<std::int64_t> unitsFromDecimal(const QString &decimal, int decimals = 4)
 {
     static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
     const auto m = re.match(decimal.trimmed());
@@ -24,26 +28,44 @@ std::optional<std::int64_t> unitsFromDecimal(const QString &decimal)
         whole.remove(0, 1);
     if (whole.size() > 15)
         return std::nullopt;
-    const bool roundUp = fraction.size() > 4 && fraction.at(4) >= u'5';
-    fraction = fraction.left(4).leftJustified(4, u'0');
-    std::int64_t units = (whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale + fraction.toLongLong();
-    if (roundUp)
-        ++units;
+    decimals = std::clamp(decimals, 0, 4);
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= u'5';
+    fraction = fraction.left(decimals).leftJustified(4, u'0');
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(whole.isEmpty() ? 0 : whole.toLongLong(), Money::Scale, &units) ||
+        __builtin_add_overflow(units, fraction.toLongLong(), &units) ||
+        (roundUp && __builtin_add_overflow(units, step, &units)))
+        return std::nullopt;
     return negative ? -units : units;
+}
+
+// The 15-significant-digit form of a double: what a user sees of the number.
+QString decimalForm(double value)
+{
+    const QString g = QString::number(value, 'g', 15);
+    return g.contains(u'e') ? QString::number(value, 'f', 10) : g;
 }
 
 }  // namespace
 
-Money Money::fromInt(std::int64_t whole) { return Money(whole * Scale); }
-
-std::optional<Money> Money::fromDouble(double value)
+std::optional<Money> Money::fromInt(std::int64_t whole)
 {
-    if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.0)
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(whole, Scale, &units) || !inRange(units))
         return std::nullopt;
-    // The 15-significant-digit form is what a user sees of the number.
-    const auto units = unitsFromDecimal(QString::number(value, 'g', 15).contains(u'e')
-                                            ? QString::number(value, 'f', 10)
-                                            : QString::number(value, 'g', 15));
+    return Money(units);
+}
+
+std::optional<Money> Money::fromDouble(double value) { return fromDouble(value, 4); }
+
+std::optional<Money> Money::fromDouble(double value, int decimals)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e16)
+        return std::nullopt;
+    const auto units = unitsFromDecimal(decimalForm(value), decimals);
     if (!units)
         return std::nullopt;
     return Money(*units);
@@ -61,7 +83,9 @@ std::optional<Money> Money::parse(const QString &typed)
     return decimal ? fromDecimalText(*decimal) : std::nullopt;
 }
 
-std::optional<Money> Money::fromVariant(const QVariant &value)
+std::optional<Money> Money::fromVariant(const QVariant &value) { return fromVariant(value, 4); }
+
+std::optional<Money> Money::fromVariant(const QVariant &value, int decimals)
 {
     if (value.isNull() || !value.isValid())
         return Money();
@@ -69,22 +93,25 @@ std::optional<Money> Money::fromVariant(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return fromInt(value.toLongLong());
     case QMetaType::ULongLong:
+        if (value.toULongLong() > std::uint64_t(Max))
+            return std::nullopt;
         return fromInt(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromDouble(value.toDouble());
+        return fromDouble(value.toDouble(), decimals);
     default:
         break;
     }
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return Money();
-    if (auto exact = fromDecimalText(text))
-        return exact;
+    if (const auto units = unitsFromDecimal(text, decimals))
+        return Money(*units);
     bool ok = false;
     const double d = text.toDouble(&ok);
-    return ok ? fromDouble(d) : std::nullopt;
+    return ok ? fromDouble(d, decimals) : std::nullopt;
 }
 
 double Money::toDouble() const { return double(units_) / double(Scale); }
@@ -102,15 +129,35 @@ QVariant Money::toVariant() const { return toDouble(); }
 
 QString Money::format(const QString &pattern) const { return text::formatDecimal(toDecimalText(), pattern); }
 
-Money Money::rounded(int decimals) const
+std::optional<Money> Money::rounded(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
     std::int64_t step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
-    const std::int64_t magnitude = units_ < 0 ? -units_ : units_;
-    const std::int64_t r = (magnitude + step / 2) / step * step;
-    return Money(units_ < 0 ? -r : r);
+    const __int128 magnitude = units_ < 0 ? -__int128(units_) : __int128(units_);
+    const __int128 r = (magnitude + step / 2) / step * step;
+    if (!inRange(r))
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(units_ < 0 ? -r : r));
+}
+
+std::optional<Money> Money::operator+(Money o) const
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(units_, o.units_, &r) || !inRange(r))
+        return std::nullopt;
+    return Money(r);
+}
+
+std::optional<Money> Money::operator-(Money o) const { return *this + (-o); }
+
+std::optional<Money> Money::operator*(std::int64_t n) const
+{
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(units_, n, &r) || !inRange(r))
+        return std::nullopt;
+    return Money(r);
 }
 
 namespace {
@@ -129,6 +176,8 @@ bool decimalParts(double value, __int128 &mantissa, int &scale)
         digits.remove(0, 1);
     mantissa = digits.toLongLong();
     scale = 14 - exponent;
+    if (scale < -20)
+        return false;  // no amount times (or over) such a number stays in range
     while (scale < 0) {
         mantissa *= 10;
         ++scale;
@@ -158,14 +207,26 @@ __int128 divideRounded(__int128 n, __int128 d)
 
 }  // namespace
 
-Money Money::times(double factor) const
+std::optional<Money> Money::times(double factor) const
 {
     // Exact product of the amount and the factor's decimal form, rounded once.
+    if (!std::isfinite(factor))
+        return std::nullopt;
+    if (units_ == 0 || factor == 0)
+        return Money();
     __int128 mantissa = 0;
     int scale = 0;
-    if (!decimalParts(factor, mantissa, scale) || scale > 30)
-        return Money();
-    return Money(static_cast<std::int64_t>(divideRounded(static_cast<__int128>(units_) * mantissa, pow10(scale))));
+    if (!decimalParts(factor, mantissa, scale))
+        return std::nullopt;
+    if (scale > 30)
+        return Money();  // below a ten-thousandth of the largest amount
+    __int128 product = 0;
+    if (__builtin_mul_overflow(static_cast<__int128>(units_), mantissa, &product))
+        return std::nullopt;
+    const __int128 r = divideRounded(product, pow10(scale));
+    if (!inRange(r))
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(r));
 }
 
 std::optional<Money> Money::dividedBy(double divisor) const
@@ -174,7 +235,10 @@ std::optional<Money> Money::dividedBy(double divisor) const
     int scale = 0;
     if (!decimalParts(divisor, mantissa, scale) || mantissa == 0 || scale > 18)
         return std::nullopt;
-    return Money(static_cast<std::int64_t>(divideRounded(static_cast<__int128>(units_) * pow10(scale), mantissa)));
+    const __int128 r = divideRounded(static_cast<__int128>(units_) * pow10(scale), mantissa);
+    if (!inRange(r))
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(r));
 }
 
 }  // namespace db

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace db {
@@ -16,20 +17,30 @@ namespace db {
 class Money {
 public:
     static constexpr std::int64_t Scale = 10000;
+    // The range is symmetric: every amount from -Max to Max ten-thousandths
+    // (922.337.203.685.477,5807). Every conversion and every arithmetic below
+    // checks it and gives nullopt for a result outside it; none wraps round.
+    static constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 
     constexpr Money() = default;
 
+    // `tenThousandths` must lie within the range (it is a program constant).
     static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    static Money fromInt(std::int64_t whole);
+    static std::optional<Money> fromInt(std::int64_t whole);
     // Rounds to the fourth decimal, half away from zero. Values outside the
     // range, infinities and NaN give nullopt.
     static std::optional<Money> fromDouble(double value);
+    // The same, rounded once at `decimals` places (0..4) instead.
+    static std::optional<Money> fromDouble(double value, int decimals);
     // Exact C-locale decimal text ("-1234.5", "0.00005" rounds to 0.0001).
     static std::optional<Money> fromDecimalText(const QString &decimal);
     // Text typed by a user the Spanish way ("1.234,50", "12,5 €").
     static std::optional<Money> parse(const QString &typed);
     // A value read from the data base (null reads as zero).
     static std::optional<Money> fromVariant(const QVariant &value);
+    // The same, rounded once at `decimals` places (0..4), half away from zero:
+    // a sum an engine computed, taken straight to the figure shown.
+    static std::optional<Money> fromVariant(const QVariant &value, int decimals);
 
     constexpr std::int64_t units() const { return units_; }
     double toDouble() const;
@@ -41,17 +52,15 @@ public:
     QString format(const QString &pattern = QStringLiteral("###,##0.00")) const;
 
     // Rounded to `decimals` (0..4), half away from zero.
-    Money rounded(int decimals) const;
+    std::optional<Money> rounded(int decimals) const;
 
-    Money operator+(Money o) const { return Money(units_ + o.units_); }
-    Money operator-(Money o) const { return Money(units_ - o.units_); }
+    std::optional<Money> operator+(Money o) const;
+    std::optional<Money> operator-(Money o) const;
     Money operator-() const { return Money(-units_); }
-    Money &operator+=(Money o) { units_ += o.units_; return *this; }
-    Money &operator-=(Money o) { units_ -= o.units_; return *this; }
-    Money operator*(std::int64_t n) const { return Money(units_ * n); }
+    std::optional<Money> operator*(std::int64_t n) const;
     // Multiplies by a quantity or a rate, rounding the result to the fourth
     // decimal half away from zero.
-    Money times(double factor) const;
+    std::optional<Money> times(double factor) const;
     // Divides by a quantity or a rate, rounding likewise; nullopt for 0.
     std::optional<Money> dividedBy(double divisor) const;
 

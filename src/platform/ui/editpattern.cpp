@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace ui {
 
@@ -93,6 +94,37 @@ void installFocusColour(QLineEdit *box)
 }
 
 void installDecimalComma(QLineEdit *box) { box->installEventFilter(new DecimalCommaFilter(box)); }
+
+namespace {
+
+// Refuses an edit that grows the text beyond the limit; setText is never
+// validated, and an edit that does not lengthen a longer text is let through.
+// The box already holds the edited text while it is validated, so the length
+// before the edit is kept from its last change.
+class TypedLengthValidator : public QValidator {
+public:
+    TypedLengthValidator(QLineEdit *box, int length) : QValidator(box), length_(length), before_(box->text().size())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { before_ = text.size(); });
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= length_ || input.size() <= before_ ? Acceptable : Invalid;
+    }
+
+private:
+    int length_;
+    qsizetype before_;
+};
+
+}  // namespace
+
+void limitTypedLength(QLineEdit *box, int length)
+{
+    box->setMaxLength(32767);
+    box->setValidator(new TypedLengthValidator(box, length));
+}
 
 EditPattern::EditPattern(QObject *parent) : QObject(parent) {}
 

@@ -39,6 +39,11 @@ void installFocusColour(QLineEdit *box);
 // A "." typed in the box becomes ",".
 void installDecimalComma(QLineEdit *box);
 
+// What the user types never makes the box's text longer than `length`
+// characters, while text the program puts there is kept whole (unlike
+// QLineEdit::setMaxLength, which also cuts what setText puts in).
+void limitTypedLength(QLineEdit *box, int length);
+
 // A document window's line entry: while a line is typed its boxes are
 // editable and the header boxes that name the document disabled; otherwise
 // the other way round.

@@ -43,7 +43,7 @@ TEST(Money, ArithmeticIsExactAndProductsRoundOnce)
 {
     Money sum;
     for (int i = 0; i < 1000; ++i)
-        sum += m("0.1");
+        sum = *(sum + m("0.1"));
     EXPECT_EQ(sum, Money::fromInt(100));
     EXPECT_EQ(m("19.99").times(3), m("59.97"));
     EXPECT_EQ(m("100").times(0.21), m("21"));
@@ -55,6 +55,64 @@ TEST(Money, ArithmeticIsExactAndProductsRoundOnce)
     EXPECT_EQ(m("2.345").rounded(2), m("2.35"));
     EXPECT_EQ(m("-2.345").rounded(2), m("-2.35"));
     EXPECT_EQ(m("2.5").rounded(0), m("3"));
+}
+
+// 15 whole digits passed the text check and the scaling by 10.000 wrapped
+// round: 999999999999999 became -844674407370956. Products wrapped alike.
+TEST(Money, NothingOutsideTheRangeIsEverMadeAndNothingWrapsRound)
+{
+    const Money max = Money::fromUnits(Money::Max);
+    EXPECT_EQ(Money::parse(QStringLiteral("922.337.203.685.477,5807")), max);
+    for (const char *fuera : {"999999999999999", "922337203685477.5808", "-922337203685477.5808", "1000000000000000"})
+        EXPECT_FALSE(Money::fromDecimalText(QString::fromLatin1(fuera))) << fuera;
+    EXPECT_FALSE(Money::fromDouble(999999999999999.0));
+    EXPECT_FALSE(Money::fromDouble(922337203685477.6, 0));
+    EXPECT_FALSE(Money::fromInt(922337203685478));
+    EXPECT_FALSE(Money::fromVariant(QVariant(qulonglong(1) << 63)));
+
+    const Money half = *Money::fromInt(500000000000000);
+    EXPECT_FALSE(half + half);
+    EXPECT_FALSE(-half - half);
+    EXPECT_FALSE(half * 2);
+    EXPECT_FALSE(half.times(2));
+    EXPECT_FALSE(m("1").times(1e15));
+    EXPECT_FALSE(m("0.5").times(1e300));
+    EXPECT_FALSE(half.dividedBy(0.5));
+    EXPECT_FALSE(max.rounded(0));
+    EXPECT_FALSE(m("1").times(std::nan("")));
+    EXPECT_EQ(half + -half, Money());
+    EXPECT_EQ(max - max, Money());
+    EXPECT_EQ(Money().times(1e300), Money());
+    EXPECT_EQ(m("3").times(1e-40), Money());
+}
+
+// A sum an engine computed is rounded once at the figure shown: 0,41496 is
+// 0,41, where rounding it first at four decimals (0,4150) showed 0,42.
+TEST(Money, EngineSumsRoundOnceAtTheDecimalsShown)
+{
+    EXPECT_EQ(Money::fromDouble(7 * 1.14 * 0.052, 2), m("0.41"));
+    EXPECT_EQ(Money::fromDouble(0.125, 2), m("0.13"));
+    EXPECT_EQ(Money::fromDouble(-0.125, 2), m("-0.13"));
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2 + 0.005, 2), m("0.31"));
+    EXPECT_EQ(Money::fromDouble(2.4445, 3), m("2.445"));
+    EXPECT_EQ(Money::fromDouble(1234.5678, 0), m("1235"));
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("0.41496")), 2), m("0.41"));
+    EXPECT_EQ(Money::fromVariant(QVariant(7 * 1.14 * 0.052), 2), m("0.41"));
+
+    // A line's tax as an engine computes it, price * units * (rate / 100) in
+    // binary floating point, rounds once to the cent the exact product gives,
+    // over common prices, units and rates.
+    int distintas = 0;
+    for (qint64 centimos = 1; centimos <= 3000; centimos += 7)
+        for (qint64 unidades = 1; unidades <= 12; ++unidades)
+            for (qint64 decimas : {5, 14, 40, 52, 100, 210}) {  // rate in tenths of a percent
+                const double motor = double(centimos) / 100 * double(unidades) * (double(decimas) / 10 / 100.0);
+                // Exact: centimos * unidades * decimas / 1000 cents, half away from zero.
+                const qint64 exacto = (2 * centimos * unidades * decimas + 1000) / 2000;
+                if (Money::fromDouble(motor, 2) != Money::fromUnits(exacto * 100))
+                    ++distintas;
+            }
+    EXPECT_EQ(distintas, 0);
 }
 
 TEST(Money, ReadsDataBaseValuesOfAnyStorage)
