@@ -73,16 +73,50 @@ std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint64 numero, Q
     return c;
 }
 
-bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, bool nueva, QString *error)
+namespace {
+
+// The stored row that is still the invoice `g` describes: its number and
+// every column the editor writes as `g` holds them (text compared as typed,
+// an empty text matching an empty column).
+std::pair<QString, QVariantList> mismaFactura(const Cabecera &g)
+{
+    QStringList condiciones = {QStringLiteral("COD_FACTC = ?")};
+    QVariantList valores = {g.COD_FACTC};
+    if (g.FECHA.isValid()) {
+        condiciones << QStringLiteral("FECHA = ?");
+        valores << db::toDbDate(g.FECHA);
+    } else {
+        condiciones << QStringLiteral("FECHA IS NULL");
+    }
+    if (g.PROVEEDOR.isNull()) {
+        condiciones << QStringLiteral("PROVEEDOR IS NULL");
+    } else {
+        condiciones << QStringLiteral("PROVEEDOR = ?");
+        valores << g.PROVEEDOR;
+    }
+    for (const auto &[columna, texto] : {std::pair{QStringLiteral("NFACT"), g.NFACT},
+                                         std::pair{QStringLiteral("GASTO"), g.GASTO},
+                                         std::pair{QStringLiteral("TRIMESTRE"), g.TRIMESTRE}}) {
+        condiciones << QStringLiteral("COALESCE(%1, '') = ?").arg(columna);
+        valores << (texto.isNull() ? QStringLiteral("") : texto);
+    }
+    condiciones << (g.SUJETOPASIVO ? QStringLiteral("SUJETOPASIVO <> 0") : QStringLiteral("COALESCE(SUJETOPASIVO, 0) = 0"));
+    return {condiciones.join(QStringLiteral(" AND ")), valores};
+}
+
+QString textoPerdida(qint64 numero)
+{
+    return QStringLiteral("La factura %1 ha sido borrada o cambiada en otro puesto: no se ha grabado nada.")
+        .arg(numero);
+}
+
+// Stores the header inside the caller's transaction (see Guardar_Cabecera).
+bool escribirCabecera(db::Connection &conexion, const Cabecera &c, const std::optional<Cabecera> &guardada,
+                      QString *error, bool *perdida)
 {
     const QVariant fecha = c.FECHA.isValid() ? db::toDbDate(c.FECHA) : QVariant();
     const QVariant sujeto = c.SUJETOPASIVO ? -1 : 0;
-    db::Transaction transaccion(conexion);
-    if (!transaccion.isActive()) {
-        poner(error, conexion.lastError());
-        return false;
-    }
-    if (nueva) {
+    if (!guardada) {
         // Another invoice under this number would merge its lines with ours.
         const QVariant otra =
             conexion.scalar(QStringLiteral("SELECT count(*) FROM T_FACTCOMPRAS WHERE COD_FACTC = ?"), {c.COD_FACTC});
@@ -94,22 +128,69 @@ bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, bool nueva, Q
             poner(error, QStringLiteral("Ya existe otra factura con el numero %1").arg(c.COD_FACTC));
             return false;
         }
-    }
-    std::optional<int> cambiadas = 0;
-    if (!nueva)
-        cambiadas = conexion.execCount(QStringLiteral("UPDATE T_FACTCOMPRAS SET FECHA = ?, PROVEEDOR = ?, NFACT = ?, "
-                                                      "GASTO = ?, TRIMESTRE = ?, SUJETOPASIVO = ? WHERE COD_FACTC = ?"),
-                                       {fecha, c.PROVEEDOR, c.NFACT, c.GASTO, c.TRIMESTRE, sujeto, c.COD_FACTC});
-    bool ok = cambiadas.has_value();
-    if (ok && *cambiadas == 0)
-        ok = conexion.exec(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT, GASTO, "
-                                          "TRIMESTRE, SUJETOPASIVO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {c.COD_FACTC, fecha, c.PROVEEDOR, c.NFACT, c.GASTO, c.TRIMESTRE, sujeto});
-    if (ok)
-        ok = transaccion.commit();
-    if (!ok)
+        if (conexion.exec(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT, GASTO, "
+                                         "TRIMESTRE, SUJETOPASIVO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {c.COD_FACTC, fecha, c.PROVEEDOR, c.NFACT, c.GASTO, c.TRIMESTRE, sujeto}))
+            return true;
         poner(error, conexion.lastError());
-    return ok;
+        return false;
+    }
+    const auto [condicion, identidad] = mismaFactura(*guardada);
+    QVariantList valores = {fecha, c.PROVEEDOR, c.NFACT, c.GASTO, c.TRIMESTRE, sujeto};
+    valores << identidad;
+    const auto cambiadas = conexion.execCount(QStringLiteral("UPDATE T_FACTCOMPRAS SET FECHA = ?, PROVEEDOR = ?, "
+                                                             "NFACT = ?, GASTO = ?, TRIMESTRE = ?, SUJETOPASIVO = ? "
+                                                             "WHERE ") +
+                                                  condicion,
+                                              valores);
+    if (!cambiadas) {
+        poner(error, conexion.lastError());
+        return false;
+    }
+    if (*cambiadas == 0) {
+        poner(error, textoPerdida(guardada->COD_FACTC));
+        if (perdida)
+            *perdida = true;
+        return false;
+    }
+    return true;
+}
+
+// Whether the stored invoice is still the one `guardada` describes; false
+// with the message (and `perdida` set) when it is not, or the data base fails.
+bool sigueIgual(db::Connection &conexion, const Cabecera &guardada, QString *error, bool *perdida)
+{
+    const auto [condicion, valores] = mismaFactura(guardada);
+    const QVariant cuenta = conexion.scalar(QStringLiteral("SELECT count(*) FROM T_FACTCOMPRAS WHERE ") + condicion,
+                                            valores);
+    if (!cuenta.isValid()) {
+        poner(error, conexion.lastError());
+        return false;
+    }
+    if (cuenta.toLongLong() > 0)
+        return true;
+    poner(error, textoPerdida(guardada.COD_FACTC));
+    if (perdida)
+        *perdida = true;
+    return false;
+}
+
+}  // namespace
+
+bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, const std::optional<Cabecera> &guardada,
+                      QString *error, bool *perdida)
+{
+    db::Transaction transaccion(conexion);
+    if (!transaccion.isActive()) {
+        poner(error, conexion.lastError());
+        return false;
+    }
+    if (!escribirCabecera(conexion, c, guardada, error, perdida))
+        return false;
+    if (transaccion.commit())
+        return true;
+    poner(error, conexion.lastError());
+    return false;
 }
 
 std::optional<ReceptorParte::ProveedorFactura> Leer_Proveedor(db::Connection &conexion, const QVariant &codigo,
@@ -198,11 +279,23 @@ std::optional<QString> Error_Linea(const LineaTecleada &linea)
 }
 
 std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std::optional<qint32> id,
-                                    const LineaTecleada &linea, QString *error)
+                                    const LineaTecleada &linea, QString *error, const Factura *factura,
+                                    bool *perdida)
 {
     if (const auto mal = Error_Linea(linea)) {
         poner(error, *mal);
         return std::nullopt;
+    }
+    db::Transaction transaccion(conexion);
+    if (!transaccion.isActive()) {
+        poner(error, conexion.lastError());
+        return std::nullopt;
+    }
+    if (factura) {
+        const bool ok = factura->guardada ? sigueIgual(conexion, *factura->guardada, error, perdida)
+                                          : escribirCabecera(conexion, factura->cabecera, std::nullopt, error, perdida);
+        if (!ok)
+            return std::nullopt;
     }
     QVariantList valores;
     for (const Campo &c : Campos)
@@ -239,6 +332,10 @@ std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std
             poner(error, cambiadas ? QStringLiteral("La linea ya no existe") : conexion.lastError());
             return std::nullopt;
         }
+        if (!transaccion.commit()) {
+            poner(error, conexion.lastError());
+            return std::nullopt;
+        }
         return *id;
     }
     QVariantList p = {numero};
@@ -247,7 +344,7 @@ std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std
                                                           "C_RET, REFC, C_REFC) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
                                                           "RETURNING ID"),
                                            p);
-    if (!nuevo.isValid()) {
+    if (!nuevo.isValid() || !transaccion.commit()) {
         poner(error, conexion.lastError());
         return std::nullopt;
     }

@@ -60,17 +60,29 @@ struct Cabecera {
     QString GASTO;
     QString TRIMESTRE;
     bool SUJETOPASIVO = false;
+    bool operator==(const Cabecera &) const = default;
 };
 
 // The stored header of invoice `numero`: nullopt when there is none (`error`
 // empty) or when the data base fails (`error` says why).
 std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint64 numero, QString *error);
 
-// Stores `cabecera`. A new invoice (`nueva`) is added, and is refused when
-// another invoice holds its number; a stored one is changed (added again
-// when it was deleted meanwhile). False with a message for the user when
-// nothing was stored.
-bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &cabecera, bool nueva, QString *error);
+// Stores `cabecera`. `guardada` is the header as the editor last stored or
+// read it, empty for an invoice not stored yet. A new invoice is added, and
+// is refused when another invoice holds its number. A stored one is changed
+// only while the row under its number is still the invoice the editor knows
+// (a number freed by a deletion may serve another invoice by now): otherwise
+// nothing is written and `perdida` is set. False with a message for the user
+// when nothing was stored.
+bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &cabecera, const std::optional<Cabecera> &guardada,
+                      QString *error, bool *perdida = nullptr);
+
+// The invoice a line is written into, as the editor holds it: its header as
+// typed, and as last stored (empty while the invoice is new).
+struct Factura {
+    Cabecera cabecera;
+    std::optional<Cabecera> guardada;
+};
 
 // The supplier whose code is `codigo`, as the supplier search hands it back:
 // nullopt when there is none or the data base fails.
@@ -95,9 +107,14 @@ std::optional<QString> Error_Linea(const LineaTecleada &linea);
 // Stores the typed line in invoice `numero`: a new line when `id` is empty,
 // otherwise line `id`. Empty boxes store 0; a box that is not a number is
 // refused with "El campo <caption> no es correcto." and nothing is written.
+// With `factura`, a new invoice's header is stored with the line, in one
+// transaction, so its lines never stand without it; for a stored one the
+// line is written only while the invoice is still the one the editor knows
+// (else `perdida` is set, as Guardar_Cabecera does).
 // The line's ID, or nullopt with the message for the user.
 std::optional<qint32> Guardar_Linea(db::Connection &conexion, qint64 numero, std::optional<qint32> id,
-                                    const LineaTecleada &linea, QString *error);
+                                    const LineaTecleada &linea, QString *error, const Factura *factura = nullptr,
+                                    bool *perdida = nullptr);
 
 // A stored line: its ID, then BASE, IVA, C_IVA, RET, C_RET, REFC, C_REFC as
 // stored (null where empty; amounts as db::Money values, percentages as

@@ -277,6 +277,12 @@ FrmFactComp::FrmFactComp(FrmPadre &padre, FrmListadoFC &lista) : padre_(padre), 
     connect(CmdCalcularCantidades, &QToolButton::clicked, this, &FrmFactComp::CmdCalcularCantidades_Click);
     connect(Command3, &QToolButton::clicked, this, &FrmFactComp::Command3_Click);
     connect(CmdCerrar, &QToolButton::clicked, this, &QWidget::close);
+    // The header's changes, once it is stored.
+    connect(TxtFinal[2], &QLineEdit::editingFinished, this, &FrmFactComp::grabarCabecera);
+    connect(TxtDet[0], &QLineEdit::editingFinished, this, &FrmFactComp::grabarCabecera);
+    for (QComboBox *lista : {CmbTipo, CmbTrimestre})
+        connect(lista, &QComboBox::currentIndexChanged, this, &FrmFactComp::grabarCabecera);
+    connect(ChkSujetoPasivo, &QCheckBox::toggled, this, &FrmFactComp::grabarCabecera);
     // A surcharge typed outside adding and modifying changes the current line.
     for (int i : {11, 6})
         connect(TxtFinal[i], &QLineEdit::textEdited, this, [this] {
@@ -313,7 +319,6 @@ FrmFactComp *FrmFactComp::Nuevo(FrmPadre &padre, FrmListadoFC &lista, qint64 num
     padre.mostrarHija(editor);
     editor->ValidoParaModificar = false;
     editor->numero_ = numero;
-    editor->nueva_ = true;
     editor->retenido_ = true;
     editor->TxtFinal[0]->setText(QString::number(numero));
     const QDate hoy = os::hoy();
@@ -330,10 +335,15 @@ FrmFactComp *FrmFactComp::Nuevo(FrmPadre &padre, FrmListadoFC &lista, qint64 num
 
 FrmFactComp *FrmFactComp::Abrir(FrmPadre &padre, FrmListadoFC &lista, qint64 numero)
 {
+    // Held while open, so no new invoice is given the number should this one
+    // be deleted meanwhile; read once held.
+    const bool retenido = Numeracion::Retener_Numero(padre.sesion, Documentos::Tipo_Compras(), numero);
     db::Connection conexion = Configuracion::Conexion_Empresa(padre.sesion);
     QString error;
     const auto cabecera = Compras::Leer_Cabecera(conexion, numero, &error);
     if (!cabecera) {
+        if (retenido)
+            Numeracion::Liberar_Numero(padre.sesion, Documentos::Tipo_Compras(), numero);
         ui::msgBox(error.isEmpty() ? QStringLiteral("La factura %1 ya no existe").arg(numero) : error, ui::Buttons::Ok,
                    ui::Icon::Critical, ErrorTitulo);
         return nullptr;
@@ -342,6 +352,7 @@ FrmFactComp *FrmFactComp::Abrir(FrmPadre &padre, FrmListadoFC &lista, qint64 num
     padre.mostrarHija(editor);
     editor->ValidoParaModificar = true;
     editor->numero_ = numero;
+    editor->retenido_ = retenido;
     editor->TxtFinal[0]->setText(QString::number(numero));
     editor->TxtFinal[1]->setText(cabecera->PROVEEDOR.isNull() ? QString() : cabecera->PROVEEDOR.toString());
     editor->TxtFinal[2]->setText(cabecera->FECHA.isValid() ? text::formatDate(cabecera->FECHA) : QString());
@@ -357,6 +368,7 @@ FrmFactComp *FrmFactComp::Abrir(FrmPadre &padre, FrmListadoFC &lista, qint64 num
     editor->leerLineas();
     editor->leerTotales();
     editor->fijarEdicion(Edicion::Reposo);
+    editor->guardada_ = *cabecera;
     return editor;
 }
 
@@ -377,6 +389,7 @@ void FrmFactComp::Proveedor_FactCompras(const ProveedorFactura &proveedor)
     TxtCliente[7]->setText(proveedor.re ? QStringLiteral("1") : QStringLiteral("0"));
     ValidoParaModificar = true;
     fijarEdicion(edicion_);
+    grabarCabecera();
 }
 
 void FrmFactComp::CmdBuscarCliente_Click()
@@ -490,14 +503,64 @@ bool FrmFactComp::escribirLinea()
     const std::optional<qint32> id = edicion_ == Edicion::Insertando ? std::nullopt : idActual();
     if (edicion_ != Edicion::Insertando && !id)
         return true;  // no line to change
+    // A new invoice's header is stored with its first line.
+    Compras::Factura factura{{}, guardada_};
+    if (!guardada_ && !cabeceraTecleada(&factura.cabecera, true))
+        return false;
     QString error;
-    const auto guardada = Compras::Guardar_Linea(*conexion_, numero_, id, linea, &error);
+    bool perdida = false;
+    const auto guardada = Compras::Guardar_Linea(*conexion_, numero_, id, linea, &error, &factura, &perdida);
     if (!guardada) {
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        perdida_ = perdida_ || perdida;
         return false;
     }
+    if (!guardada_)
+        guardada_ = factura.cabecera;
     recargoPendiente_ = false;
     return true;
+}
+
+bool FrmFactComp::cabeceraTecleada(Compras::Cabecera *cabecera, bool avisar) const
+{
+    const QString fecha = TxtFinal[2]->text().trimmed();
+    if (!fecha.isEmpty()) {
+        const auto leida = text::parseDate(fecha);
+        if (!leida) {
+            if (avisar)
+                ui::msgBox(QStringLiteral("Error en entrada de datos"), ui::Buttons::Ok, ui::Icon::Critical);
+            return false;
+        }
+        cabecera->FECHA = *leida;
+    }
+    cabecera->COD_FACTC = numero_;
+    bool esNumero = false;
+    const qlonglong proveedor = TxtFinal[1]->text().toLongLong(&esNumero);
+    cabecera->PROVEEDOR = esNumero ? QVariant(proveedor) : QVariant();
+    cabecera->NFACT = TxtDet[0]->text();
+    cabecera->GASTO = CmbTipo->currentIndex() < 0 ? QString() : CmbTipo->currentText();
+    cabecera->TRIMESTRE = CmbTrimestre->currentIndex() < 0 ? QString() : CmbTrimestre->currentText();
+    cabecera->SUJETOPASIVO = ChkSujetoPasivo->isChecked();
+    return true;
+}
+
+void FrmFactComp::grabarCabecera()
+{
+    Compras::Cabecera cabecera;
+    if (!guardada_ || perdida_ || grabando_ || !ValidoParaModificar || !cabeceraTecleada(&cabecera, false) ||
+        cabecera == *guardada_)
+        return;
+    // The message takes the focus, which must not store it again.
+    grabando_ = true;
+    QString error;
+    bool perdida = false;
+    if (Compras::Guardar_Cabecera(*conexion_, cabecera, guardada_, &error, &perdida)) {
+        guardada_ = cabecera;
+    } else {
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        perdida_ = perdida_ || perdida;
+    }
+    grabando_ = false;
 }
 
 void FrmFactComp::CmdNuevo_Click()
@@ -640,43 +703,34 @@ void FrmFactComp::Calendario_Click(const QDate &dia)
         return;
     TxtFinal[2]->setText(text::formatDate(dia));
     CmbTrimestre->setCurrentText(Compras::Trimestre(dia));
+    grabarCabecera();
 }
 
 void FrmFactComp::closeEvent(QCloseEvent *event)
 {
-    if (ValidoParaModificar) {
+    if (ValidoParaModificar && !perdida_) {
         // The line being edited, or a surcharge typed into the current one,
         // is written as accepting writes it.
-        if ((edicion_ != Edicion::Reposo || recargoPendiente_) && !escribirLinea()) {
+        if ((edicion_ != Edicion::Reposo || recargoPendiente_) && !escribirLinea() && !perdida_) {
             event->ignore();
             return;
         }
         Compras::Cabecera cabecera;
-        const QString fecha = TxtFinal[2]->text().trimmed();
-        if (!fecha.isEmpty()) {
-            const auto leida = text::parseDate(fecha);
-            if (!leida) {
-                ui::msgBox(QStringLiteral("Error en entrada de datos"), ui::Buttons::Ok, ui::Icon::Critical);
-                event->ignore();
-                return;
-            }
-            cabecera.FECHA = *leida;
-        }
-        cabecera.COD_FACTC = numero_;
-        bool esNumero = false;
-        const qlonglong proveedor = TxtFinal[1]->text().toLongLong(&esNumero);
-        cabecera.PROVEEDOR = esNumero ? QVariant(proveedor) : QVariant();
-        cabecera.NFACT = TxtDet[0]->text();
-        cabecera.GASTO = CmbTipo->currentIndex() < 0 ? QString() : CmbTipo->currentText();
-        cabecera.TRIMESTRE = CmbTrimestre->currentIndex() < 0 ? QString() : CmbTrimestre->currentText();
-        cabecera.SUJETOPASIVO = ChkSujetoPasivo->isChecked();
-        QString error;
-        if (!Compras::Guardar_Cabecera(*conexion_, cabecera, nueva_, &error)) {
-            ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        if (!cabeceraTecleada(&cabecera, true)) {
             event->ignore();
             return;
         }
-        nueva_ = false;
+        QString error;
+        bool perdida = false;
+        if (!perdida_ && !Compras::Guardar_Cabecera(*conexion_, cabecera, guardada_, &error, &perdida)) {
+            ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+            // An invoice that is gone closes with nothing written; any other
+            // failure keeps the editor open.
+            if (!perdida) {
+                event->ignore();
+                return;
+            }
+        }
     }
     if (retenido_) {
         Numeracion::Liberar_Numero(padre_.sesion, Documentos::Tipo_Compras(), numero_);

@@ -2,12 +2,14 @@
 // "DETALLADO DE FACTURAS DE COMPRAS": the editor of one purchase invoice, its
 // header (number, supplier's invoice number, date, expense type, quarter,
 // reverse-charge flag), its supplier and its amount lines with their totals.
-// Each line is written when it is accepted and deleted at once; the header
-// is written when the editor closes, once a supplier is chosen (or the
-// invoice was stored already). The purchase list opens it on a new invoice,
+// Each line is written when it is accepted and deleted at once; a new
+// invoice's header is written with its first line (or on closing, once a
+// supplier is chosen) and from then on as the user changes it. Writes go to
+// the invoice that was opened and to no other that took its number since. The purchase list opens it on a new invoice,
 // whose number it has just reserved, or on the current one.
 
 #include "masterfiles/frmbuscarcliente.h"
+#include "purchases/compras.h"
 
 #include <QList>
 #include <QPointer>
@@ -111,13 +113,23 @@ private:
     // Writes the line in the boxes (new or current); false, with a message,
     // when it is refused (nothing is then written).
     bool escribirLinea();
+    // The header as the boxes hold it; false when the date is not one (with
+    // a message when `avisar`).
+    bool cabeceraTecleada(Compras::Cabecera *cabecera, bool avisar) const;
+    // Once the invoice is stored, a change of its header is stored at once.
+    void grabarCabecera();
     void fijarEdicion(Edicion edicion);
 
     FrmPadre &padre_;
     QPointer<FrmListadoFC> lista_;
     std::unique_ptr<db::Connection> conexion_;
     qint64 numero_ = 0;
-    bool nueva_ = false;   // the header is not stored yet
+    // The header as last stored or read; empty while the invoice is new.
+    std::optional<Compras::Cabecera> guardada_;
+    // The invoice opened is gone (or another took its number): the user was
+    // told, and nothing more is written.
+    bool perdida_ = false;
+    bool grabando_ = false;
     bool retenido_ = false;  // the number is held by this editor
     Edicion edicion_ = Edicion::Reposo;
     // A surcharge typed into the current line outside adding and modifying.

@@ -34,24 +34,29 @@ std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, const TipoDocume
     return cabecera;
 }
 
-bool Guardar_Cabecera(db::Connection &conexion, const TipoDocumento &tipo, const Cabecera &cabecera, QString *error)
+bool Escribir_Cabecera(db::Connection &conexion, const TipoDocumento &tipo, const Cabecera &cabecera)
 {
-    if (!Tablas_Validas(tipo, error))
-        return false;
     const QVariant fecha = cabecera.FECHA.isValid() ? db::toDbDate(cabecera.FECHA) : QVariant();
-    db::Transaction transaccion(conexion);
     const auto cambiadas = conexion.execCount(
         QStringLiteral("UPDATE %1 SET FECHA = ?, CLIENTE = ?, FORMA_PAGO = ?, OBSER = ? WHERE COD_FACTV = ?")
             .arg(tipo.T_Principal),
         {fecha, cabecera.CLIENTE, cabecera.FORMA_PAGO, cabecera.OBSER, cabecera.COD_FACTV});
-    bool ok = cambiadas.has_value();
-    if (ok && *cambiadas == 0)
-        ok = conexion.exec(QStringLiteral("INSERT INTO %1 (COD_FACTV, FECHA, CLIENTE, FORMA_PAGO, OBSER) VALUES (?, "
-                                          "?, ?, ?, ?)")
-                               .arg(tipo.T_Principal),
-                           {cabecera.COD_FACTV, fecha, cabecera.CLIENTE, cabecera.FORMA_PAGO, cabecera.OBSER});
-    if (ok)
-        ok = transaccion.commit();
+    if (!cambiadas)
+        return false;
+    if (*cambiadas > 0)
+        return true;
+    return conexion.exec(QStringLiteral("INSERT INTO %1 (COD_FACTV, FECHA, CLIENTE, FORMA_PAGO, OBSER) VALUES (?, "
+                                        "?, ?, ?, ?)")
+                             .arg(tipo.T_Principal),
+                         {cabecera.COD_FACTV, fecha, cabecera.CLIENTE, cabecera.FORMA_PAGO, cabecera.OBSER});
+}
+
+bool Guardar_Cabecera(db::Connection &conexion, const TipoDocumento &tipo, const Cabecera &cabecera, QString *error)
+{
+    if (!Tablas_Validas(tipo, error))
+        return false;
+    db::Transaction transaccion(conexion);
+    const bool ok = transaccion.isActive() && Escribir_Cabecera(conexion, tipo, cabecera) && transaccion.commit();
     if (!ok && error)
         *error = conexion.lastError();
     return ok;

@@ -31,6 +31,9 @@ std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, const TipoDocume
 // when there is none, in one transaction. False with the engine's text when
 // the data base refuses it (nothing is then stored).
 bool Guardar_Cabecera(db::Connection &conexion, const TipoDocumento &tipo, const Cabecera &cabecera, QString *error);
+// The same inside the caller's transaction (the kind's tables already
+// checked): false with the connection's lastError().
+bool Escribir_Cabecera(db::Connection &conexion, const TipoDocumento &tipo, const Cabecera &cabecera);
 
 // A customer as the editor shows it: code, name, tax number, address,
 // postcode, town and ledger account, and whether the equivalence surcharge

@@ -210,6 +210,10 @@ FrmAgregar::FrmAgregar(FrmPadre &padre, FrmPrincipal &lista, const TipoDocumento
 
     for (QLineEdit *box : {TxtFinal[2]})
         ui::installFocusColour(box);
+    connect(TxtFinal[2], &QLineEdit::editingFinished, this, &FrmAgregar::grabarCabecera);
+    connect(CmbFormaPago, &QComboBox::activated, this, &FrmAgregar::grabarCabecera);
+    connect(CmbFormaPago->lineEdit(), &QLineEdit::editingFinished, this, &FrmAgregar::grabarCabecera);
+    TxtFinal8->installEventFilter(this);
     setTabOrder(TxtFinal[2], CmbFormaPago);
     setTabOrder(CmbFormaPago, TxtFinal8);
 }
@@ -268,6 +272,7 @@ FrmAgregar *FrmAgregar::Abrir(FrmPadre &padre, FrmPrincipal &lista, const TipoDo
     editor->Agregar_Datos_Cliente();
     editor->leerLineas();
     editor->mostrarTotales(totales);
+    editor->guardada_ = true;
     editor->setWindowTitle(lista.Nombre_Cap + editor->TxtFinal[0]->text());
     editor->Label7->setText(tipo.Etiqueta_Numero);
     return editor;
@@ -312,6 +317,7 @@ void FrmAgregar::Cliente_Facturas(const ClienteFactura &cliente)
         Command4->setEnabled(true);
     }
     ValidoParaModificar = true;
+    grabarCabecera();
 }
 
 void FrmAgregar::CmdBuscarCliente_Click()
@@ -325,13 +331,18 @@ void FrmAgregar::CmdBuscarCliente_Click()
 
 void FrmAgregar::Command7_Click() { Calendario->openUnder(TxtFinal[2], os::hoy()); }
 
-void FrmAgregar::Calendario_Click(const QDate &dia) { TxtFinal[2]->setText(text::formatDate(dia)); }
+void FrmAgregar::Calendario_Click(const QDate &dia)
+{
+    TxtFinal[2]->setText(text::formatDate(dia));
+    grabarCabecera();
+}
 
-bool FrmAgregar::cabecera(Documentos::Cabecera *cabecera) const
+bool FrmAgregar::cabecera(Documentos::Cabecera *cabecera, bool avisar) const
 {
     const auto fecha = text::parseDate(TxtFinal[2]->text());
     if (!fecha) {
-        ui::msgBox(QStringLiteral("Error en entrada de datos"), ui::Buttons::Ok, ui::Icon::Critical);
+        if (avisar)
+            ui::msgBox(QStringLiteral("Error en entrada de datos"), ui::Buttons::Ok, ui::Icon::Critical);
         return false;
     }
     cabecera->COD_FACTV = numero_;
@@ -342,6 +353,19 @@ bool FrmAgregar::cabecera(Documentos::Cabecera *cabecera) const
     cabecera->FORMA_PAGO = CmbFormaPago->currentText();
     cabecera->OBSER = TxtFinal8->toPlainText();
     return true;
+}
+
+void FrmAgregar::grabarCabecera()
+{
+    Documentos::Cabecera datos;
+    if (!guardada_ || !ValidoParaModificar || grabando_ || !cabecera(&datos, false))
+        return;
+    // The message takes the focus, which must not store it again.
+    grabando_ = true;
+    QString error;
+    if (!Documentos::Guardar_Cabecera(*conexion_, tipo_, datos, &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+    grabando_ = false;
 }
 
 void FrmAgregar::closeEvent(QCloseEvent *event)

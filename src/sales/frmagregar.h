@@ -3,9 +3,10 @@
 // payment form, observations), its lines and its totals. Lines are written
 // one by one as the user accepts or deletes them (frmagregar_lineas.cpp);
 // the serial numbers of the current invoice line show beside them. The list opens it on a new
-// document, whose number it has just reserved, or on the selected one. The
-// header is stored when the editor closes, once a customer is chosen; the
-// number is let go after that, and the list takes over again.
+// document, whose number it has just reserved, or on the selected one. A new
+// header is stored with the document's first line (or on closing, once a
+// customer is chosen) and from then on as the user changes it; the number is
+// let go on closing, and the list takes over again.
 
 #include "masterfiles/frmbuscarcliente.h"
 #include "masterfiles/receptores.h"
@@ -133,9 +134,12 @@ protected:
 private:
     void mostrarTotales(const std::optional<Documentos::Totales> &totales);
     void Calendario_Click(const QDate &dia);
-    // Gathers the header from the boxes; false (with a message) when the
-    // date is not one.
-    bool cabecera(Documentos::Cabecera *cabecera) const;
+    // Gathers the header from the boxes; false when the date is not one
+    // (with a message when `avisar`).
+    bool cabecera(Documentos::Cabecera *cabecera, bool avisar = true) const;
+    // Once the header is stored, each change of it is stored at once (a
+    // date that is not one waits for the closing, which refuses it).
+    void grabarCabecera();
     int twips(int valor) const;
 
     // The line frame and the line grid, laid out by the constructor.
@@ -172,4 +176,7 @@ private:
     // Length of the observations as stored when the document was opened: a
     // longer stored text is shown whole, and typing may not lengthen it.
     int largoObservaciones_ = 0;
+    // The header is in the data base: stored with the first line, or read.
+    bool guardada_ = false;
+    bool grabando_ = false;
 };

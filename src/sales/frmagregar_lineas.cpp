@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlQueryModel>
 #include <QStringListModel>
 #include <QTableView>
@@ -331,8 +332,13 @@ bool FrmAgregar::aceptarLinea()
                               TxtArticulo[4]->text(), TxtArticulo[5]->text(), TxtArticulo[6]->text(),
                               TxtArticulo[7]->text(), TxtArticulo[8]->text()};
     const std::optional<qint32> id = edicion_ == Edicion::Modificando ? idActual() : std::nullopt;
-    if (!Lineas::Aceptar_Linea(*conexion_, padre_.sesion, tipo_, numero_, id, cajas))
+    // A new document's header is stored with its first line.
+    Documentos::Cabecera datos;
+    if (!guardada_ && !cabecera(&datos))
         return false;
+    if (!Lineas::Aceptar_Linea(*conexion_, padre_.sesion, tipo_, numero_, id, cajas, guardada_ ? nullptr : &datos))
+        return false;
+    guardada_ = true;
     terminarEdicion();
     Actualizar_Datos2(TxtFinal[0]->text());
     return true;
@@ -451,6 +457,8 @@ void FrmAgregar::Cargar_Numeros_Serie()
 
 bool FrmAgregar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TxtFinal8 && event->type() == QEvent::FocusOut)
+        grabarCabecera();
     const qsizetype i = TxtArticulo.indexOf(qobject_cast<QLineEdit *>(watched));
     if (i > 0 && event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(event)->key();

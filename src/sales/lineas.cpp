@@ -128,7 +128,8 @@ bool numerar(db::Connection &conexion, const TipoDocumento &tipo, const QList<Or
 }  // namespace
 
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo,
-                                    qint64 numero, std::optional<qint32> id, const Cajas &cajas)
+                                    qint64 numero, std::optional<qint32> id, const Cajas &cajas,
+                                    const Documentos::Cabecera *cabecera)
 {
     const auto v = comprobar(cajas);
     if (!v)
@@ -143,6 +144,10 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
 
     db::Transaction t(conexion);
     if (!t.isActive()) {
+        informarFallo(noGrabada, conexion.lastError());
+        return std::nullopt;
+    }
+    if (cabecera && !Documentos::Escribir_Cabecera(conexion, tipo, *cabecera)) {
         informarFallo(noGrabada, conexion.lastError());
         return std::nullopt;
     }

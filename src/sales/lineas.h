@@ -8,6 +8,7 @@
 // The lines of a document are kept numbered 1..n (NLINEA) in the order
 // Documentos::Orden_Lineas gives.
 
+#include "sales/cabeceras.h"
 #include "sales/documentos.h"
 #include "shell/sesion.h"
 
@@ -44,10 +45,12 @@ struct Cajas {
 // its article gives the change of its units rounded half to even, or, when
 // the article changed, the old one gets its units back and the new one gives
 // its own; the user is warned when the stock has reached its minimum.
+// With `cabecera`, the document's header is stored (added, or changed) in
+// the same transaction as the line, so a line never stands without it.
 // The line's ID; nullopt when a check failed or nothing could be written.
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion,
                                     const Documentos::TipoDocumento &tipo, qint64 numero, std::optional<qint32> id,
-                                    const Cajas &cajas);
+                                    const Cajas &cajas, const Documentos::Cabecera *cabecera = nullptr);
 
 // Deletes line `id` of document `numero`: with stock control on, an article
 // line gives its units (as a whole number) back to stock; the remaining

@@ -219,6 +219,23 @@ std::optional<qint64> Reservar_Numero(const Sesion &sesion, const TipoDocumento 
     return conexion ? reservar(*conexion, sesion, tipo, candidato, error) : std::nullopt;
 }
 
+bool Retener_Numero(const Sesion &sesion, const TipoDocumento &tipo, qint64 numero)
+{
+    if (!sesion.MULTIUSER) {
+        QMutexLocker cerrojo(&retenidos().mutex);
+        QSet<qint64> &numeros = retenidos().numeros[clave(sesion, tipo)];
+        if (numeros.contains(numero))
+            return false;
+        numeros.insert(numero);
+        return true;
+    }
+    try {
+        return BLOQUEOS::Bloquear_Registro(sesion, tipo.Zona, QString::number(numero));
+    } catch (const std::runtime_error &) {
+        return false;
+    }
+}
+
 bool Liberar_Numero(const Sesion &sesion, const TipoDocumento &tipo, qint64 numero)
 {
     if (!sesion.MULTIUSER) {

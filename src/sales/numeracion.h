@@ -50,6 +50,12 @@ std::optional<qint64> Candidato_Serie(db::Connection &conexion, const Documentos
 std::optional<qint64> Reservar_Numero(const Sesion &sesion, const Documentos::TipoDocumento &tipo,
                                       qint64 candidato, QString *error);
 
+// Holds the number of a stored document while an editor has it open, so
+// that no new document is given it should the stored one be deleted
+// meanwhile. False when it is held already (by another editor or station)
+// or cannot be held; the caller then lets nothing go.
+bool Retener_Numero(const Sesion &sesion, const Documentos::TipoDocumento &tipo, qint64 numero);
+
 // Lets a held number go. False when the data base could not be reached (the
 // lock row then stays until the locks are released from the main window).
 bool Liberar_Numero(const Sesion &sesion, const Documentos::TipoDocumento &tipo, qint64 numero);

@@ -437,18 +437,31 @@ void FrmPadre::MDIForm_Load()
 
 void FrmPadre::TPV_BAR_Click() { lanzar(QStringLiteral("TPV_BAR")); }
 
-void FrmPadre::cerrarHijas()
+bool FrmPadre::cerrarHijas()
 {
-    const auto hijas = mdi_->subWindowList();
-    for (QMdiSubWindow *hija : hijas)
-        hija->close();
+    // The newest first: an editor closes before the list that opened it, so
+    // a refusing editor leaves its list open too.
+    QList<QPointer<QMdiSubWindow>> hijas;
+    for (QMdiSubWindow *hija : mdi_->subWindowList(QMdiArea::CreationOrder))
+        hijas.prepend(hija);
+    for (const QPointer<QMdiSubWindow> &hija : std::as_const(hijas)) {
+        // A window that refuses (an editor whose document cannot be stored
+        // as it stands) keeps the firm open and comes to the front.
+        if (hija && !hija->close()) {
+            mdi_->setActiveSubWindow(hija);
+            return false;
+        }
+    }
+    return true;
 }
 
 void FrmPadre::ConfigurarEmpresa_Click()
 {
     // Child windows close first, each with its own unload, so none goes on
-    // working on the firm that is being closed.
-    cerrarHijas();
+    // working on the firm that is being closed; one that refuses stops the
+    // change.
+    if (!cerrarHijas())
+        return;
     SeleccionEmpresa *seleccion = ventanaSeleccion();
     seleccion->Cerrar_Empresa();
     soltarBase();
@@ -499,9 +512,11 @@ void FrmPadre::programaCopia(const QString &programa)
                    ui::Icon::Critical, QStringLiteral("Error"));
         return;
     }
+    // The separate program needs the firm's data base free: it starts only
+    // once every window has closed and the firm with them.
+    if (!close())
+        return;
     os::startDetached(os::pathOf(programa));
-    // The separate program needs the firm's data base free.
-    close();
 }
 
 void FrmPadre::MnuLiberarBloqueos_Click()
@@ -584,8 +599,12 @@ void FrmPadre::Mnu_Ticket_Vacio_Click()
 void FrmPadre::closeEvent(QCloseEvent *event)
 {
     // Child windows first, each with its own unload (an open editor saves or
-    // cancels its document and releases its lock).
-    cerrarHijas();
+    // cancels its document and releases its lock). One that refuses keeps
+    // the program running with the firm open.
+    if (!cerrarHijas()) {
+        event->ignore();
+        return;
+    }
     MDIForm_Unload();
     event->accept();
 }

@@ -107,7 +107,8 @@ protected:
 private:
     void crearMenus();
     void crearToolbar();
-    void cerrarHijas();
+    // Closes every child window; false when one refuses (the rest stay open).
+    bool cerrarHijas();
     void MDIForm_Unload();
     void programaCopia(const QString &programa);
 

@@ -7,6 +7,7 @@
 #include "sales/borrado.h"
 #include "sales/documentos.h"
 #include "sales/numeracion.h"
+#include "shell/bloqueos.h"
 #include "shell/configuracion.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
@@ -182,6 +183,87 @@ TEST_P(ComprasDb, DeletingAnInvoiceRemovesItsLinesAndHeaderTogether)
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
+// Fault guarded: station A had invoice 20170001 open; B deleted it, took its
+// number for another supplier and saved; A's closing then wrote its header
+// over B's invoice, without a word.
+TEST_P(ComprasDb, AnOpenInvoiceHoldsItsNumberAndIsNeverWrittenOverAnother)
+{
+    Sesion estacionB = sesion;
+    db::Connection b = Configuracion::Conexion_Empresa(estacionB);
+    const Compras::LineaTecleada cien = {QStringLiteral("100"), QStringLiteral("21"), QStringLiteral("21"), {}, {}, {}, {}};
+    auto lineas = [&] {
+        return conexion->scalar(QStringLiteral("SELECT count(*) FROM T_ARTFACTCOMP WHERE COD_ART = 20170001")).toInt();
+    };
+
+    // A new invoice's header goes in with its first line.
+    Compras::Cabecera deA;
+    deA.COD_FACTC = 20170001;
+    deA.FECHA = QDate(2017, 2, 1);
+    deA.PROVEEDOR = 4;
+    deA.NFACT = QStringLiteral("A-1");
+    const Compras::Factura nuevaA{deA, std::nullopt};
+    QString error;
+    ASSERT_TRUE(Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, cien, &error, &nuevaA)) << error.toStdString();
+    EXPECT_EQ(lineas(), 1);
+
+    // A opens it: the number is held and the header read.
+    ASSERT_TRUE(Numeracion::Retener_Numero(sesion, Compras_(), 20170001));
+    const auto abierta = Compras::Leer_Cabecera(*conexion, 20170001, &error);
+    ASSERT_TRUE(abierta) << error.toStdString();
+
+    // B deletes it: in multi-user mode only after releasing every lock,
+    // which lets A's hold go too.
+    if (sesion.MULTIUSER) {
+        dialogs.thenAnswer(ui::Answer::Ok);
+        EXPECT_FALSE(Borrado::Borrar_Documento(b, estacionB, Compras_(), 20170001, false));
+        EXPECT_EQ(lineas(), 1);
+        BLOQUEOS::Liberar_Bloqueo(estacionB, QStringLiteral("%"), QStringLiteral("%"));
+    }
+    ASSERT_TRUE(Borrado::Borrar_Documento(b, estacionB, Compras_(), 20170001, false));
+    // While A's hold stands, B's next invoice does not get the number.
+    const auto numeroB = Numeracion::Nuevo_Numero_Serie(estacionB, Compras_(), &error);
+    ASSERT_TRUE(numeroB) << error.toStdString();
+    EXPECT_EQ(*numeroB, sesion.MULTIUSER ? 20170001 : 20170002);
+    ASSERT_TRUE(Numeracion::Liberar_Numero(estacionB, Compras_(), *numeroB));
+
+    // B's invoice under the number all the same (the locks released, or
+    // another program).
+    Compras::Cabecera deB = deA;
+    deB.PROVEEDOR = 5;
+    deB.NFACT = QStringLiteral("B-1");
+    const Compras::Factura nuevaB{deB, std::nullopt};
+    ASSERT_TRUE(Compras::Guardar_Linea(b, 20170001, std::nullopt, cien, &error, &nuevaB)) << error.toStdString();
+
+    // A writes neither its header nor a line over B's invoice, and is told.
+    const QString perdida =
+        QStringLiteral("La factura 20170001 ha sido borrada o cambiada en otro puesto: no se ha grabado nada.");
+    Compras::Cabecera cambiada = *abierta;
+    cambiada.GASTO = QStringLiteral("Seguros");
+    bool sinFactura = false;
+    EXPECT_FALSE(Compras::Guardar_Cabecera(*conexion, cambiada, abierta, &error, &sinFactura));
+    EXPECT_TRUE(sinFactura);
+    EXPECT_EQ(error, perdida);
+    const Compras::Factura deAhora{cambiada, abierta};
+    sinFactura = false;
+    EXPECT_FALSE(Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, cien, &error, &deAhora, &sinFactura));
+    EXPECT_TRUE(sinFactura);
+    EXPECT_EQ(error, perdida);
+    const auto deBGuardada = Compras::Leer_Cabecera(*conexion, 20170001, &error);
+    ASSERT_TRUE(deBGuardada);
+    EXPECT_EQ(*deBGuardada, deB);
+    EXPECT_EQ(lineas(), 1);
+
+    // A new invoice under a stored number stores neither its header nor its
+    // line; B goes on changing its own.
+    EXPECT_FALSE(Compras::Guardar_Linea(*conexion, 20170001, std::nullopt, cien, &error, &nuevaA));
+    EXPECT_EQ(error, QStringLiteral("Ya existe otra factura con el numero 20170001"));
+    EXPECT_EQ(lineas(), 1);
+    Compras::Cabecera otraVez = deB;
+    otraVez.TRIMESTRE = QStringLiteral("1");
+    ASSERT_TRUE(Compras::Guardar_Cabecera(b, otraVez, deB, &error)) << error.toStdString();
+    Numeracion::Liberar_Numero(sesion, Compras_(), 20170001);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modo, ComprasDb, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Multipuesto" : "Monopuesto"; });
 
@@ -199,18 +281,19 @@ TEST_P(EscrituraDb, HeadersAreStoredWithTheirFlagAndANewOneNeverTakesAStoredNumb
     c.TRIMESTRE = QStringLiteral("1");
     c.SUJETOPASIVO = true;
     QString error;
-    ASSERT_TRUE(Compras::Guardar_Cabecera(*conexion, c, true, &error)) << error.toStdString();
+    ASSERT_TRUE(Compras::Guardar_Cabecera(*conexion, c, std::nullopt, &error)) << error.toStdString();
     EXPECT_EQ(conexion->scalar(QStringLiteral("SELECT SUJETOPASIVO FROM T_FACTCOMPRAS")).toInt(), -1);
     EXPECT_EQ(conexion->scalar(QStringLiteral("SELECT GASTO FROM T_FACTCOMPRAS")).toString(),
               QStringLiteral("Trb. No Esta. "));
     EXPECT_TRUE(conexion->scalar(QStringLiteral("SELECT OBRA FROM T_FACTCOMPRAS")).isNull());
 
-    EXPECT_FALSE(Compras::Guardar_Cabecera(*conexion, c, true, &error));
+    EXPECT_FALSE(Compras::Guardar_Cabecera(*conexion, c, std::nullopt, &error));
     EXPECT_EQ(error, QStringLiteral("Ya existe otra factura con el numero 20170001"));
 
+    const Compras::Cabecera guardada = c;
     c.SUJETOPASIVO = false;
     c.NFACT = QStringLiteral("B-1");
-    ASSERT_TRUE(Compras::Guardar_Cabecera(*conexion, c, false, &error)) << error.toStdString();
+    ASSERT_TRUE(Compras::Guardar_Cabecera(*conexion, c, guardada, &error)) << error.toStdString();
     const auto leida = Compras::Leer_Cabecera(*conexion, 20170001, &error);
     ASSERT_TRUE(leida) << error.toStdString();
     EXPECT_EQ(leida->NFACT, QStringLiteral("B-1"));

@@ -8,6 +8,8 @@
 #include "purchases/compras.h"
 #include "purchases/frmfactcomp.h"
 #include "support/eleccion.h"
+#include "sales/documentos.h"
+#include "sales/numeracion.h"
 #include "ventanacompras.h"
 
 #include <QCalendarWidget>
@@ -159,8 +161,22 @@ TEST_F(FrmFactCompDb, ANewInvoiceFromSupplierToLinesIsWrittenOnClosingAndListed)
     EXPECT_EQ(e->ADO_Articulos->rowCount(), 2);
     EXPECT_EQ(e->TxtFinal[3]->text(), QStringLiteral("50,00 €"));  // the new line is current
     EXPECT_EQ(totales(e), QStringList({"150,00 €", "31,50 €", "15,00 €", "5,20 €", "171,70 €"}));
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")).toInt(), 0);
     EXPECT_TRUE(dialogs.asked().empty());
+    // Fault guarded: a kill while the editor was open left the lines without
+    // their header. The header went in with the first line, and follows each
+    // change of it.
+    EXPECT_EQ(valor(QStringLiteral("SELECT NFACT FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")).toString(),
+              QStringLiteral("FP-88"));
+    const int trimestre = e->CmbTrimestre->currentIndex();
+    e->CmbTrimestre->setCurrentIndex((trimestre + 1) % 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TRIMESTRE FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")).toString(),
+              QString::number((trimestre + 1) % 4 + 1));
+    escribir(e->TxtDet[0], QStringLiteral("FP-89"));
+    QTest::keyClick(e->TxtDet[0], Qt::Key_Return);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NFACT FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")).toString(),
+              QStringLiteral("FP-89"));
+    escribir(e->TxtDet[0], QStringLiteral("FP-88"));
+    e->CmbTrimestre->setCurrentIndex(trimestre);
 
     cerrar(e);
     EXPECT_EQ(padre.hija<FrmFactComp>(), nullptr);
@@ -499,6 +515,55 @@ TEST_F(FrmFactCompDb, ALineBeingModifiedIsWrittenWhenAnotherRowIsChosenAndTheHea
     esperarLista(w);
     ASSERT_EQ(w->DTA_Listado->model()->rowCount(), 2);
     EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("20170003"));
+}
+
+// Fault guarded: an invoice deleted at another station and its number given
+// to another supplier's invoice there got this editor's header on closing.
+TEST_F(FrmFactCompDb, AnInvoiceGoneWhileOpenIsNeverWrittenOverAndClosesAfterSayingSo)
+{
+    ejecutar(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT) VALUES (20170001, "
+                            "'2017-02-10', 4, 'A-1')"));
+    ejecutar(QStringLiteral("INSERT INTO T_ARTFACTCOMP (COD_ART, BASE, IVA, C_IVA) VALUES (20170001, 100, 21, 21)"));
+    FrmListadoFC *w = lista();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->TxtCodigo->text(), QStringLiteral("20170001"));
+    QTest::mouseClick(w->CmdPrincipal[1], Qt::LeftButton);
+    FrmFactComp *e = padre.hija<FrmFactComp>();
+    ASSERT_NE(e, nullptr);
+
+    // The other station deletes it; its next number is not the open one's.
+    Sesion estacionB = padre.sesion;
+    db::Connection b = Configuracion::Conexion_Empresa(estacionB);
+    ASSERT_TRUE(b.exec(QStringLiteral("DELETE FROM T_ARTFACTCOMP")));
+    ASSERT_TRUE(b.exec(QStringLiteral("DELETE FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")));
+    QString error;
+    const auto numeroB = Numeracion::Nuevo_Numero_Serie(estacionB, Documentos::Tipo_Compras(), &error);
+    ASSERT_TRUE(numeroB) << error.toStdString();
+    EXPECT_EQ(*numeroB, 20170002);
+    Numeracion::Liberar_Numero(estacionB, Documentos::Tipo_Compras(), *numeroB);
+    // Another program stores a new 20170001 all the same.
+    ASSERT_TRUE(b.exec(QStringLiteral("INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR, NFACT) VALUES "
+                                      "(20170001, '2017-03-01', 9, 'B-7')")));
+    ASSERT_TRUE(b.exec(QStringLiteral("INSERT INTO T_ARTFACTCOMP (COD_ART, BASE, IVA, C_IVA) VALUES (20170001, 7, 21, "
+                                      "1.47)")));
+
+    const QString aviso =
+        QStringLiteral("La factura 20170001 ha sido borrada o cambiada en otro puesto: no se ha grabado nada.");
+    dialogs.thenAnswer(ui::Answer::Ok).thenAnswer(ui::Answer::Ok);
+    escribir(e->TxtDet[0], QStringLiteral("A-2"));
+    QTest::keyClick(e->TxtDet[0], Qt::Key_Return);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, aviso);
+    linea(e, QStringLiteral("50"), QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("0"));
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.last().text, aviso);
+    cerrar(e);
+    EXPECT_EQ(padre.hija<FrmFactComp>(), nullptr);
+    EXPECT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NFACT FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")).toString(),
+              QStringLiteral("B-7"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PROVEEDOR FROM T_FACTCOMPRAS WHERE COD_FACTC = 20170001")).toInt(), 9);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_ARTFACTCOMP")).toInt(), 1);
 }
 
 // Fault guarded: a header stored under a number another invoice holds merged

@@ -392,6 +392,100 @@ TEST_F(FrmPrincipalDb, SumsAreRoundedOnceAndTheBookGetsTheWholeTotal)
     EXPECT_EQ(libro->TxtCliente[2]->text(), QStringLiteral("1.234.567,89"));
 }
 
+// Fault guarded: the header was stored only when the editor closed, so a
+// kill while it was open left the accepted lines (and their stock) under a
+// number no list shows.
+TEST_F(FrmPrincipalDb, EveryKindStoresItsHeaderWithTheFirstLineAndEachChangeOfItAtOnce)
+{
+    padre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
+    const struct {
+        const char *menu, *cabeceras, *lineas;
+    } Tipos[] = {{"FacturasVentas", "T_FACTVENTAS", "T_ARTFACTVENT"},
+                 {"Presupuestos", "T_PRESUPUESTOS", "T_ARTPRESUPUESTOS"},
+                 {"Albaranes", "T_ALBARANES", "T_ARTALBARANES"}};
+    for (const auto &tipo : Tipos) {
+        SCOPED_TRACE(tipo.menu);
+        const QString cabeceras = QString::fromLatin1(tipo.cabeceras);
+        padre.accion(QString::fromLatin1(tipo.menu))->trigger();
+        FrmPrincipal *w = padre.hija<FrmPrincipal>();
+        ASSERT_NE(w, nullptr);
+        FrmAgregar *e = nuevo(w);
+        ASSERT_NE(e, nullptr);
+        const qint64 numero = e->TxtFinal[0]->text().toLongLong();
+        ASSERT_NO_FATAL_FAILURE(elegirCliente(e));
+        e->TxtFinal8->setPlainText(QStringLiteral("Primera"));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1").arg(cabeceras)), 0);
+
+        clic(e->Command1);
+        teclear(e, QString(), QStringLiteral("Portes"), QStringLiteral("1"), QStringLiteral("10"));
+        // Read by another connection, as after a kill: header and line together.
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE COD_FACTV = ? AND CLIENTE = 7 AND OBSER = "
+                                        "'Primera' AND FECHA = ?")
+                             .arg(cabeceras),
+                         {numero, db::toDbDate(Hoy)}),
+                  1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE COD_ART = ?").arg(QString::fromLatin1(tipo.lineas)),
+                         {numero}),
+                  1);
+
+        // Each change is stored as the user leaves the box.
+        e->TxtFinal8->setFocus();
+        e->TxtFinal8->setPlainText(QStringLiteral("Segunda"));
+        e->TxtFinal[2]->setFocus();
+        EXPECT_EQ(valor(QStringLiteral("SELECT OBSER FROM %1").arg(cabeceras)).toString(), QStringLiteral("Segunda"));
+        e->TxtFinal[2]->setText(QStringLiteral("02/01/%1").arg(Hoy.year()));
+        QTest::keyClick(e->TxtFinal[2], Qt::Key_Return);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE FECHA = ?").arg(cabeceras),
+                         {db::toDbDate(QDate(Hoy.year(), 1, 2))}),
+                  1);
+        e->CmbFormaPago->setCurrentIndex(2);
+        emit e->CmbFormaPago->activated(2);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FORMA_PAGO FROM %1").arg(cabeceras)).toString(),
+                  QStringLiteral("Tarjeta"));
+        cerrar(e);
+        EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1").arg(cabeceras)), 1);
+        EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    }
+}
+
+// Fault guarded: "Salir" ended the program, and "Cambiar de Empresa" closed the
+// firm, under an editor that could not store its header (lost, with its
+// lines left behind).
+TEST_F(FrmPrincipalDb, QuittingAndChangingFirmStopAtAnEditorThatRefusesToClose)
+{
+    FrmPrincipal *w = facturas();
+    ASSERT_NE(w, nullptr);
+    FrmAgregar *e = nuevo(w);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NO_FATAL_FAILURE(elegirCliente(e));
+    clic(e->Command1);
+    teclear(e, QString(), QStringLiteral("Portes"), QStringLiteral("1"), QStringLiteral("10"));
+    e->TxtFinal[2]->setText(QStringLiteral("31/11/2026"));
+    const QString firma = padre.sesion.CFG_FILE;
+
+    dialogs.thenAnswer(ui::Answer::Yes).thenAnswer(ui::Answer::Ok);
+    EXPECT_FALSE(padre.Salir_Click());
+    dialogs.thenAnswer(ui::Answer::Ok);
+    padre.accion(QStringLiteral("ConfigurarEmpresa"))->trigger();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"¿Realmente desea salir?", "Error en entrada de datos",
+                                            "Error en entrada de datos"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(padre.isVisible());
+    EXPECT_TRUE(padre.isEnabled());
+    EXPECT_EQ(padre.sesion.CFG_FILE, firma);
+    EXPECT_EQ(padre.hija<FrmAgregar>(), e);
+    EXPECT_EQ(padre.hija<FrmPrincipal>(), w);  // the list that opened it stays too
+
+    // Mended, the editor stores its header and closes.
+    e->TxtFinal[2]->setText(QStringLiteral("30/11/2026"));
+    cerrar(e);
+    EXPECT_EQ(padre.hija<FrmAgregar>(), nullptr);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T_FACTVENTAS WHERE FECHA = ?"), {db::toDbDate(QDate(2026, 11, 30))}),
+              1);
+}
+
 TEST_F(FrmPrincipalDb, NewDocumentsKeptAtTodaysDateNeverShareANumber)
 {
     padre.sesion.AnoActual = QStringLiteral("T_2016");

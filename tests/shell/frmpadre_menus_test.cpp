@@ -267,6 +267,41 @@ TEST_F(FrmPadreTareas, ChangeOfFirmClosesChildWindowsThenTheFirm)
     EXPECT_EQ(cierres, 1);
 }
 
+// A child window that refuses to close until it is let (an editor whose
+// document cannot be stored as it stands).
+class Reacia : public QWidget {
+public:
+    bool dejar = false;
+    void closeEvent(QCloseEvent *e) override { e->setAccepted(dejar); }
+};
+
+// Fault guarded: the program ended, or the firm closed, under a window that
+// refused to close.
+TEST_F(FrmPadreTareas, ExitAndChangeOfFirmStopAtAWindowThatRefusesToClose)
+{
+    int cierresAlDescargar = -1;
+    auto *anterior = new Hija(cierres, cierresAlDescargar);
+    padre.mostrarHija(anterior);
+    auto *reacia = new Reacia;
+    padre.mostrarHija(reacia);
+
+    dialogs.thenAnswer(ui::Answer::Yes);
+    EXPECT_FALSE(padre.Salir_Click());
+    padre.ConfigurarEmpresa_Click();
+    EXPECT_EQ(cierres, 0);
+    EXPECT_TRUE(padre.isVisible());
+    EXPECT_TRUE(padre.isEnabled());
+    // The newest closes first, so the older window was never asked.
+    EXPECT_EQ(cierresAlDescargar, -1);
+    EXPECT_EQ(padre.mdiArea()->activeSubWindow()->widget(), reacia);
+
+    reacia->dejar = true;
+    padre.ConfigurarEmpresa_Click();
+    EXPECT_EQ(cierresAlDescargar, 0);
+    EXPECT_EQ(cierres, 1);
+    EXPECT_FALSE(padre.isEnabled());
+}
+
 TEST_F(FrmPadreTareas, ChildWindowsHaveOneInstance)
 {
     auto *ventana = new QWidget;
