@@ -15,6 +15,7 @@
 #include "bartill/preventas.h"
 #include "masterfiles/receptores.h"
 #include "platform/db/connection.h"
+#include "platform/os/reloj.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -147,7 +148,7 @@ public:
     QToolButton *CmdCancelarFin = nullptr;
 
     // The clock that dates and numbers the tickets.
-    std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> Reloj = [] { return os::ahora(); };
 
     void Cargar_Familias();
     void Cargar_Articulos();

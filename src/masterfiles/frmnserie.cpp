@@ -1,4 +1,5 @@
 #include "masterfiles/frmnserie.h"
+#include "platform/os/reloj.h"
 
 #include "masterfiles/frmbuscararticulo.h"
 #include "masterfiles/nserie.h"
@@ -566,7 +567,7 @@ void FrmNSerie::CmdAsignar_Click()
     mostrarFila();
 }
 
-void FrmNSerie::Command1_Click() { TxtCliente[NSerie::CajaAlta]->setText(text::formatDate(QDate::currentDate())); }
+void FrmNSerie::Command1_Click() { TxtCliente[NSerie::CajaAlta]->setText(text::formatDate(os::hoy())); }
 
 void FrmNSerie::Command2_Click()
 {

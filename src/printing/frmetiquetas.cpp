@@ -1,4 +1,5 @@
 #include "printing/frmetiquetas.h"
+#include "platform/os/reloj.h"
 
 #include "platform/os/programfolder.h"
 #include "platform/print/paintersurface.h"
@@ -120,7 +121,7 @@ void FrmEtiquetas::Form_Load()
     for (int i = 0; i < datos->campos.size(); ++i)
         TxtDatos[i]->setText(datos->campos[i]);
     if (datos->completo)
-        TxtDatos[13]->setText(text::formatDate(QDate::currentDate()));
+        TxtDatos[13]->setText(text::formatDate(os::hoy()));
 }
 
 void FrmEtiquetas::CmdBuscarCliente_Click()

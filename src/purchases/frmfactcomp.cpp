@@ -1,4 +1,5 @@
 #include "purchases/frmfactcomp.h"
+#include "platform/os/reloj.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/money.h"
@@ -315,7 +316,7 @@ FrmFactComp *FrmFactComp::Nuevo(FrmPadre &padre, FrmListadoFC &lista, qint64 num
     editor->nueva_ = true;
     editor->retenido_ = true;
     editor->TxtFinal[0]->setText(QString::number(numero));
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = os::hoy();
     editor->TxtFinal[2]->setText(text::formatDate(hoy));
     editor->CmbTrimestre->setCurrentText(Compras::Trimestre(hoy));
     for (int i = 0; i <= 6; ++i)
@@ -624,7 +625,7 @@ bool FrmFactComp::eventFilter(QObject *watched, QEvent *event)
 
 void FrmFactComp::Command3_Click()
 {
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = os::hoy();
     const int ano = Documentos::Ano_Trabajo(padre_.sesion).value_or(hoy.year());
     QDate dia(ano, hoy.month(), hoy.day());
     if (!dia.isValid())

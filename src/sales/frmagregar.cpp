@@ -1,4 +1,5 @@
 #include "sales/frmagregar.h"
+#include "platform/os/reloj.h"
 
 #include "platform/db/money.h"
 #include "platform/text/dates.h"
@@ -221,7 +222,7 @@ FrmAgregar *FrmAgregar::Nuevo(FrmPadre &padre, FrmPrincipal &lista, const TipoDo
     editor->ValidoParaModificar = false;
     editor->numero_ = numero;
     editor->TxtFinal[0]->setText(QString::number(numero));
-    editor->TxtFinal[2]->setText(text::formatDate(QDate::currentDate()));
+    editor->TxtFinal[2]->setText(text::formatDate(os::hoy()));
     editor->setWindowTitle(lista.Nombre_Cap + QString::number(numero));
     editor->Label7->setText(tipo.Etiqueta_Numero);
     editor->leerLineas();
@@ -320,7 +321,7 @@ void FrmAgregar::CmdBuscarCliente_Click()
     padre_.mostrarHija(&buscador, true, false);
 }
 
-void FrmAgregar::Command7_Click() { Calendario->openUnder(TxtFinal[2], QDate::currentDate()); }
+void FrmAgregar::Command7_Click() { Calendario->openUnder(TxtFinal[2], os::hoy()); }
 
 void FrmAgregar::Calendario_Click(const QDate &dia) { TxtFinal[2]->setText(text::formatDate(dia)); }
 

@@ -1,4 +1,5 @@
 #include "sales/frmclonarpresupuesto.h"
+#include "platform/os/reloj.h"
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
@@ -71,7 +72,7 @@ void FrmClonarPresupuesto::CmdCliente_Click(int Index)
     Q_UNUSED(Index);
     qint64 numero = 0;
     QString error;
-    switch (Conversion::Duplicar(padre_.sesion, TxtCodigo->text(), QDate::currentDate(), &numero, &error)) {
+    switch (Conversion::Duplicar(padre_.sesion, TxtCodigo->text(), os::hoy(), &numero, &error)) {
     case Conversion::Estado::Hecho:
         ui::msgBox(QStringLiteral("Proceso Concluido Correctamente"), ui::Buttons::Ok, ui::Icon::Information,
                    QStringLiteral("Duplicacion Correcta"));

@@ -1,4 +1,5 @@
 #include "sales/frmconvertirdocumentos.h"
+#include "platform/os/reloj.h"
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
@@ -173,7 +174,7 @@ void FrmConvertirDocumentos::Convertir()
     for (int i = 0; i < LstConv->count(); ++i)
         entradas << LstConv->item(i)->text();
     QString error;
-    if (!Conversion::Convertir(padre_.sesion, *origen, *destino, *cabecera_, entradas, QDate::currentDate(), &error)) {
+    if (!Conversion::Convertir(padre_.sesion, *origen, *destino, *cabecera_, entradas, os::hoy(), &error)) {
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, windowTitle());
         return;
     }

@@ -1,4 +1,5 @@
 #include "sales/frmprincipal.h"
+#include "platform/os/reloj.h"
 
 #include "platform/db/dates.h"
 #include "platform/db/money.h"
@@ -237,7 +238,7 @@ void FrmPrincipal::Nuevo_Documento()
     const int ultima = filaActual();
     Ultima_Seleccion = ultima < 0 ? 0 : lista()->position(ultima);
     QString error;
-    const auto numero = Numeracion::Nuevo_Numero_Listado(padre_.sesion, *t, QDate::currentDate(), &error);
+    const auto numero = Numeracion::Nuevo_Numero_Listado(padre_.sesion, *t, os::hoy(), &error);
     if (!numero) {
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
         return;

@@ -1,4 +1,5 @@
 #include "shell/configempresa.h"
+#include "platform/os/reloj.h"
 
 #include "platform/os/processes.h"
 #include "platform/os/programfolder.h"
@@ -196,7 +197,7 @@ void Cargar_Valores(Sesion &sesion)
             // an empty line ends the load, as any other failure
         }
     }
-    sesion.AnoActual = QStringLiteral("T_") + QString::number(QDate::currentDate().year());
+    sesion.AnoActual = QStringLiteral("T_") + QString::number(os::hoy().year());
 }
 
 std::optional<Valores> Leer(const QString &fichero)

@@ -1,4 +1,5 @@
 #include "shell/seleccionempresa.h"
+#include "platform/os/reloj.h"
 
 #include "platform/os/programfolder.h"
 #include "platform/os/secrets.h"
@@ -343,7 +344,7 @@ void SeleccionEmpresa::enviarCopia(int codigo, const QString &servidor)
     FrmBloqueoMensaje espera;
     espera.LbLTitulo->setText(QStringLiteral("Espere mientras se suben los datos al servidor......"));
     espera.show();
-    Copias::Grabar_Info_Copia(codigo, nombreActual(), QDate::currentDate());
+    Copias::Grabar_Info_Copia(codigo, nombreActual(), os::hoy());
     // A server that refused the first file is not sent the second.
     if (!UploadFile(servidor, s.FTP_USER, s.FTP_PASSWORD, Copias::Info(codigo), Copias::Info(codigo)))
         avisarTransferencia(QStringLiteral("No se ha podido subir el archivo de informacion"));

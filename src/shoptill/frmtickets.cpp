@@ -1,5 +1,6 @@
 // The shop till window (see frmtickets.h).
 #include "shoptill/frmtickets.h"
+#include "platform/os/reloj.h"
 
 #include "masterfiles/frmbuscararticulo.h"
 #include "masterfiles/frmnserie.h"
@@ -544,7 +545,7 @@ void FrmTickets::Convertir_Ticket_A_Factura()
         return;
     }
     const auto r = Facturar::Convertir_Ticket_A_Factura(padre_.sesion, *numero, cliente, CmbFormaPago->currentText(),
-                                                        QDate::currentDate());
+                                                        os::hoy());
     switch (r.estado) {
     case Facturar::Resultado::Estado::Hecho:
         Actualizar_Datos(TxtFinal[0]->text());
@@ -592,7 +593,7 @@ void FrmTickets::nuevoTicket()
         return;
     ValidoParaModificar = false;
     QString error;
-    const auto numero = Tickets::Nuevo_Ticket(*conexion_, QDateTime::currentDateTime(), &error);
+    const auto numero = Tickets::Nuevo_Ticket(*conexion_, os::ahora(), &error);
     if (!numero) {
         ui::msgBox(QStringLiteral("No se ha podido crear el ticket.\n") + error, ui::Buttons::Ok, ui::Icon::Critical);
         return;

@@ -1,5 +1,6 @@
 // The cash drawer window (see frmtpvtotal.h).
 #include "shoptill/frmtpvtotal.h"
+#include "platform/os/reloj.h"
 
 #include "platform/db/dates.h"
 #include "platform/os/processes.h"
@@ -77,7 +78,7 @@ void FrmTPVTotal::Form_Load()
     }
     Cargar_Historial();
     Mostrar_Estado_Caja();
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
 }
 
 std::optional<Caja::Lectura<Caja::Apertura>> FrmTPVTotal::leerCaja()
@@ -171,7 +172,7 @@ bool FrmTPVTotal::inicioSinCaja()
 
 void FrmTPVTotal::CmdConsultarCaja_Click()
 {
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     const auto caja = leerCaja();
     if (!caja)
         return;
@@ -194,7 +195,7 @@ void FrmTPVTotal::CmdConsultarCaja_Click()
 
 void FrmTPVTotal::CmdCerrarCaja_Click()
 {
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     const auto caja = leerCaja();
     if (!caja)
         return;
@@ -228,7 +229,7 @@ void FrmTPVTotal::CmdCerrarCaja_Click()
     if (!aceptar())
         return;
     QString error;
-    if (!Caja::Cerrar(*conexion_, *caja->valor, *ultimo, QDate::currentDate(), *cambio, &error)) {
+    if (!Caja::Cerrar(*conexion_, *caja->valor, *ultimo, os::hoy(), *cambio, &error)) {
         fallo(error);
         return;
     }
@@ -250,7 +251,7 @@ bool FrmTPVTotal::aceptar()
         aviso(MalFinal);
     else
         hecho = Calcular_Caja();
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     return hecho;
 }
 
@@ -283,7 +284,7 @@ bool FrmTPVTotal::Calcular_Caja()
     const auto metalico = db::Money::parse(TxtTotal->text());
     const auto tarjeta = db::Money::parse(TxtTotalTarjeta->text());
     TxtTotalVentas->setText(metalico && tarjeta ? (*metalico + *tarjeta).format(Importe) : QString());
-    Fecha_Cierre = QDate::currentDate();
+    Fecha_Cierre = os::hoy();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "tax/frmprepararlibrogi.h"
+#include "platform/os/reloj.h"
 
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
@@ -95,7 +96,7 @@ FrmPrepararLibroGI *FrmPrepararLibroGI::Mostrar(FrmPadre &padre, const QString &
     if (!ventana)
         ventana = new FrmPrepararLibroGI(padre);
     padre.mostrarHija(ventana, true, false);
-    const QString textos[4] = {text::formatDate(QDate::currentDate()), descripcion, ingreso, gasto};
+    const QString textos[4] = {text::formatDate(os::hoy()), descripcion, ingreso, gasto};
     for (int i = 0; i < 4; ++i)
         ventana->TxtCliente[i]->setText(textos[i]);
     return ventana;
