@@ -7,6 +7,7 @@
 #include "platform/ui/icons.h"
 #include "printing/ventanas.h"
 #include "purchases/ventanas.h"
+#include "receipts_workshop/ventanas.h"
 #include "sales/ventanas.h"
 #include "shell/ajustes.h"
 #include "shell/frmpadre.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     BarTill::Registrar_Ventanas(padre);
     Purchases::Registrar_Ventanas(padre);
     Tax::Registrar_Ventanas(padre);
+    ReceiptsWorkshop::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

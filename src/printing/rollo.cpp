@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "printing/impresiones.h"
 #include "shell/configuracion.h"
+#include "shell/sesion.h"
 
 #include <stdexcept>
 
@@ -31,6 +32,18 @@ void Cabecera(const Sesion &sesion, print::Surface &hoja, bool mini)
         else
             Impresiones::Cabecera_Ticket(sesion, hoja);
     } catch (const std::runtime_error &) {
+    }
+}
+
+void Logo_Final(const Sesion &sesion, print::Surface &hoja, double y)
+{
+    if (sesion.LOGOFINALTICKETS.isEmpty())
+        return;
+    try {
+        hoja.drawPicture(Impresiones::Imagen_Programa(sesion, sesion.LOGOFINALTICKETS), 3, y,
+                         sesion.ANCHOLOGOFINALTICKETS, sesion.ALTOLOGOFINALTICKETS);
+    } catch (const std::runtime_error &) {
+        // A missing picture prints no picture.
     }
 }
 

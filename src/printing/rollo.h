@@ -34,6 +34,9 @@ void Texto(print::Surface &hoja, double x, double y, const QString &texto, Aline
 // The ticket header of the 80 mm roll, or of the narrow one with `mini`; a
 // logo that cannot be loaded is left out.
 void Cabecera(const Sesion &sesion, print::Surface &hoja, bool mini);
+// The end-of-ticket picture LOGOFINALTICKETS at x 3 and `y`, at its
+// configured size; nothing when none is set or it cannot be loaded.
+void Logo_Final(const Sesion &sesion, print::Surface &hoja, double y);
 
 
 class Ticket {

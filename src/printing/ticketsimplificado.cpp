@@ -109,14 +109,7 @@ void Pie_Ticket(const Sesion &sesion, Rollo::Ticket &rollo, bool mini, double y)
     print::Surface &hoja = rollo.hoja();
     texto(hoja, m.centro, y + 11, sesion.Pie_PaginaT1, Centro);
     texto(hoja, m.centro, y + 17, sesion.Pie_PaginaT2, Centro);
-    if (!sesion.LOGOFINALTICKETS.isEmpty()) {
-        try {
-            hoja.drawPicture(Impresiones::Imagen_Programa(sesion, sesion.LOGOFINALTICKETS), 3, y + 24,
-                             sesion.ANCHOLOGOFINALTICKETS, sesion.ALTOLOGOFINALTICKETS);
-        } catch (const std::runtime_error &) {
-            // A missing picture prints no picture.
-        }
-    }
+    Rollo::Logo_Final(sesion, hoja, y + 24);
     rollo.Avance(sesion.NUMLINEAS_FINAL_TICKETS, m.avance);
 }
 

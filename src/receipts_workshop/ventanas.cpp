@@ -1,0 +1,13 @@
+#include "receipts_workshop/ventanas.h"
+
+#include "receipts_workshop/frmprincipalrecibos.h"
+#include "shell/frmpadre.h"
+
+namespace ReceiptsWorkshop {
+
+void Registrar_Ventanas(FrmPadre &padre)
+{
+    padre.setLanzador(QStringLiteral("MnuRecibos"), [&padre] { FrmPrincipalRecibos::MnuRecibos_Click(padre); });
+}
+
+}  // namespace ReceiptsWorkshop
