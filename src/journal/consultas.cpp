@@ -199,12 +199,12 @@ Totales Totales_Mayor(db::Connection &conexion, const QString &tabla, const QStr
         const auto d = importe(q->value(1));
         const auto h = importe(q->value(2));
         if (d)
-            debe = debe.value_or(db::Money()) + *d;
+            debe = (debe.value_or(db::Money()) + *d).value();
         if (h)
-            haber = haber.value_or(db::Money()) + *h;
+            haber = (haber.value_or(db::Money()) + *h).value();
         if (!d && !h)
             continue;
-        const db::Money saldo = h.value_or(db::Money()) - d.value_or(db::Money());
+        const db::Money saldo = (h.value_or(db::Money()) - d.value_or(db::Money())).value();
         if (saldo < db::Money() && t.deudor.isEmpty())
             t.deudor.insert(QStringLiteral("S_DEUDOR"), saldo.toVariant());
         if (saldo > db::Money() && t.acreedor.isEmpty())
@@ -224,7 +224,7 @@ void SumasBalance::sumar(const QVariant &sDebe, const QVariant &sHaber, const QV
         if (!cantidad)
             return;
         const db::Money mostrado = db::Money::parse(caja).value_or(db::Money());
-        caja = (mostrado + *cantidad).rounded(2).format(QStringLiteral("###,##0.00"));
+        caja = (mostrado + *cantidad).value().rounded(2).value().format(QStringLiteral("###,##0.00"));
     };
     anadir(debe, sDebe);
     anadir(haber, sHaber);

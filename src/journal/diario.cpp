@@ -185,9 +185,9 @@ int Comprobar_Asiento(db::Connection &conexion, const QString &tabla, qint32 asi
     }
     if (debe > haber) {
         pendientes.Debe_Pendiente = db::Money();
-        pendientes.Haber_Pendiente = debe - haber;
+        pendientes.Haber_Pendiente = (debe - haber).value();
     } else {
-        pendientes.Debe_Pendiente = haber - debe;
+        pendientes.Debe_Pendiente = (haber - debe).value();
         pendientes.Haber_Pendiente = db::Money();
     }
     return 0;

@@ -201,7 +201,7 @@ void Libro_Mayor(print::Surface &p, const Cabecera &c, const QList<CuentaMayor> 
         for (const Movimiento &m : cuenta.movimientos) {
             debe += m.debe;
             haber += m.haber;
-            saldo += m.haber - m.debe;
+            saldo += (m.haber - m.debe).value();
             texto(p, 20, y, m.asiento, Izquierda);
             texto(p, 40, y, m.fecha, Izquierda);
             texto(p, 60, y, m.concepto.left(40), Izquierda);

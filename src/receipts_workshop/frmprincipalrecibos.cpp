@@ -26,7 +26,7 @@ namespace {
 
 const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
 
-enum Boton { Nuevo = 0, Modificar, PorFecha, Todos, Eliminar, Imprimir, Cerrar, PorCliente };
+enum Boton { BNuevo = 0, BModificar, BPorFecha, BTodos, BEliminar, BImprimir, BCerrar, BPorCliente };
 
 struct Definicion {
     const char *icono;
@@ -43,7 +43,7 @@ const std::array<Definicion, 8> Botones = {{
     {"clientes", "Buscar por Cliente"},
 }};
 // Left to right on the window.
-const std::array<int, 8> OrdenBotones = {Nuevo, Modificar, Eliminar, PorFecha, PorCliente, Todos, Imprimir, Cerrar};
+const std::array<int, 8> OrdenBotones = {BNuevo, BModificar, BEliminar, BPorFecha, BPorCliente, BTodos, BImprimir, BCerrar};
 
 enum Columna { C_COD, C_FECHA, C_CLIENTE, C_CANTTXT, C_CONCEP, C_CANTNUM };
 
@@ -119,7 +119,7 @@ FrmPrincipalRecibos::FrmPrincipalRecibos(FrmPadre &padre) : Ultima_Seleccion(ult
                  QStringLiteral("Cantidad Texto"), QStringLiteral("Concepto"), QStringLiteral("Cantidad")},
                 new Formato(this));
     DTA_1->setAccessibleName(QStringLiteral("Recibos"));
-    connect(DTA_1, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(Modificar); });
+    connect(DTA_1, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(BModificar); });
 
     TxtCodigo = new QLineEdit(this);
     TxtCodigo->setObjectName(QStringLiteral("TxtCodigo"));
@@ -166,6 +166,8 @@ void FrmPrincipalRecibos::mostrarFila()
     TxtCodigo->setText(fila < 0 ? QString() : texto(fila, C_COD));
 }
 
+FrmRecibos *FrmPrincipalRecibos::editor() const { return editor_.data(); }
+
 std::optional<qint32> FrmPrincipalRecibos::Numero_Actual() const
 {
     bool ok = false;
@@ -176,29 +178,29 @@ std::optional<qint32> FrmPrincipalRecibos::Numero_Actual() const
 void FrmPrincipalRecibos::CmdPrincipal_Click(int Index)
 {
     switch (Index) {
-    case Nuevo:
+    case BNuevo:
         Nuevo();
         break;
-    case Modificar:
+    case BModificar:
         Modificar();
         break;
-    case PorFecha:
+    case BPorFecha:
         Buscar(QStringLiteral("Introduce la fecha o parte de la fecha a buscar (formato DD/MM/YYYY)"),
                QStringLiteral("FECHA_REC"));
         break;
-    case Todos:
+    case BTodos:
         Mostrar_Todos();
         break;
-    case Eliminar:
+    case BEliminar:
         Eliminar();
         break;
-    case Imprimir:
+    case BImprimir:
         Imprimir();
         break;
-    case Cerrar:
+    case BCerrar:
         close();
         break;
-    case PorCliente:
+    case BPorCliente:
         Buscar(QStringLiteral("Introduce el nombre o parte del nombre a buscar"), QStringLiteral("CLIENTE_REC"));
         break;
     default:

@@ -44,7 +44,7 @@ public:
     std::optional<qint32> Numero_Actual() const;
     // The list read again with what it shows now (the editor saved).
     void Recargar();
-    FrmRecibos *editor() const { return editor_.data(); }
+    FrmRecibos *editor() const;
 
 protected:
     void Form_Load() override;

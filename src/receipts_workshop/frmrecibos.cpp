@@ -5,6 +5,7 @@
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
+#include "platform/ui/widgets.h"
 #include "printing/impresiones.h"
 #include "receipts_workshop/frmprincipalrecibos.h"
 #include "shell/configuracion.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
 

@@ -120,7 +120,7 @@ protected:
 TEST_F(ImpresionDiarioDb, TheJournalWithItsEntriesTotalsAndCopies)
 {
     FrmLibroDiario *w = menu("LibroDiario");
-    w->pendientes().Haber_Pendiente = db::Money::fromInt(5);
+    w->pendientes().Haber_Pendiente = *db::Money::fromInt(5);
     imprimir(w, 2);
     ASSERT_EQ(impresoras.trabajos.size(), 1u);
     const auto textos = impresoras.trabajos[0].textos();

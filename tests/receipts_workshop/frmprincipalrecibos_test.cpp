@@ -7,6 +7,7 @@
 #include "receipts_workshop/frmprincipalrecibos.h"
 #include "receipts_workshop/frmrecibos.h"
 #include "receipts_workshop/ventanas.h"
+#include <QComboBox>
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/impresoras.h"

@@ -40,7 +40,7 @@ TEST_F(RecibosDb, NextNumberIsTheHighestPlusOne)
 TEST(RecibosCajas, BoxesReadAsAReceipt)
 {
     Lectura l = Leer_Cajas({"7", "05/03/2026", "JUAN", "", "REPARACION", "12,3456"});
-    ASSERT_TRUE(l.recibo) << l.error;
+    ASSERT_TRUE(l.recibo) << l.error.toStdString();
     EXPECT_EQ(l.recibo->COD_REC, 7);
     EXPECT_EQ(l.recibo->FECHA_REC.toDate(), QDate(2026, 3, 5));
     EXPECT_TRUE(l.recibo->CANTTXT_REC.isNull());
@@ -62,7 +62,7 @@ TEST(RecibosCajas, BoxesReadAsAReceipt)
                           Caso{{"1", "", "", "", "", "12a"}, "La cantidad no es correcta"},
                           Caso{{"1", "", "", "", "", "1,2,3"}, "La cantidad no es correcta"}}) {
         const Lectura r = Leer_Cajas(c.cajas);
-        EXPECT_FALSE(r.recibo) << c.cajas.numero << c.cajas.fecha << c.cajas.cantidad;
+        EXPECT_FALSE(r.recibo) << c.error;
         EXPECT_EQ(r.error, QString::fromLatin1(c.error));
     }
 }
@@ -76,7 +76,7 @@ TEST_F(RecibosDb, SavingWritesTheOpenedReceiptOnly)
     r.CLIENTE_REC = QStringLiteral("ANA MARIA");
     r.CONCEP_REC = QVariant();
     r.CANTNUM_REC = 5.5;
-    ASSERT_EQ(Guardar(*conexion, r, 1, &error), Resultado::Guardado) << error;
+    ASSERT_EQ(Guardar(*conexion, r, 1, &error), Resultado::Guardado) << error.toStdString();
     const Recibo leido = *Leer(*conexion, 1, &error);
     EXPECT_EQ(leido.CLIENTE_REC.toString(), QStringLiteral("ANA MARIA"));
     EXPECT_TRUE(leido.CONCEP_REC.isNull());
@@ -92,7 +92,7 @@ TEST_F(RecibosDb, SavingWritesTheOpenedReceiptOnly)
 
     // Deleted at another station while open here: nothing is written.
     db::Connection otra = Configuracion::Conexion_Empresa(sesion);
-    ASSERT_TRUE(Borrar(otra, 1, &error)) << error;
+    ASSERT_TRUE(Borrar(otra, 1, &error)) << error.toStdString();
     r.COD_REC = 1;
     EXPECT_EQ(Guardar(*conexion, r, 1, &error), Resultado::NoExiste);
     EXPECT_FALSE(Leer(*conexion, 1, &error));

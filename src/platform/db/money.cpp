@@ -1,5 +1,7 @@
 #include "platform/db/money.h"
 
+#include <stdexcept>
+
 #include "platform/text/numbers.h"
 
 #include <QRegularExpression>
@@ -239,6 +241,22 @@ std::optional<Money> Money::dividedBy(double divisor) const
     if (!inRange(r))
         return std::nullopt;
     return Money(static_cast<std::int64_t>(r));
+}
+
+Money &Money::operator+=(Money o)
+{
+    const auto suma = *this + o;
+    if (!suma)
+        throw std::range_error("Importe fuera de rango");
+    return *this = *suma;
+}
+
+Money &Money::operator-=(Money o)
+{
+    const auto resta = *this - o;
+    if (!resta)
+        throw std::range_error("Importe fuera de rango");
+    return *this = *resta;
 }
 
 }  // namespace db

@@ -57,6 +57,9 @@ public:
     std::optional<Money> operator+(Money o) const;
     std::optional<Money> operator-(Money o) const;
     Money operator-() const { return Money(-units_); }
+    // Running totals: std::range_error when the total leaves the range.
+    Money &operator+=(Money o);
+    Money &operator-=(Money o);
     std::optional<Money> operator*(std::int64_t n) const;
     // Multiplies by a quantity or a rate, rounding the result to the fourth
     // decimal half away from zero.
