@@ -229,12 +229,11 @@ FrmPadre::~FrmPadre()
 {
     if (seleccion_)
         delete seleccion_.data();
-    // The child windows go after the members: they must no longer report here.
-    for (QMdiSubWindow *sub : mdi_->subWindowList()) {
-        if (QWidget *ventana = sub->widget()) {
-            ventana->removeEventFilter(this);
-            disconnect(ventana, &QObject::destroyed, this, nullptr);
-        }
+    // The child windows go after the members: they must no longer report
+    // here, framed or not (a search dialog kept for its next use has none).
+    for (QWidget *ventana : findChildren<QWidget *>()) {
+        ventana->removeEventFilter(this);
+        disconnect(ventana, &QObject::destroyed, this, nullptr);
     }
 }
 

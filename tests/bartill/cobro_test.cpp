@@ -266,24 +266,18 @@ TEST_F(CobroDb, ThePanelBillsWhatItShowed)
     EXPECT_TRUE(textos.contains(QStringLiteral("14,75")) && textos.contains(QStringLiteral("5,25")))
         << textos.join(u'|').toStdString();
 
-    // The waiter chose another table while the panel stood open; a tendered
-    // amount left at the amount due follows the new one.
+    // The waiter chooses another table while the panel stands open: choosing
+    // a table closes the panel, so nothing is billed against the old amount.
     servirMesa12();
     otraEstacion("5", "2,25");
     dialogs.clear();
-    w->CmdMenu_Click(5);  // card: tendered preset to the amount due
+    w->CmdMenu_Click(5);
+    ASSERT_TRUE(w->FraFinalTicket->isVisible());
     w->Abrir_Seleccion_Mesa();
+    EXPECT_FALSE(w->FraFinalTicket->isVisible());
     clic(w->CmdTecladoMesa[5]);
     w->CmdAceptarMesa_Click();
-    clic(w->Command2);
-    EXPECT_EQ(dialogs.texts(), QStringList{Cambiada});
-    EXPECT_EQ(w->TxtTotalCaja->text(), QStringLiteral("2,25"));
-    EXPECT_EQ(w->TxtEntregadoCaja->text(), QStringLiteral("2,25"));
-    EXPECT_EQ(w->TxtDevolverCaja->text(), QStringLiteral("0,00"));
     EXPECT_EQ(tickets().size(), 1);
-    clic(w->Command2);
-    EXPECT_EQ(tickets().last(), QStringLiteral("26000002 Tarjeta 1"));
-    EXPECT_EQ(lineasMesa("5"), 0);
     EXPECT_EQ(lineasMesa("12"), 2);
 }
 

@@ -253,8 +253,9 @@ TEST_F(TicketBarTest, OnPaperEachRollIsOnePageOfItsWidth)
         const testpdf::PdfText texto = testpdf::readPdf(pdf);
         ASSERT_EQ(texto.pages.size(), 1u);
         EXPECT_NEAR(texto.pages[0].width() / testpdf::kPointsPerMm, mini ? 57 : 80, 0.5);
-        // Three units take a row on both rolls: the end logo ends at 168.
-        EXPECT_NEAR(texto.pages[0].height() / testpdf::kPointsPerMm, 168, 0.5);
+        // Three units take a row on both rolls: the end logo ends at 168, and
+        // the roll runs its margin past it.
+        EXPECT_NEAR(texto.pages[0].height() / testpdf::kPointsPerMm, 168 + Rollo::Holgura, 0.5);
         for (const auto &[palabra, y] : {std::pair{"Factura", 39.0}, std::pair{"LECHE", 72.0},
                                          std::pair{"Total", 114.0}, std::pair{"Gracias", 145.0}}) {
             const testpdf::PdfWord *w = texto.find(QString::fromLatin1(palabra));

@@ -14,6 +14,7 @@
 #include "support/program_folder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -100,7 +101,7 @@ TEST_F(FrmPrincipalRecibosDb, NewReceiptNumbersAndReturnsToTheLastRow)
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Form1"));
     EXPECT_EQ(e->TxtCampo[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(e->TxtCampo[1]->text(), QStringLiteral("17/12/2026"));
-    EXPECT_TRUE(e->TxtCampo[2]->hasFocus());
+    EXPECT_EQ(e->focusWidget(), e->TxtCampo[2]);
     QTest::keyClicks(e->TxtCampo[2], QStringLiteral("JUAN"));
     escribir(e->TxtCampo[5], QStringLiteral("12.3456"));  // the "." becomes ","
     EXPECT_EQ(e->TxtCampo[5]->text(), QStringLiteral("12,3456"));
@@ -129,6 +130,7 @@ TEST_F(FrmPrincipalRecibosDb, NewReceiptNumbersAndReturnsToTheLastRow)
     pulsar(w, 0);
     EXPECT_EQ(w->editor()->TxtCampo[0]->text(), QStringLiteral("11"));
     QTest::mouseClick(w->editor()->CmdCancelar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w->editor());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM T_RECIBOS")).toInt(), 3);
 }

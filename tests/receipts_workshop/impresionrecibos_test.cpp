@@ -87,7 +87,7 @@ TEST(ImpresionRecibos, TicketEdgesAndFeed)
         Dibujar_Recibo_Ticket(s, ejemplo(), false, rollo);
         const Item *son = textoEn(rollo.dibujo().items(), QStringLiteral("SON 1.234,50 EUROS"), 84);
         ASSERT_TRUE(son);
-        EXPECT_GT(rollo.Largo(), son->y + son->height + 1) << n;
+        EXPECT_GT(rollo.Largo() - Rollo::Holgura, son->y + son->height + 1) << n;
         largo[n / 2] = rollo.Largo();
     }
     EXPECT_GT(largo[1], largo[0] + 2 * 3);
