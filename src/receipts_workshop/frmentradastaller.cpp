@@ -110,7 +110,8 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
             auto *t = new QPlainTextEdit(marco);
             t->setTabChangesFocus(true);
             limitarLineas(t, Cajas[i].limite);
-            t->setMinimumHeight(70);
+            t->setMinimumHeight(56);
+            t->setMaximumHeight(72);
             caja = t;
         } else {
             auto *l = new QLineEdit(marco);
@@ -205,6 +206,7 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
     DTA_Estados->horizontalHeader()->setStretchLastSection(true);
     DTA_Estados->verticalHeader()->hide();
     DTA_Estados->setAccessibleName(QStringLiteral("Historial de estados"));
+    DTA_Estados->setMaximumHeight(120);
     gs->addWidget(DTA_Estados, 4, 0, 1, 3);
     CmdBorrar = boton(QStringLiteral("CmdBorrar"), QStringLiteral("borrar"), QStringLiteral("Borrar el articulo seleccionado"),
                       seguimiento);
@@ -226,11 +228,9 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
                         QStringLiteral("Cancelar al introducir o modificar un cliente"), marco);
     CmdImprimir = boton(QStringLiteral("CmdImprimir"), QStringLiteral("imprimir"), QString(), marco);
     CmdImprimir->setAccessibleName(QStringLiteral("Imprimir la ficha"));
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
+    int columnaBoton = 3;
     for (QToolButton *b : {CmdAceptar, CmdCancelar, CmdImprimir})
-        botones->addWidget(b);
-    g->addLayout(botones, 4, 0, 1, 2);
+        cabeza->addWidget(b, 0, columnaBoton++, 2, 1, Qt::AlignBottom);
     g->setColumnMinimumWidth(0, 420);
     g->setColumnMinimumWidth(1, 400);
 
@@ -447,6 +447,7 @@ void FrmEntradasTaller::CmdImprimir_Click()
 {
     FraImprimir->show();
     FraImprimir->raise();
+    CmbTituloDocumento->setFocus();
 }
 
 void FrmEntradasTaller::CmdCancelarImpresion_Click() { FraImprimir->hide(); }

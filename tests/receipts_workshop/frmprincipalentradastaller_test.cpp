@@ -7,7 +7,10 @@
 #include "receipts_workshop/frmprincipalentradastaller.h"
 #include "receipts_workshop/ventanas.h"
 #include "shell/frmpadre.h"
+#include "support/cola_pdf.h"
 #include "support/firm.h"
+#include "support/impresoras.h"
+#include "support/pdf.h"
 #include "support/program_folder.h"
 
 #include <QAction>
@@ -352,6 +355,115 @@ TEST_F(FrmEntradasTallerDb, ModifyShowsTheEntryAndKeepsItsHistory)
     EXPECT_EQ(historial(20260001), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT ESTADO_ENT FROM T_ENTRADATALLER WHERE COD_ENT = 20260001")).toString(),
               QStringLiteral("En S.A.T."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmEntradasTallerDb, CardPrintsTheSheetAsItsBoxesStand)
+{
+    testprint::Impresoras impresoras({QStringLiteral("TM-T20"), QStringLiteral("Laser")});
+    entrada(20260001, "Entrada");
+    FrmPrincipalEntradasTaller *w = lista();
+    pulsar(w, 1);
+    FrmEntradasTaller *f = w->ficha();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->FraImprimir->isVisible());
+    pulsar(f->CmdImprimir);
+    EXPECT_TRUE(f->FraImprimir->isVisible());
+    EXPECT_EQ(f->CmbTituloDocumento->currentText(), QStringLiteral("Informe de Reparacion"));
+    pulsar(f->CmdCancelarImpresion);
+    EXPECT_FALSE(f->FraImprimir->isVisible());
+
+    // A name differing only in letter case is no printer: the frame stays.
+    padre.sesion.ImpresoraDefault = QStringLiteral("laser");
+    pulsar(f->CmdImprimir);
+    pulsar(f->CmdImprimirPaso2);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No se encuentra la impresora seleccionada"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Impresiones"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(f->FraImprimir->isVisible());
+    EXPECT_TRUE(impresoras.trabajos.empty());
+
+    // The boxes as they stand, saved or not.
+    padre.sesion.ImpresoraDefault = QStringLiteral("Laser");
+    escribir(f->TxtCampo[C_NOMBRE_ENT], QStringLiteral("NOMBRE SIN GRABAR"));
+    f->CmbTituloDocumento->setCurrentText(QStringLiteral("Entrada"));
+    pulsar(f->CmdImprimirPaso2);
+    EXPECT_FALSE(f->FraImprimir->isVisible());
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    const testprint::Trabajo &hoja = impresoras.trabajos[0];
+    EXPECT_EQ(hoja.impresora, QStringLiteral("Laser"));
+    EXPECT_TRUE(testprint::textoEn(hoja.items, QStringLiteral("ENTRADA"), 7));
+    EXPECT_TRUE(testprint::textoEn(hoja.items, QStringLiteral("CLIENTE: NOMBRE SIN GRABAR"), 65));
+    EXPECT_TRUE(testprint::textoEn(hoja.items, QStringLiteral("10,00 €"), 198));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOMBRE_ENT FROM T_ENTRADATALLER")).toString(),
+              QStringLiteral("CLIENTE 20260001"));
+}
+
+TEST_F(FrmEntradasTallerDb, ListPrintsTheReceiptOfItsCurrentRow)
+{
+    testprint::Impresoras impresoras({QStringLiteral("Laser"), QStringLiteral("TM-T20")});
+    padre.sesion.FUENTETICKETS = QStringLiteral("Courier New");
+    padre.sesion.TAMANOFUENTETICKETS = 9;
+    padre.sesion.Imprimir_Ticket_Mini = QStringLiteral("1");  // not consulted
+    FrmPrincipalEntradasTaller *w = lista();
+
+    padre.sesion.ImpresoraTickets = QStringLiteral("tm-t20");
+    pulsar(w, 5);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No se encuentra la impresora de tickets"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Impresiones"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    padre.sesion.ImpresoraTickets = QStringLiteral("TM-T20");
+    pulsar(w, 5);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No hay articulos que imprimir"));
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Impresiones"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(impresoras.trabajos.empty());
+
+    entrada(20260001, "Entrada", 1234.5);
+    entrada(20260002, "Entrada", 7);
+    pulsar(w, 3);
+    w->DTA_1->setCurrentIndex(w->DTA_1->model()->index(0, 0));
+    dialogs.clear();
+    pulsar(w, 5);
+    EXPECT_TRUE(dialogs.asked().empty());
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    const testprint::Trabajo &t = impresoras.trabajos[0];
+    EXPECT_EQ(t.impresora, QStringLiteral("TM-T20"));
+    EXPECT_NEAR(t.ancho, 80, 1e-6);
+    EXPECT_TRUE(testprint::textoEn(t.items, QStringLiteral("Repacion Num. : 20260001"), 39));
+    EXPECT_TRUE(testprint::textoEn(t.items, QStringLiteral("TOTAL ...... : 1.234,50 €"), 110));
+}
+
+// A sheet the print queue refuses is told with the reason, and the print
+// choice stays shown.
+TEST_F(FrmEntradasTallerDb, RefusedSheetIsToldAndTheFrameStays)
+{
+    testprint::ColaPdf cola{QStringLiteral("Taller")};
+    padre.sesion.ImpresoraDefault = cola.nombre();
+    FrmPrincipalEntradasTaller *w = lista();
+    pulsar(w, 0);
+    FrmEntradasTaller *f = w->ficha();
+    ASSERT_TRUE(f);
+    escribir(f->TxtCampo[C_NOMBRE_ENT], QStringLiteral("ANA"));
+    pulsar(f->CmdImprimir);
+    pulsar(f->CmdImprimirPaso2);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_FALSE(f->FraImprimir->isVisible());
+    const testpdf::PdfText papel = testpdf::readPdf(cola.pdfs(1).value(0));
+    EXPECT_TRUE(papel.find(QStringLiteral("INFORME"))) << papel.allWords();
+    EXPECT_TRUE(papel.find(QStringLiteral("20260001"))) << papel.allWords();
+
+    cola.rechazar();
+    pulsar(f->CmdImprimir);
+    pulsar(f->CmdImprimirPaso2);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("not accepting jobs"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Impresiones"));
+    EXPECT_TRUE(f->FraImprimir->isVisible());
+    EXPECT_EQ(cola.recibidos(), 1);
 }
 
 }  // namespace
