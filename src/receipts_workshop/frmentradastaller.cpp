@@ -236,6 +236,19 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
 
     ui::centreFrame(this, marco);
 
+    // The Tab key goes through the card as it reads: the customer, the
+    // device, the repair's follow-up, its detail and the buttons.
+    using namespace Entradas;
+    const QList<QWidget *> orden{TxtCampo[C_FECHA_ENT], TxtCampo[C_NOMBRE_ENT], TxtCampo[C_TEL_ENT],
+                                 TxtCampo[C_DNI_ENT], TxtCampo[C_CORREO_ENT], CmbTipo, TxtCampo[C_TIPO_ENT],
+                                 TxtCampo[C_MOD_ENT], TxtCampo[C_NS_ENT], CmbGarantia, TxtCampo[C_ACCESORIOS_ENT],
+                                 CmdEstado[0], CmdEstado[1], CmdEstado[2], CmdEstado[3], CmdEstado[4], CmdEstado[5],
+                                 DTA_Estados, CmdBorrar, TxtCampo[C_AVERIA_ENT], TxtCampo[C_OBSER_ENT],
+                                 TxtCampo[C_REPAR_ENT], TxtCampo[C_FECHAREP_ENT], TxtCampo[C_TOTAL_ENT], CmdAceptar,
+                                 CmdCancelar, CmdImprimir};
+    for (int i = 0; i + 1 < orden.size(); ++i)
+        setTabOrder(orden[i], orden[i + 1]);
+
     FraImprimir = new QFrame(this);
     FraImprimir->setObjectName(QStringLiteral("FraImprimir"));
     FraImprimir->setFrameShape(QFrame::Box);
@@ -280,7 +293,7 @@ void FrmEntradasTaller::Form_Load()
 FrmEntradasTaller *FrmEntradasTaller::Nuevo(FrmPadre &padre, FrmPrincipalEntradasTaller &lista, qint32 numero)
 {
     auto *ficha = new FrmEntradasTaller(padre, lista, true);
-    padre.mostrarHija(ficha, true, false);
+    padre.mostrarHija(ficha);
     ficha->Poner_Texto(Entradas::C_COD_ENT, QString::number(numero));
     ficha->Poner_Texto(Entradas::C_FECHA_ENT, text::formatDate(os::hoy()));
     ficha->Refrescar_Estados();
@@ -293,7 +306,7 @@ FrmEntradasTaller *FrmEntradasTaller::Abrir(FrmPadre &padre, FrmPrincipalEntrada
 {
     auto *ficha = new FrmEntradasTaller(padre, lista, false);
     ficha->mostrar(entrada);
-    padre.mostrarHija(ficha, true, false);
+    padre.mostrarHija(ficha);
     ficha->Refrescar_Estados();
     ficha->TxtCampo[Entradas::C_NOMBRE_ENT]->setFocus();
     return ficha;

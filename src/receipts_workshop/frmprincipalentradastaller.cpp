@@ -222,7 +222,7 @@ bool FrmPrincipalEntradasTaller::Ficha_Abierta()
 {
     if (!ficha_)
         return false;
-    padre_.mostrarHija(ficha_, true, false);
+    padre_.mostrarHija(ficha_);
     return true;
 }
 

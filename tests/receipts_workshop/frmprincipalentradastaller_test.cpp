@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -185,6 +186,7 @@ TEST_F(FrmEntradasTallerDb, FilterThenDeleteWithItsHistory)
 
 TEST_F(FrmEntradasTallerDb, NewCardSavedUnderAFilter)
 {
+    padre.showMaximized();
     FrmPrincipalEntradasTaller *w = lista();
     // An empty list: "Modificar Documento" does nothing.
     pulsar(w, 1);
@@ -199,6 +201,15 @@ TEST_F(FrmEntradasTallerDb, NewCardSavedUnderAFilter)
     EXPECT_EQ(caja(f, C_COD_ENT), QStringLiteral("20260001"));
     EXPECT_EQ(caja(f, C_FECHA_ENT), QStringLiteral("17/12/2026"));
     EXPECT_EQ(f->focusWidget(), f->TxtCampo[C_NOMBRE_ENT]);
+    // The whole card stands on a 1024x768 screen.
+    ASSERT_EQ(padre.screen()->size(), QSize(1024, 768));
+    QTRY_VERIFY(f->isVisible());
+    const QRect area(padre.mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)), padre.mdiArea()->viewport()->size());
+    QList<QWidget *> controles = f->TxtCampo;
+    controles << f->CmbTipo << f->CmbGarantia << f->DTA_Estados << f->CmdAceptar << f->CmdCancelar << f->CmdImprimir
+              << f->CmdBorrar << f->CmdEstado[2] << f->CmdEstado[5];
+    for (QWidget *c : controles)
+        EXPECT_TRUE(area.contains(QRect(c->mapToGlobal(QPoint(0, 0)), c->size()))) << c->objectName().toStdString();
     QTest::keyClicks(f->TxtCampo[C_NOMBRE_ENT], QStringLiteral("ANA PEREZ"));
     escribir(f->TxtCampo[C_AVERIA_ENT], QStringLiteral("NO CARGA"));
     QTest::keyClick(f->TxtCampo[C_AVERIA_ENT], Qt::Key_Return);
@@ -236,7 +247,14 @@ TEST_F(FrmEntradasTallerDb, NewCardSavedUnderAFilter)
     f = w->ficha();
     ASSERT_TRUE(f);
     EXPECT_EQ(caja(f, C_COD_ENT), QStringLiteral("20260006"));
-    pulsar(f->CmdAceptar);
+    // The keyboard alone: Tab goes through the card as it reads, and Enter
+    // on the save button saves.
+    QTest::keyClick(f->TxtCampo[C_NOMBRE_ENT], Qt::Key_Tab);
+    EXPECT_EQ(f->focusWidget(), f->TxtCampo[C_TEL_ENT]);
+    f->TxtCampo[C_TOTAL_ENT]->setFocus();
+    QTest::keyClick(f->TxtCampo[C_TOTAL_ENT], Qt::Key_Tab);
+    ASSERT_EQ(f->focusWidget(), f->CmdAceptar);
+    QTest::keyClick(f->CmdAceptar, Qt::Key_Return);
     refresco(w);
     EXPECT_EQ(columna(w->DTA_1, 0), (QStringList{"20260001", "20260003", "20260005", "20260006"}));
     EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("20260006"));
