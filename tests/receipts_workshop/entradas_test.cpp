@@ -8,8 +8,10 @@
 #include "support/firm.h"
 #include "support/program_folder.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 
 namespace Entradas {
 namespace {
@@ -157,6 +159,30 @@ TEST_F(EntradasDb, TwoStationsCompetingForOneNumber)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ENTRADATALLER")), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ESTADOS_ENTRADAS")), 1);
     EXPECT_EQ(Siguiente_Numero(*conexion, hoy, &error), *mio + 1);
+}
+
+// The same, with the other station's save still open while this one saves:
+// this save waits for it and is then refused, never written twice.
+TEST_F(EntradasDb, ASaveWaitingOnAnotherStationsSameNumberIsRefused)
+{
+    db::Connection otra = Configuracion::Conexion_Empresa(sesion);
+    Resultado resultado = Resultado::Guardado;
+    QString error;
+    {
+        db::Transaction t(otra);
+        ASSERT_TRUE(t.isActive());
+        ASSERT_TRUE(otra.exec(QStringLiteral("INSERT INTO T_ENTRADATALLER (COD_ENT) VALUES (20260001)")));
+        std::thread estacion([&] {
+            db::Connection mia = Configuracion::Conexion_Empresa(sesion);
+            resultado = Guardar(mia, nueva(20260001), true, hoy, &error);
+        });
+        QThread::msleep(500);
+        ASSERT_TRUE(t.commit());
+        estacion.join();
+    }
+    EXPECT_EQ(resultado, Resultado::NumeroRepetido) << error.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ENTRADATALLER")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ESTADOS_ENTRADAS")), 0);
 }
 
 TEST_F(EntradasDb, HistoryByDateThenByRowAndDeletedWithItsEntry)
