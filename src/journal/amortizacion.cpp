@@ -2,6 +2,8 @@
 
 #include "journal/frmlibrodiario.h"
 #include "platform/db/dates.h"
+#include "platform/db/dialect.h"
+#include "platform/db/identifiers.h"
 #include "platform/ui/dialogs.h"
 #include "shell/frmpadre.h"
 
@@ -105,7 +107,13 @@ void Insertar_BInversion_Click(FrmPadre &padre)
     QString error;
     bool fallo = false;
     db::Transaction t(*conexion);
-    if (!t.isActive()) {
+    // No other station numbers an entry of the year until the commit.
+    const QString tabla = padre.sesion.AnoActual;
+    if (!db::isYearTableName(tabla)) {
+        error = QStringLiteral("Nombre de ejercicio no valido: %1").arg(tabla);
+        fallo = true;
+    } else if (const QString cerrojo = db::lockTableStatement(conexion->engine(), tabla);
+               !t.isActive() || (!cerrojo.isEmpty() && !conexion->exec(cerrojo))) {
         error = conexion->lastError();
         fallo = true;
     }

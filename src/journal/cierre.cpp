@@ -1,6 +1,7 @@
 #include "journal/cierre.h"
 
 #include "platform/db/dates.h"
+#include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
 #include "platform/db/money.h"
 #include "shell/configuracion.h"
@@ -32,12 +33,23 @@ QString tablaNoValida(const QString &tabla)
         .arg(tabla);
 }
 
+void bloquear(db::Connection &c, const QString &tabla)
+{
+    const QString cerrojo = db::lockTableStatement(c.engine(), tabla);
+    if (!cerrojo.isEmpty() && !c.exec(cerrojo))
+        throw Parada(c.lastError());
+}
+
+// Checks the working year's table and keeps every other station from
+// writing it until the transaction ends: the entry numbers read here are
+// the ones written.
 void comprobarTabla(db::Connection &c, const QString &tabla)
 {
     if (!db::isYearTableName(tabla))
         throw Parada(tablaNoValida(tabla));
     if (!c.tableExists(tabla))
         throw Parada(QStringLiteral("No existe la tabla %1 del ejercicio de trabajo").arg(tabla));
+    bloquear(c, tabla);
 }
 
 Resultado fallo(const QString &texto)
@@ -232,6 +244,7 @@ Resultado Apertura_de_Ejercicio(db::Connection &conexion, const QString &tabla)
         comprobarTabla(conexion, tabla);
         if (!conexion.tableExists(siguiente))
             Configuracion::Crear_Tabla_Ejercicio(conexion, siguiente);
+        bloquear(conexion, siguiente);
         auto q = conexion.select(
             QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, SUM(d.Debe) AS s_debe, SUM(d.Haber) AS S_Haber FROM %1 d "
                            "LEFT JOIN T_CUENTAS c ON c.COD_CUENTA = d.Cuenta WHERE d.Asiento IS NULL OR d.Asiento <> -1 "

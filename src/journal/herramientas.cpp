@@ -1,5 +1,6 @@
 #include "journal/herramientas.h"
 
+#include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
 #include "platform/db/money.h"
 
@@ -35,6 +36,12 @@ Renumeracion Reorganizar_Asientos(db::Connection &conexion, const QString &tabla
     }
     db::Transaction t(conexion);
     if (!t.isActive()) {
+        r.error = conexion.lastError();
+        return r;
+    }
+    // No other station writes the journal while its lines are renumbered.
+    const QString cerrojo = db::lockTableStatement(conexion.engine(), tabla);
+    if (!cerrojo.isEmpty() && !conexion.exec(cerrojo)) {
         r.error = conexion.lastError();
         return r;
     }
