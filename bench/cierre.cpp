@@ -43,40 +43,13 @@ QString cuenta(int i)
 
 bool preparar(int filas)
 {
-    auto empresa = bench::nuevaEmpresa();
-    if (!empresa)
-        return false;
-    db::Connection &c = *empresa;
-    Configuracion::Crear_Tabla_Ejercicio(c, Tabla);
-    db::Transaction t(c);
-    QSqlQuery plan(c.database()), linea(c.database());
-    plan.prepare(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"));
-    QStringList codigos{Cierre::CuentaResultado, Cierre::CuentaRemanente};
+    QList<std::pair<QString, QString>> plan{{Cierre::CuentaResultado, QStringLiteral("RESULTADO DEL EJERCICIO")},
+                                            {Cierre::CuentaRemanente, QStringLiteral("REMANENTE")}};
     for (int i = 0; i < 7 * CuentasPorGrupo; ++i)
-        codigos << cuenta(i);
-    for (const QString &codigo : std::as_const(codigos)) {
-        plan.bindValue(0, codigo);
-        plan.bindValue(1, QStringLiteral("CUENTA ") + codigo);
-        if (!plan.exec())
-            return false;
-    }
-    linea.prepare(QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES (?, ?, "
-                                 "?, 'Apunte de prueba', ?, ?)"));
-    const QDate inicio(2024, 1, 1);
-    for (int i = 0; i < filas; ++i) {
-        const int asiento = i / 2 + 1;
-        const double importe = 10 + (asiento % 997) + 0.25;
-        linea.bindValue(0, asiento);
-        linea.bindValue(1, db::toDbDate(inicio.addDays(qint64(asiento) * 366 / (filas / 2 + 1))));
-        linea.bindValue(2, cuenta((asiento * 7 + (i % 2) * 13) % (7 * CuentasPorGrupo)));
-        linea.bindValue(3, i % 2 == 0 ? importe : 0.0);
-        linea.bindValue(4, i % 2 == 0 ? 0.0 : importe);
-        if (!linea.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(linea.lastError().text()));
-            return false;
-        }
-    }
-    return t.commit();
+        plan << std::make_pair(cuenta(i), QStringLiteral("CUENTA ") + cuenta(i));
+    return bench::nuevoDiario(
+        plan, filas, [](int asiento, int lado) { return cuenta((asiento * 7 + lado * 13) % (7 * CuentasPorGrupo)); },
+        [](int asiento) { return 10.25 + (asiento % 997); });
 }
 
 // The statements of a closing, bare: what the data base must do for it.
