@@ -148,7 +148,6 @@ void FrmHerramientas::Reorganizar_Asientos()
         ui::msgBox(conexion.lastError(), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    Poner_Progreso(0, QStringLiteral("0 %"));
     qint64 vistas = 0;
     const auto r = Herramientas::Reorganizar_Asientos(conexion, padre_.sesion.AnoActual,
                                                       [this, &vistas](const Herramientas::Progreso &p) {

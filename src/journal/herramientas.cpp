@@ -71,6 +71,8 @@ Renumeracion Reorganizar_Asientos(db::Connection &conexion, const QString &tabla
         return r;
     }
     Progreso progreso;
+    if (aviso)
+        aviso(progreso);  // the bar from 0
     const double paso = 100.0 / double(lineas.size());
     qint32 nuevo = 1;
     qint32 anterior = lineas.front().asiento;

@@ -37,7 +37,8 @@ struct Renumeracion {
 // each run of lines with the same old number becomes one entry, numbered 1,
 // 2, 3 ... in the order the runs come; only the lines whose number changes
 // are written. Lines of entry -1 (the profit-and-loss printout's temporary
-// result line) take no part and keep -1. `aviso` hears each line's step.
+// result line) take no part and keep -1. `aviso` hears the bar at 0, then
+// after each line's step.
 Renumeracion Reorganizar_Asientos(db::Connection &conexion, const QString &tabla, const Aviso &aviso = {});
 
 struct Analisis {
