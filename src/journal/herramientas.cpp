@@ -141,16 +141,16 @@ Analisis Analizar_Descuadres(db::Connection &conexion, const QString &tabla, qin
         return a;
     }
     // The bar as the numbers before the unbalanced one (or all of them) left
-    // it, one step each, full once it reaches 100.
+    // it: one step each, the label showing the value before the last step,
+    // full once a step reaches 100.
     const double paso = 100.0 / double(ultimo);
     const qint64 pasos = primero ? qint64(*primero) - desde : qint64(ultimo) - desde + 1;
-    const qint64 llenos = qint64(100.0 / paso) + 1;  // after this many steps the bar is full
-    if (pasos >= llenos) {
+    if (double(pasos) * paso >= 100) {
         a.progreso.valor = 100;
         a.progreso.etiqueta = QStringLiteral("100 %");
-    } else {
-        for (qint64 i = 0; i < pasos; ++i)
-            Avanzar(a.progreso, paso, true);
+    } else if (pasos > 0) {
+        a.progreso.valor = double(pasos) * paso;
+        a.progreso.etiqueta = QStringLiteral("%1 %").arg(qint64(double(pasos - 1) * paso));
     }
     a.descuadrado = primero;
     return a;

@@ -299,6 +299,7 @@ TEST_F(HerramientasDb, AnalysisOpensTheJournalOnTheFirstUnbalancedEntry)
     EXPECT_EQ(m->index(1, 0).data().toString(), QStringLiteral("4"));
     // Three of six numbers looked at before entry 4: the bar stays there.
     EXPECT_EQ(w->BarraProgreso->value(), 50);
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("33 %"));  // the value before the last step
     EXPECT_EQ(padre.hija<FrmHerramientas>(), w);
 }
 
