@@ -4,7 +4,10 @@
 #include "support/ejercicio2024.h"
 
 #include <QAction>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -242,6 +245,35 @@ TEST_F(CierreDb, ARefusedLineLeavesNoClosingLine)
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("apunte rechazado"))) << dialogs.last().text.toStdString();
     EXPECT_EQ(cierre(), QStringList());
     EXPECT_EQ(cuantas(QStringLiteral("T_2024"), QStringLiteral("Asiento = -1")), 1);
+}
+
+// Two stations: another station's entry, written in a transaction still open
+// when the closing starts, is waited for and numbered apart, never sharing
+// its number with a closing entry.
+TEST_F(CierreDb, AnotherStationsEntryIsWaitedForAndNumberedApart)
+{
+    apunte(1, "2024-03-01", "600000001", "900", "0");
+    apunte(1, "2024-03-01", "572000000", "0", "900");
+    std::promise<void> escrita;
+    bool comprometida = false;
+    std::thread otra([&] {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        db::Transaction t(c);
+        for (const char *cuentaLinea : {"700000001", "572000000"})
+            c.exec(QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES "
+                                  "(2, '2024-04-01', ?, 'otra estacion', ?, ?)"),
+                   {QString::fromLatin1(cuentaLinea), cuentaLinea[0] == '7' ? 0 : 100, cuentaLinea[0] == '7' ? 100 : 0});
+        escrita.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        comprometida = t.commit();
+    });
+    escrita.get_future().wait();
+    const Cierre::Resultado r = cerrar();
+    otra.join();
+    ASSERT_TRUE(comprometida);
+    EXPECT_EQ(r.fin, Cierre::Resultado::Fin::Hecho) << r.error.toStdString();
+    EXPECT_EQ(cierre(), (QStringList{"3|600000001|0,00|900,00", "3|129000000|900,00|0,00", "4|700000001|100,00|0,00",
+                                     "4|129000000|0,00|100,00", "5|129000000|0,00|800,00", "5|120000000|800,00|0,00"}));
 }
 
 }  // namespace
