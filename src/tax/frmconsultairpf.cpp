@@ -156,6 +156,10 @@ FrmConsultaIrpf::FrmConsultaIrpf(FrmPadre &padre, const QDate &inicio, const QDa
 {
     setObjectName(QStringLiteral("FrmConsultaIrpf"));
     setWindowTitle(QStringLiteral("IRPF"));
+    // Fifteen columns across a 1024-pixel screen.
+    QFont pequena = font();
+    pequena.setPointSizeF(pequena.pointSizeF() - 1);
+    setFont(pequena);
 
     auto *titulo = ui::heading(QStringLiteral("CONSULTA IRPF"), this);
     rejilla_ = new QGridLayout;
@@ -196,9 +200,9 @@ FrmConsultaIrpf::FrmConsultaIrpf(FrmPadre &padre, const QDate &inicio, const QDa
         Label5[h]->installEventFilter(this);
         columnas_ << 0;
     }
-    rejilla_->setColumnStretch(2, 3);
+    rejilla_->setColumnStretch(2, 2);
     for (int c = ColumnaTipo1; c <= ColumnaTotal; ++c)
-        rejilla_->setColumnStretch(c, 1);
+        rejilla_->setColumnStretch(c, c == ColumnaTotal ? 2 : 1);
 
     // The totals frame under the type columns, the buttons at its left.
     const int filaTotales = Irpf::Paginas::Huecos + 2;
@@ -213,10 +217,10 @@ FrmConsultaIrpf::FrmConsultaIrpf(FrmPadre &padre, const QDate &inicio, const QDa
         caja->setAlignment(Qt::AlignRight);
         caja->setAccessibleName(t < Irpf::NumTipos ? QStringLiteral("Total %1").arg(Irpf::Cabecera_Pantalla(t + 1))
                                                    : QStringLiteral("Total de gastos"));
-        caja->setMinimumWidth(caja->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")));
         rejilla_->addWidget(caja, filaTotales + 1, ColumnaTipo1 + t);
         Total << caja;
     }
+    Total[Irpf::NumTipos]->setMinimumWidth(Total[0]->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 12);
     CmdImprimir = ui::pictureButton(QStringLiteral("CmdImprimir"), QStringLiteral("imprimir"),
                                     QStringLiteral("Imprime el listado completo"), this);
     CmdAnterior = ui::pictureButton(QStringLiteral("CmdAnterior"), QStringLiteral("subir"),
