@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,36 +107,9 @@ FrmLibroGI::FrmLibroGI(FrmPadre &padre) : padre_(padre), patron_(new ui::EditPat
                 formato);
 
     // The navigation bar of the list.
-    ADO_Clientes = new QWidget(this);
-    ADO_Clientes->setObjectName(QStringLiteral("ADO_Clientes"));
-    auto *barra = new QHBoxLayout(ADO_Clientes);
-    barra->setContentsMargins(2, 0, 2, 0);
-    struct Paso {
-        const char *nombre;
-        QStyle::StandardPixmap imagen;
-        const char *ayuda;
-        void (FrmLibroGI::*ir)();
-    };
-    const Paso pasos[4] = {{"Primero", QStyle::SP_MediaSkipBackward, "Primera entrada", &FrmLibroGI::irAlPrincipio},
-                           {"Anterior", QStyle::SP_MediaSeekBackward, "Entrada anterior", &FrmLibroGI::irAnterior},
-                           {"Siguiente", QStyle::SP_MediaSeekForward, "Entrada siguiente", &FrmLibroGI::irSiguiente},
-                           {"Ultimo", QStyle::SP_MediaSkipForward, "Ultima entrada", &FrmLibroGI::irAlFinal}};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 2) {
-            auto *rotulo = new QLabel(QStringLiteral("Gastos e Ingresos"), ADO_Clientes);
-            rotulo->setObjectName(QStringLiteral("ADO_Clientes_Caption"));
-            rotulo->setAlignment(Qt::AlignCenter);
-            barra->addWidget(rotulo, 1);
-        }
-        auto *b = new QToolButton(ADO_Clientes);
-        b->setObjectName(QStringLiteral("ADO_Clientes_%1").arg(QString::fromLatin1(pasos[i].nombre)));
-        b->setIcon(style()->standardIcon(pasos[i].imagen));
-        b->setToolTip(QString::fromLatin1(pasos[i].ayuda));
-        b->setAccessibleName(b->toolTip());
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, pasos[i].ir);
-        barra->addWidget(b);
-    }
+    ADO_Clientes = barraDatos(QStringLiteral("ADO_Clientes"), QStringLiteral("Gastos e Ingresos"),
+                              {QStringLiteral("Primera entrada"), QStringLiteral("Entrada anterior"),
+                               QStringLiteral("Entrada siguiente"), QStringLiteral("Ultima entrada")});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(cajas);

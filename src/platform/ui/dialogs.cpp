@@ -53,11 +53,12 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     return provider().input(r).value_or(QString());
 }
 
-std::optional<PrinterChoice> choosePrinter(const QString &title)
+std::optional<PrinterChoice> choosePrinter(const QString &title, bool landscape)
 {
     DialogRequest r;
     r.kind = DialogRequest::Kind::Printer;
     r.title = titleOrApplication(title);
+    r.landscape = landscape;
     return provider().printer(r);
 }
 

@@ -27,6 +27,7 @@ struct DialogRequest {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     QString defaultText;  // input box default, file dialog filter
+    bool landscape = false;  // printer dialog: landscape preselected
 };
 
 class DialogProvider {
@@ -55,8 +56,9 @@ Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 bool askYesNo(const QString &text, const QString &title, Icon icon = Icon::None);
 // An input box; Cancel gives empty text, as users of the program expect.
 QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
-// The printer dialog; nullopt when cancelled.
-std::optional<PrinterChoice> choosePrinter(const QString &title = QString());
+// The printer dialog, with landscape preselected when asked; nullopt when
+// cancelled.
+std::optional<PrinterChoice> choosePrinter(const QString &title = QString(), bool landscape = false);
 QString saveFileName(const QString &title, const QString &filter = QString());
 QString openFileName(const QString &title, const QString &filter = QString());
 

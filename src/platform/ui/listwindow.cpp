@@ -3,10 +3,14 @@
 #include "platform/ui/grid.h"
 
 #include <QAbstractProxyModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 namespace ui {
 
@@ -170,6 +174,40 @@ void ListWindow::quitarFila(int row)
 {
     lista_->removeListedRow(row);
     moverA(std::min(row, lista_->rowCount() - 1));
+}
+
+QWidget *ListWindow::barraDatos(const QString &nombre, const QString &rotulo, const QStringList &ayudas)
+{
+    auto *barra = new QWidget(this);
+    barra->setObjectName(nombre);
+    auto *fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(2, 0, 2, 0);
+    struct Paso {
+        const char *nombre;
+        QStyle::StandardPixmap imagen;
+        void (ListWindow::*ir)();
+    };
+    const Paso pasos[4] = {{"_Primero", QStyle::SP_MediaSkipBackward, &ListWindow::irAlPrincipio},
+                           {"_Anterior", QStyle::SP_MediaSeekBackward, &ListWindow::irAnterior},
+                           {"_Siguiente", QStyle::SP_MediaSeekForward, &ListWindow::irSiguiente},
+                           {"_Ultimo", QStyle::SP_MediaSkipForward, &ListWindow::irAlFinal}};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) {
+            auto *caption = new QLabel(rotulo, barra);
+            caption->setObjectName(nombre + QStringLiteral("_Caption"));
+            caption->setAlignment(Qt::AlignCenter);
+            fila->addWidget(caption, 1);
+        }
+        auto *b = new QToolButton(barra);
+        b->setObjectName(nombre + QString::fromLatin1(pasos[i].nombre));
+        b->setIcon(style()->standardIcon(pasos[i].imagen));
+        b->setToolTip(ayudas.value(i));
+        b->setAccessibleName(b->toolTip());
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, pasos[i].ir);
+        fila->addWidget(b);
+    }
+    return barra;
 }
 
 int ListWindow::filaActual() const { return grid_ ? currentRow(grid_) : -1; }

@@ -93,6 +93,13 @@ protected:
     // place (or the new last one) becomes current.
     void quitarFila(int row);
 
+    // The data control under the list: buttons to its first and previous
+    // rows, its caption, buttons to the next and last rows, with the
+    // tooltips `ayudas` (four, in that order). The bar is called `nombre`,
+    // its buttons `nombre` + "_Primero", "_Anterior", "_Siguiente",
+    // "_Ultimo" and its caption `nombre` + "_Caption".
+    QWidget *barraDatos(const QString &nombre, const QString &rotulo, const QStringList &ayudas);
+
     int filaActual() const;
     void moverA(int row);
     QVariant valor(int row, int column) const { return lista_->value(row, column); }

@@ -95,6 +95,8 @@ std::optional<QString> QtDialogs::input(const DialogRequest &request)
 std::optional<PrinterChoice> QtDialogs::printer(const DialogRequest &request)
 {
     QPrinter printer;
+    if (request.landscape)
+        printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(request.title);
     if (dialog.exec() != QDialog::Accepted)
