@@ -18,6 +18,8 @@
 #include "support/program_folder.h"
 
 #include <QAbstractButton>
+#include <atomic>
+#include <thread>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -782,6 +784,31 @@ TEST_F(EstadosCupsDb, TheProfitAndLossPdfAndARefusedJob)
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("No se ha podido completar la impresion")))
         << dialogs.last().text.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_2024 WHERE Asiento = -1")).toInt(), 0);
+}
+
+// Fault guarded: two stations printing the account at once each deleted
+// the temporary lines they saw and wrote their own, so the year kept two
+// and its result counted twice. The second station waits for the first, so
+// one line stays, the last one written.
+TEST_F(EstadosDb, TwoStationsWritingTheResultLeaveOneLine)
+{
+    db::Connection primera = Configuracion::Conexion_Empresa(padre.sesion);
+    db::Transaction t(primera);
+    ASSERT_TRUE(t.isActive());
+    ASSERT_TRUE(primera.exec(QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES "
+                                            "(-1, '2024-12-31', '129000000', 'ASIENTO TEMPORAL PARA BORRAR', 0, 1)")));
+    std::atomic<bool> escrito{false};
+    QString error;
+    std::thread segunda([&] {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        escrito = CuentasAnuales::Escribir_Resultado(c, QStringLiteral("T_2024"), *db::Money::fromInt(3400), &error);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(t.commit());
+    segunda.join();
+    ASSERT_TRUE(escrito) << error.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_2024 WHERE Asiento = -1")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_2024 WHERE Asiento = -1 AND Haber = 3400")).toInt(), 1);
 }
 
 }  // namespace
