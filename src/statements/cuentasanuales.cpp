@@ -319,28 +319,57 @@ QList<Fila> Marco::Filas(const QString &tabla, const QString &codigo)
     return *filas;
 }
 
-std::optional<Marco::Grupo> Marco::Consultar_Grupo(const QString &tabla, const QString &C_ASO, int digitos)
+const QHash<QString, db::Money> &Marco::Saldos(const QString &tabla, int digitos)
 {
+    const QString clave = tabla + u'/' + QString::number(digitos);
+    const auto hecho = saldos_.constFind(clave);
+    if (hecho != saldos_.constEnd())
+        return *hecho;
     // Only names the program makes enter the statement.
     if (!db::isYearTableName(tabla))
         fallar(QStringLiteral("Nombre de ejercicio no valido: %1").arg(tabla));
-    if (C_ASO.isEmpty())
-        return std::nullopt;
-    auto q = conexion_.select(
-        QStringLiteral("SELECT C.COD_CUENTA, C.DESCRIPCION, SUM(J.Debe), SUM(J.Haber), SUM(J.Haber - J.Debe) "
-                       "FROM T_CUENTAS C JOIN %1 J ON SUBSTR(J.Cuenta, 1, %2) = C.COD_CUENTA "
-                       "WHERE C.COD_CUENTA LIKE ? GROUP BY C.COD_CUENTA, C.DESCRIPCION ORDER BY C.COD_CUENTA")
-            .arg(tabla)
-            .arg(digitos),
-        {C_ASO});
+    auto q = conexion_.select(QStringLiteral("SELECT SUBSTR(Cuenta, 1, %2), SUM(Haber - Debe) FROM %1 "
+                                             "WHERE Cuenta IS NOT NULL GROUP BY SUBSTR(Cuenta, 1, %2)")
+                                  .arg(tabla)
+                                  .arg(digitos));
     if (!q)
         fallar(conexion_.lastError());
-    if (!q->next())
+    QHash<QString, db::Money> saldos;
+    while (q->next()) {
+        const QString prefijo = q->value(0).toString();
+        const auto saldo = db::Money::fromVariant(q->value(1));
+        db::Money &total = saldos[prefijo.toCaseFolded()];
+        if (!saldo || !(total + *saldo))
+            fallar(QStringLiteral("El saldo del grupo %1 supera el maximo que admite la moneda.").arg(prefijo));
+        total = *(total + *saldo);
+    }
+    return *saldos_.insert(clave, saldos);
+}
+
+std::optional<Marco::Grupo> Marco::Consultar_Grupo(const QString &tabla, const QString &C_ASO, int digitos)
+{
+    if (C_ASO.isEmpty())
         return std::nullopt;
-    const auto saldo = db::Money::fromVariant(q->value(4));
-    if (!saldo)
-        fallar(QStringLiteral("El saldo del grupo %1 supera el maximo que admite la moneda.").arg(q->value(0).toString()));
-    return Grupo{q->value(0).toString(), q->value(1).toString(), *saldo};
+    const QHash<QString, db::Money> &saldos = Saldos(tabla, digitos);
+    const QString patron = C_ASO + u'/' + QString::number(digitos);
+    auto grupos = plan_.constFind(patron);
+    if (grupos == plan_.constEnd()) {
+        auto q = conexion_.select(QStringLiteral("SELECT COD_CUENTA, DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA LIKE ? "
+                                                 "AND LENGTH(COD_CUENTA) <= ? ORDER BY COD_CUENTA"),
+                                  {C_ASO, digitos});
+        if (!q)
+            fallar(conexion_.lastError());
+        QList<std::pair<QString, QString>> lista;
+        while (q->next())
+            lista << std::pair{q->value(0).toString(), q->value(1).toString()};
+        grupos = plan_.insert(patron, lista);
+    }
+    for (const auto &[codigo, descripcion] : *grupos) {
+        const auto saldo = saldos.constFind(codigo.toCaseFolded());
+        if (saldo != saldos.constEnd())
+            return Grupo{codigo, descripcion, *saldo};
+    }
+    return std::nullopt;
 }
 
 void Marco::Encabezado(const QString &tabla, const QString &codigo, bool izquierda, db::Money &suma,

@@ -20,6 +20,7 @@
 #include "platform/db/money.h"
 #include "platform/print/surface.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -112,11 +113,11 @@ protected:
     void Encabezado(const QString &tabla, const QString &codigo, bool izquierda, db::Money &suma, db::Money &sumaAnt,
                     bool saltoTrasSubtotal);
 
-    // The balance of one group account in a year: the chart's groups of
-    // `digitos` characters matching `C_ASO` as a pattern, joined with the
-    // journal lines whose account begins with them; the first (lowest) group
-    // that has lines, nullopt when none has. Throws std::runtime_error when
-    // the data base fails.
+    // The balance of one group account in a year: the chart's groups
+    // matching `C_ASO` as a pattern, joined with the journal lines whose
+    // account's first `digitos` characters are the group's code; the first
+    // (lowest) group that has lines, nullopt when none has. Throws
+    // std::runtime_error when the data base fails.
     struct Grupo {
         QString codigo;
         QString descripcion;
@@ -137,6 +138,15 @@ protected:
     db::Money Suma_Izquierda, Suma_Derecha, Suma_Izquierda_Ant, Suma_Derecha_Ant;
 
 private:
+    // The balance of every account prefix of `digitos` characters of a
+    // year's journal, read once per run (letter case ignored, as the data
+    // base compares).
+    const QHash<QString, db::Money> &Saldos(const QString &tabla, int digitos);
+    QHash<QString, QHash<QString, db::Money>> saldos_;
+    // The chart's codes and names matching a pattern (and a length), in
+    // code order.
+    QHash<QString, QList<std::pair<QString, QString>>> plan_;
+
     void Cabecera(const QString &titulo, const QString &izquierda, const QString &derecha);
 };
 
