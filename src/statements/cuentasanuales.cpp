@@ -65,20 +65,20 @@ db::Money menos(const db::Money &a, const db::Money &b) { return mas(a, -b); }
 
 [[noreturn]] void fallar(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
 
-// The rows of one code of a layout table, without duplicate rows, in `id`
-// order or, with `porCuenta`, in the text order of C_ASO (an empty one
-// first).
-std::optional<QList<Fila>> leerFilas(db::Connection &conexion, const QString &tabla, const QString &codigo,
-                                     bool porCuenta)
+// The rows of a layout table by code (letter case ignored, as the data
+// base compares), each code's without duplicate rows, in `id` order or, with
+// `porCuenta`, in the text order of C_ASO (an empty one first).
+using Formato = QHash<QString, QList<Fila>>;
+std::optional<Formato> leerFormato(db::Connection &conexion, const QString &tabla, bool porCuenta)
 {
-    auto q = conexion.select(
-        QStringLiteral("SELECT id, Indice, TEXTO_IND, C_ASO, SIGNO FROM %1 WHERE Indice = ?").arg(tabla), {codigo});
+    auto q = conexion.select(QStringLiteral("SELECT id, Indice, TEXTO_IND, C_ASO, SIGNO FROM %1").arg(tabla));
     if (!q)
         return std::nullopt;
-    QList<Fila> filas;
+    Formato formato;
     while (q->next()) {
         const Fila f{q->value(0).toLongLong(), q->value(1).toString(), q->value(2).toString(), q->value(3).toString(),
                      q->value(4).toString()};
+        QList<Fila> &filas = formato[f.Indice.toCaseFolded()];
         const bool repetida = std::any_of(filas.cbegin(), filas.cend(), [&](const Fila &o) {
             return o.id == f.id && o.Indice == f.Indice && o.TEXTO_IND == f.TEXTO_IND && o.C_ASO == f.C_ASO &&
                    o.SIGNO == f.SIGNO;
@@ -86,12 +86,13 @@ std::optional<QList<Fila>> leerFilas(db::Connection &conexion, const QString &ta
         if (!repetida)
             filas << f;
     }
-    std::stable_sort(filas.begin(), filas.end(), [porCuenta](const Fila &a, const Fila &b) {
-        if (porCuenta && a.C_ASO != b.C_ASO)
-            return a.C_ASO < b.C_ASO;
-        return a.id < b.id;
-    });
-    return filas;
+    for (QList<Fila> &filas : formato)
+        std::stable_sort(filas.begin(), filas.end(), [porCuenta](const Fila &a, const Fila &b) {
+            if (porCuenta && a.C_ASO != b.C_ASO)
+                return a.C_ASO < b.C_ASO;
+            return a.id < b.id;
+        });
+    return formato;
 }
 
 const QString TituloDatos = QStringLiteral("Error en entrada de datos");
@@ -142,17 +143,18 @@ Fallo comprobarFormato(db::Connection &conexion, const QString &tabla, const QSt
 {
     if (!conexion.tableExists(tabla))
         return {QStringLiteral("Falta la tabla %1 en la base de datos.").arg(tabla), titulo};
+    const auto formato = leerFormato(conexion, tabla, porCuenta);
+    if (!formato)
+        return {conexion.lastError(), titulo};
     for (const QString &codigo : lista) {
-        const auto filas = leerFilas(conexion, tabla, codigo, porCuenta);
-        if (!filas)
-            return {conexion.lastError(), titulo};
-        if (filas->isEmpty())
+        const QList<Fila> filas = formato->value(codigo.toCaseFolded());
+        if (filas.isEmpty())
             return {QStringLiteral("El codigo %1 no tiene filas en la tabla %2.").arg(codigo, tabla), titulo};
-        if (filas->first().TEXTO_IND.trimmed().isEmpty())
+        if (filas.first().TEXTO_IND.trimmed().isEmpty())
             return {QStringLiteral("La primera fila del codigo %1 de la tabla %2 no tiene texto.").arg(codigo, tabla),
                     titulo};
-        for (const Fila &f : *filas) {
-            const QString mal = fila(f, int(filas->size()));
+        for (const Fila &f : filas) {
+            const QString mal = fila(f, int(filas.size()));
             if (!mal.isEmpty())
                 return {QStringLiteral("La fila %1 (codigo %2) de la tabla %3: %4").arg(f.id).arg(codigo, tabla, mal),
                         titulo};
@@ -313,10 +315,14 @@ QString Marco::tablaAnterior() const { return datos_.AnoAnt.isEmpty() ? QString(
 
 QList<Fila> Marco::Filas(const QString &tabla, const QString &codigo)
 {
-    const auto filas = leerFilas(conexion_, tabla, codigo, tabla == TablaBalance);
-    if (!filas)
-        fallar(conexion_.lastError());
-    return *filas;
+    auto formato = formatos_.constFind(tabla);
+    if (formato == formatos_.constEnd()) {
+        const auto leido = leerFormato(conexion_, tabla, tabla == TablaBalance);
+        if (!leido)
+            fallar(conexion_.lastError());
+        formato = formatos_.insert(tabla, *leido);
+    }
+    return formato->value(codigo.toCaseFolded());
 }
 
 const QHash<QString, db::Money> &Marco::Saldos(const QString &tabla, int digitos)

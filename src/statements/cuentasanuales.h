@@ -125,7 +125,7 @@ protected:
     };
     std::optional<Grupo> Consultar_Grupo(const QString &tabla, const QString &C_ASO, int digitos);
     // The rows of one heading code, without duplicates; throws when the
-    // table cannot be read.
+    // table cannot be read. Each table is read once per run.
     QList<Fila> Filas(const QString &tabla, const QString &codigo);
 
     // The comparison year's journal table; empty without one.
@@ -143,6 +143,7 @@ private:
     // base compares).
     const QHash<QString, db::Money> &Saldos(const QString &tabla, int digitos);
     QHash<QString, QHash<QString, db::Money>> saldos_;
+    QHash<QString, QHash<QString, QList<Fila>>> formatos_;
     // The chart's codes and names matching a pattern (and a length), in
     // code order.
     QHash<QString, QList<std::pair<QString, QString>>> plan_;

@@ -565,16 +565,23 @@ TEST_F(EstadosDb, FaultsStopBeforeThePrinterDialog)
          [](EstadosDb &t, FrmPerdidasYGanancias *) { t.formatoBalance({{"PAI", "100", "H"}, {"PAI", nullptr, "-"}}); },
          "codigo PAI", "Formato del Balance de Situacion"},
     };
+    // The cases from this one on change the layouts or the chart, which are
+    // written afresh after each.
+    const int CambianFormato = 7;
+    bool sucio = false;
     for (const Caso &c : Casos) {
         for (const bool perdidas : {true, false}) {
             if (!(perdidas ? c.perdidas : c.balance))
                 continue;
             SCOPED_TRACE(std::string(c.nombre) + (perdidas ? " (perdidas)" : " (balance)"));
             padre.sesion.AnoActual = QStringLiteral("T_2024");
-            ASSERT_NO_FATAL_FAILURE(formatoPerdidas(PerdidasMuestra));
-            ASSERT_NO_FATAL_FAILURE(formatoBalance(BalanceMuestra));
-            testdb::ejecutar(padre.sesion, QStringLiteral("UPDATE T_CUENTAS SET DESCRIPCION = 'SUELDOS Y SALARIOS' "
-                                                          "WHERE COD_CUENTA = '640'"));
+            if (sucio) {
+                ASSERT_NO_FATAL_FAILURE(formatoPerdidas(PerdidasMuestra));
+                ASSERT_NO_FATAL_FAILURE(formatoBalance(BalanceMuestra));
+                testdb::ejecutar(padre.sesion, QStringLiteral("UPDATE T_CUENTAS SET DESCRIPCION = 'SUELDOS Y SALARIOS' "
+                                                              "WHERE COD_CUENTA = '640'"));
+            }
+            sucio = &c - Casos >= CambianFormato;
             FrmPerdidasYGanancias *w = menu(perdidas ? "Mnu_PerdyGanan" : "BalanceSituacion");
             c.preparar(*this, w);
             dialogs.clear();
