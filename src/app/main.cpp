@@ -14,6 +14,7 @@
 #include "shell/inicio.h"
 #include "shell/instalacion.h"
 #include "shoptill/ventanas.h"
+#include "statements/ventanas.h"
 #include "tax/ventanas.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     FrmPadre padre;
     MasterFiles::Registrar_Ventanas(padre);
     Journal::Registrar_Ventanas(padre);
+    Statements::Registrar_Ventanas(padre);
     Sales::Registrar_Ventanas(padre);
     Printing::Registrar_Ventanas(padre);
     ShopTill::Registrar_Ventanas(padre);
