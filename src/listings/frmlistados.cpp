@@ -95,7 +95,7 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
     ADO_Listado->setObjectName(QStringLiteral("ADO_Listado"));
     DTA_Listado = new QTableView(this);
     DTA_Listado->setObjectName(QStringLiteral("DTA_Listado"));
-    DTA_Listado->setFont(QFont(QStringLiteral("Arial"), 9));
+    DTA_Listado->setFont(QFont(QStringLiteral("Arial"), 8));
     prepararGrid(DTA_Listado);
     DTA_Listado->setModel(ADO_Listado);
     DTA_Listado->setAccessibleName(QStringLiteral("Listado"));
@@ -149,11 +149,11 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
     Label1[1] = new QLabel(QStringLiteral("A4 Vertical"), Shape2);
     Label1[1]->setObjectName(QStringLiteral("Label1_1"));
-    auto *limites = new QLabel(QStringLiteral("%1 mm / %2 mm").arg(Listados::MaxHorizontal).arg(Listados::MaxVertical),
-                               Shape2);
-    leyenda->addWidget(Label1[0]);
     leyenda->addWidget(Label1[1]);
-    leyenda->addWidget(limites);
+    leyenda->addWidget(new QLabel(QStringLiteral("hasta %1 mm").arg(Listados::MaxVertical), Shape2));
+    leyenda->addSpacing(12);
+    leyenda->addWidget(Label1[0]);
+    leyenda->addWidget(new QLabel(QStringLiteral("hasta %1 mm").arg(Listados::MaxHorizontal), Shape2));
     LblMaxOrientacion = new QLabel(pie_);
     LblMaxOrientacion->setObjectName(QStringLiteral("LblMaxOrientacion"));
     LblMaxOrientacion->setFrameShape(QFrame::Panel);
