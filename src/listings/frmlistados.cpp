@@ -1,5 +1,7 @@
 #include "listings/frmlistados.h"
 
+#include "platform/print/printers.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -87,8 +89,7 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
     connect(CmdImprimir, &QToolButton::clicked, this,
             [this] { FrmConfigImpresionListados::Mostrar(padre_, QStringLiteral("LISTADOS")); });
     connect(CmdCerrar, &QToolButton::clicked, this, [this] { close(); });
-    // The print engine and the export come with their own code.
-    CmdImprimir->setEnabled(false);
+    // The export comes with its own code.
     CmdExportarExcel->setEnabled(false);
 
     ADO_Listado = new Listados::ModeloListado(this);
@@ -362,4 +363,41 @@ void FrmListados::Actualizar_Tamanos()
     pie_->setGeometry(px(400), height() - px(80) - pie_->sizeHint().height(), px(ancho), pie_->sizeHint().height());
 }
 
-void FrmListados::Imprimelo_Ya() {}
+Listados::DatosListado FrmListados::Datos_Listado() const
+{
+    Listados::DatosListado d;
+    d.Title = Title;
+    d.Condition = Condition;
+    d.Empresa = padre_.sesion.Empresa;
+    d.Columnas = ADO_Listado->columnas();
+    for (int k = 0; k < d.Columnas.size() && k < anchos_.size(); ++k)
+        d.Columnas[k].Ancho = anchos_[k];
+    d.DFormatoImprimir = formatosImprimir_;
+    d.Listado = sentencia_;
+    d.TicketDetallado = TicketDetallado;
+    d.ConTotales = FraTotales->isVisibleTo(this);
+    for (int k = 0; k < Listados::MaxCantidades; ++k)
+        if (Label2[k]->isVisibleTo(this))
+            d.Totales[k] = Listados::TotalImpreso{Label2[k]->text(), TxtTotal[k]->text()};
+    d.ConDesglose = DTA_Totales->isVisibleTo(this);
+    d.Desglose = desglose_;
+    return d;
+}
+
+void FrmListados::Imprimelo_Ya()
+{
+    QString error;
+    if (abrirConexion(&error) && !ADO_Detalle)
+        ADO_Detalle.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (ADO_Detalle && !ADO_Detalle->isOpen()) {
+        error = ADO_Detalle->lastError();
+        ADO_Detalle.reset();
+    }
+    const bool ok = ADO_Detalle &&
+                    Listados::Imprimir_Listado(*conexion_, *ADO_Detalle, Datos_Listado(), CopiasAImprimir,
+                                               [](QString *e) { return print::openCurrentPrinter(e); }, &error);
+    if (!ok)
+        ui::msgBox(QStringLiteral("No se ha podido imprimir el listado en la impresora %1.\n%2")
+                       .arg(print::currentPrinter(), error),
+                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
+}

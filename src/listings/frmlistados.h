@@ -6,6 +6,7 @@
 // allows, and prints or exports the listing. One instance per session.
 
 #include "listings/columnas.h"
+#include "listings/impresionlistado.h"
 #include "listings/modelolistado.h"
 #include "printing/frmconfigimpresionlistados.h"
 
@@ -90,6 +91,10 @@ public:
     const QStringList &DFormatoImprimir() const { return formatosImprimir_; }
     const QStringList &DFormatoExcel() const { return formatosExcel_; }
 
+    // What the printout and the export read of the viewer: its columns with
+    // their present widths, statements, totals and VAT table as shown.
+    Listados::DatosListado Datos_Listado() const;
+    // Prints CopiasAImprimir copies on the current printer.
     void Imprimelo_Ya() override;
 
 protected:
@@ -103,6 +108,8 @@ private:
 
     FrmPadre &padre_;
     std::optional<db::Connection> conexion_;
+    // The lines of one ticket while printing.
+    std::optional<db::Connection> ADO_Detalle;
     Listados::Sentencia sentencia_;
     Listados::Sentencia desglose_;
     QStringList camposTotales_;

@@ -2,6 +2,9 @@
 // statements on the firm's data base, totals boxes and VAT grid, the printed
 // width and its orientation, grid lines and the resize layout.
 #include "listings/frmlistados.h"
+#include "platform/print/printers.h"
+#include "platform/print/recordingsurface.h"
+#include "printing/frmconfigimpresionlistados.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/frmpadre.h"
 #include "support/firm.h"
@@ -117,9 +120,47 @@ TEST_F(ViewerDb, ShowsTheRowsOfARealStatementWithTheirFormatsAndTheTotals)
     v.DTA_Listado_ColResize(0, cancel);
     EXPECT_EQ(v.LblMaxOrientacion->text(), "69");
     EXPECT_EQ(v.LblOrientacion->text(), "Impresion en Vertical");
-    // The print and export buttons wait for their engines.
-    EXPECT_FALSE(v.CmdImprimir->isEnabled());
-    EXPECT_FALSE(v.CmdExportarExcel->isEnabled());
+    EXPECT_TRUE(v.CmdImprimir->isEnabled());
+}
+
+// The print button through the printer-and-copies dialog: each copy a
+// document of its own; a printer that fails is reported with its reason.
+TEST_F(ViewerDb, PrintsTheCopiesChosenInThePrinterDialog)
+{
+    articulo("A1", 5, 21);
+    int documentos = 0;
+    bool falla = false;
+    print::PrinterBackend b;
+    b.list = [] { return QStringList{"Oficina"}; };
+    b.defaultPrinter = [] { return QString("Oficina"); };
+    b.open = [&](const QString &, QString *error) -> std::unique_ptr<print::Surface> {
+        if (falla) {
+            *error = "la cola no acepta trabajos";
+            return nullptr;
+        }
+        ++documentos;
+        return std::make_unique<print::RecordingSurface>();
+    };
+    print::setPrinterBackend(b);
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by COD_ART ASC", {}}));
+    v.Mostrar();
+    QTest::mouseClick(v.CmdImprimir, Qt::LeftButton);
+    auto *dialogo = padre.findChild<FrmConfigImpresionListados *>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->Llamado, "LISTADOS");
+    dialogo->TxtCopias->setText("3");
+    dialogo->CmdImprimir_Click();
+    EXPECT_EQ(documentos, 3);
+    EXPECT_TRUE(dialogs.asked().empty());
+    falla = true;
+    v.CopiasAImprimir = 2;
+    v.Imprimelo_Ya();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains("la cola no acepta trabajos"));
+    EXPECT_EQ(dialogs.last().title, "Impresiones");
+    print::setPrinterBackend({});
 }
 
 TEST_F(ViewerDb, AnEmptyResultShowsTheHeadersWithEmptyTotals)
