@@ -1,5 +1,6 @@
 #include "listings/frmlistados.h"
 
+#include "listings/exportacionlistado.h"
 #include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
@@ -89,8 +90,7 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
     connect(CmdImprimir, &QToolButton::clicked, this,
             [this] { FrmConfigImpresionListados::Mostrar(padre_, QStringLiteral("LISTADOS")); });
     connect(CmdCerrar, &QToolButton::clicked, this, [this] { close(); });
-    // The export comes with its own code.
-    CmdExportarExcel->setEnabled(false);
+    connect(CmdExportarExcel, &QToolButton::clicked, this, [this] { CmdExportarExcel_Click(); });
 
     ADO_Listado = new Listados::ModeloListado(this);
     ADO_Listado->setObjectName(QStringLiteral("ADO_Listado"));
@@ -400,4 +400,18 @@ void FrmListados::Imprimelo_Ya()
         ui::msgBox(QStringLiteral("No se ha podido imprimir el listado en la impresora %1.\n%2")
                        .arg(print::currentPrinter(), error),
                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
+}
+
+bool FrmListados::CmdExportarExcel_Click()
+{
+    const QString elegido =
+        ui::saveFileName(QStringLiteral("Exportar listado"), QStringLiteral("Archivos de Hoja de Calculo xlsx (*.xlsx)"));
+    if (elegido.isEmpty())
+        return false;
+    QString error;
+    if (abrirConexion(&error) &&
+        Listados::Exportar_Listado(*conexion_, Datos_Listado(), formatosExcel_, Listados::Nombre_Hoja(elegido), &error))
+        return true;
+    ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+    return false;
 }

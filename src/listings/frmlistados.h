@@ -94,6 +94,8 @@ public:
     // What the printout and the export read of the viewer: its columns with
     // their present widths, statements, totals and VAT table as shown.
     Listados::DatosListado Datos_Listado() const;
+    // Asks for a file and exports the listing into it; true when written.
+    bool CmdExportarExcel_Click();
     // Prints CopiasAImprimir copies on the current printer.
     void Imprimelo_Ya() override;
 
