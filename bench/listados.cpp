@@ -12,11 +12,16 @@
 //   bare-margin    the listing sorted by the margin (an expression: every
 //                  row is sorted before the first comes)
 //   list-margin    the same through the windows
+//   bare-xlsx      the listing by code written cell by cell into a workbook
+//                  straight from the statement, one round
+//   export         the viewer's export of the same listing, one round
 //
 // Each measure runs in a process of its own, so its peak memory is its own.
 
 #include "comun.h"
 #include "listings/conjuntos.h"
+#include "listings/exportacionlistado.h"
+#include "platform/spreadsheet/xlsx.h"
 #include "listings/frmlistados.h"
 #include "listings/frmselcampos.h"
 #include "shell/frmpadre.h"
@@ -86,9 +91,10 @@ int main(int argc, char **argv)
     auto empresa = bench::abrirEmpresa(padre.sesion);
     if (!empresa)
         return 1;
+    const bool exportar = *medida == u"export" || *medida == u"bare-xlsx";
     const bool margen = medida->endsWith(QLatin1String("margin"));
     const bool ventanas = medida->startsWith(QLatin1String("list"));
-    if (!margen && !medida->endsWith(QLatin1String("code"))) {
+    if (!exportar && !margen && !medida->endsWith(QLatin1String("code"))) {
         std::fprintf(stderr, "unknown measure %s\n", argv[2]);
         return 2;
     }
@@ -105,6 +111,33 @@ int main(int argc, char **argv)
     w.OptOrden[margen ? 5 : 0]->setChecked(true);
     double mejor = 1e30;
     QElapsedTimer reloj;
+    if (exportar) {
+        reloj.start();
+        bool ok = w.CmdListar_Click();
+        const QString fichero = QStringLiteral("listado.xlsx");
+        QString error;
+        if (*medida == u"export") {
+            FrmListados &v = FrmListados::Instancia(padre);
+            reloj.start();
+            ok = ok && Listados::Exportar_Listado(*empresa, v.Datos_Listado(), v.DFormatoExcel(), fichero, &error);
+        } else {
+            reloj.start();
+            auto q = empresa->select(sql);
+            xlsx::Escritor hoja(fichero);
+            hoja.formatoColumna(2, QStringLiteral("###,###,##0.00"));
+            hoja.formatoColumna(3, QStringLiteral("###,###,##0.00"));
+            ok = ok && q.has_value();
+            while (ok && q->next())
+                ok = hoja.anadirFila({q->value(0), q->value(1), q->value(2), q->value(3)});
+            ok = hoja.terminar(&error) && ok;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s %s\n", qPrintable(error), qPrintable(empresa->lastError()));
+            return 1;
+        }
+        std::printf("%s %.4f %ld\n", qPrintable(*medida), reloj.nsecsElapsed() / 1e9, bench::peakKb());
+        return 0;
+    }
     for (int v = 0; v < Vueltas; ++v) {
         reloj.start();
         bool ok;

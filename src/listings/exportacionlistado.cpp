@@ -46,19 +46,11 @@ QString Nombre_Hoja(const QString &elegido)
 bool Exportar_Listado(db::Connection &conexion, const DatosListado &datos, const QStringList &formatosExcel,
                       const QString &fichero, QString *error)
 {
-    auto q = conexion.select(datos.Listado.sql, datos.Listado.params);
-    if (!q) {
-        if (error)
-            *error = conexion.lastError();
-        return false;
-    }
-    QStringList campos;
-    for (int i = 0; i < q->record().count(); ++i)
-        campos << q->record().fieldName(i);
-    const int n = int(datos.Columnas.size());
     QList<int> indices;
-    for (const ColumnaGrid &c : datos.Columnas)
-        indices << Indice_Campo(campos, c.Campo);
+    auto q = Recorrer(conexion, datos.Listado, datos.Columnas, &indices, error);
+    if (!q)
+        return false;
+    const int n = int(datos.Columnas.size());
 
     xlsx::Escritor hoja(fichero);
     for (int i = 0; i < n; ++i)

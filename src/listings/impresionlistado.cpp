@@ -201,18 +201,10 @@ bool Imprimir_Listado(db::Connection &conexion, db::Connection &detalle, const D
         }
         hoja->setFontBold(false);
         double y = 43;
-        auto q = conexion.select(datos.Listado.sql, datos.Listado.params);
-        if (!q) {
-            if (error)
-                *error = conexion.lastError();
-            return false;
-        }
-        QStringList campos;
-        for (int i = 0; i < q->record().count(); ++i)
-            campos << q->record().fieldName(i);
         QList<int> indices;
-        for (const ColumnaGrid &col : datos.Columnas)
-            indices << Indice_Campo(campos, col.Campo);
+        auto q = Recorrer(conexion, datos.Listado, datos.Columnas, &indices, error);
+        if (!q)
+            return false;
         // Ticket lines only under ticket numbers.
         const int ticket = datos.TicketDetallado && !datos.Columnas.isEmpty() &&
                                    datos.Columnas.first().Campo.compare(QLatin1String("COD_FAC"), Qt::CaseInsensitive) == 0

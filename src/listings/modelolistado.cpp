@@ -53,6 +53,24 @@ int Indice_Campo(const QStringList &campos, const QString &nombre)
     return -1;
 }
 
+std::optional<QSqlQuery> Recorrer(db::Connection &conexion, const Sentencia &sentencia,
+                                  const QList<ColumnaGrid> &columnas, QList<int> *indices, QString *error)
+{
+    auto q = conexion.select(sentencia.sql, sentencia.params);
+    if (!q) {
+        if (error)
+            *error = conexion.lastError();
+        return std::nullopt;
+    }
+    QStringList campos;
+    for (int i = 0; i < q->record().count(); ++i)
+        campos << q->record().fieldName(i);
+    indices->clear();
+    for (const ColumnaGrid &c : columnas)
+        *indices << Indice_Campo(campos, c.Campo);
+    return q;
+}
+
 ModeloListado::ModeloListado(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ModeloListado::setColumnas(const QList<ColumnaGrid> &columnas)

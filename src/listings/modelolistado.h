@@ -12,6 +12,8 @@
 #include "platform/db/connection.h"
 
 #include <QAbstractTableModel>
+#include <QSqlQuery>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -34,6 +36,12 @@ QString Texto_Valor(const QVariant &valor, Clase clase, const QString &formato);
 
 // The index of `nombre` among `campos`, letter case ignored; -1 when absent.
 int Indice_Campo(const QStringList &campos, const QString &nombre);
+
+// Runs `sentencia` forward, row by row, and gives in `indices` the result
+// field of each of `columnas` (-1: none). nullopt (with `error`) when the
+// data base refuses it.
+std::optional<QSqlQuery> Recorrer(db::Connection &conexion, const Sentencia &sentencia,
+                                  const QList<ColumnaGrid> &columnas, QList<int> *indices, QString *error);
 
 class ModeloListado : public QAbstractTableModel {
     Q_OBJECT
