@@ -9,7 +9,8 @@
 //     "<measure> <seconds of the best round> <peak KB>":
 //
 //   bare-enter  the article read on its key, its line stored, its stock
-//               lowered and the ticket's totals read, one bare transaction
+//               lowered, one bare transaction, then the ticket's lines and
+//               totals read as the grid and the boxes show them
 //   enter       the till window from the main window's menu, scanner mode: a
 //               code typed into the reference box and Enter, through to the
 //               stored line, the stock and the totals shown
@@ -135,7 +136,10 @@ int main(int argc, char **argv)
     auto codigoDe = [&](int i) { return codigo(1 + (qint64(i) * 7919) % articulos); };
 
     bool fallo = false;
-    QSqlQuery articulo(c.database()), linea(c.database()), stock(c.database()), totales(c.database());
+    QSqlQuery articulo(c.database()), linea(c.database()), stock(c.database()), totales(c.database()),
+        lineas(c.database());
+    lineas.prepare(QStringLiteral("SELECT REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, IVA_ART, COD_ART, TOT_ART, "
+                                  "ID_ART FROM T_ARTTICK WHERE COD_ART = ? ORDER BY ID_ART"));
     articulo.prepare(QStringLiteral("SELECT COD_ART, DES_ART, PVP1_ART, IVA_ART FROM T_ALMACEN WHERE COD_ART = ?"));
     linea.prepare(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, "
                                  "IVA_ART) VALUES (?, ?, ?, 1, ?, 0, ?)"));
@@ -155,9 +159,17 @@ int main(int argc, char **argv)
             linea.bindValue(k, v.at(k));
         stock.bindValue(0, codigoDe(i));
         totales.bindValue(0, ticket);
-        fallo |= !linea.exec() || !stock.exec() || !totales.exec() || !totales.next();
-        totales.finish();
+        fallo |= !linea.exec() || !stock.exec();
         fallo |= !t.commit();
+        lineas.bindValue(0, ticket);
+        fallo |= !lineas.exec();
+        QVariantList vistas;
+        while (lineas.next())
+            for (int k = 0; k < 9; ++k)
+                vistas << lineas.value(k);
+        lineas.finish();
+        fallo |= vistas.isEmpty() || !totales.exec() || !totales.next();
+        totales.finish();
     };
     auto enter = [&](int i) {
         QLineEdit *referencia = till->TxtArticulo[1];

@@ -181,6 +181,11 @@ void FrmBuscarArticulo::Descargar()
         TxtBuscarNom->clear();
     }
     setReceptor(nullptr);
+    if (conexion_ && conexion_->isOpen()) {
+        reserva_ = std::move(conexion_);
+        reservaDe_ = padre_.sesion.DB_FILE;
+    }
+    listaPendiente_ = false;
     descargar();
     resize(sizeHint());
 }
@@ -201,16 +206,32 @@ int FrmBuscarArticulo::twips(int t) const { return t * logicalDpiX() / 1440; }
 void FrmBuscarArticulo::Form_Load()
 {
     QDir::setCurrent(os::programFolder());
-    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    if (reserva_ && reservaDe_ == padre_.sesion.DB_FILE)
+        conexion_ = std::move(reserva_);
+    else
+        conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
+    reserva_.reset();
     if (!conexion_->isOpen()) {
         ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    if (!isVisible()) {
+        listaPendiente_ = true;
         return;
     }
     Filtrar_Articulos();
 }
 
+void FrmBuscarArticulo::showEvent(QShowEvent *event)
+{
+    ui::ListWindow::showEvent(event);
+    if (listaPendiente_)
+        Filtrar_Articulos();
+}
+
 bool FrmBuscarArticulo::Cambiar_Origen(const QString &condicion, const QVariantList &params)
 {
+    listaPendiente_ = false;
     olvidarBusqueda();
     ui::ListQuery consulta = Lista;
     consulta.where = condicion;

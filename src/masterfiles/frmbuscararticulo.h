@@ -83,6 +83,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void Form_Load() override;
     void buscar() override { Filtrar_Articulos(); }
 
@@ -102,4 +103,11 @@ private:
     QPointer<QObject> objetoReceptor_;
     bool receptorEsObjeto_ = false;
     bool descargado_ = false;
+    // Loaded unseen (a code looked up from a till), the list of every
+    // article waits until the window shows.
+    bool listaPendiente_ = false;
+    // The firm's connection kept from one use to the next, with the firm
+    // it belongs to.
+    std::optional<db::Connection> reserva_;
+    QString reservaDe_;
 };

@@ -66,6 +66,11 @@ ListadoDocumentos::ListadoDocumentos(FrmPadre &padre, const QString &nombre, con
     }
     formato->setParent(this);
     enlazarGrid(DTA_Listado, captions, formato);
+    // The columns' widths are at least their design widths, and fit what they show.
+    QHash<int, int> minimos;
+    for (const Columna &c : std::as_const(columnas_))
+        minimos.insert(c.lugar, twips(c.ancho));
+    fijarAnchosMinimos(minimos);
     // The columns in the grid's order; the header forgets moves when the list is read.
     QHeaderView *cabecera = DTA_Listado->horizontalHeader();
     connect(DTA_Listado->model(), &QAbstractItemModel::modelReset, this, [this, cabecera, lugares] {
@@ -136,10 +141,6 @@ bool ListadoDocumentos::listarDocumentos(const QString &where, const QVariantLis
     QString error;
     if (!listar(*query, &error, true))
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
-    // The columns' widths are at least their design widths, and fit what they show.
-    DTA_Listado->resizeColumnsToContents();
-    for (const Columna &c : std::as_const(columnas_))
-        DTA_Listado->setColumnWidth(c.lugar, qMax(DTA_Listado->columnWidth(c.lugar), twips(c.ancho)));
     return lista()->rowCount() > 0;
 }
 

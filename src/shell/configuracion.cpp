@@ -79,14 +79,24 @@ bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
 {
     if (!db::isYearTableName(tabla))
         return false;
-    // The account (ledger, sums per account) and the entry number (the
-    // journal's order, an entry's lines).
-    for (const char *columna : {"Cuenta", "Asiento"}) {
-        const QString indice = QStringLiteral("IX_%1_%2").arg(tabla, QString::fromLatin1(columna).toUpper());
+    // The account (sums per account; the ledger's lines come along it in
+    // entry order, so its first page needs no sort of the whole account) and
+    // the entry number (the journal's order, an entry's lines).
+    static const struct {
+        const char *nombre, *columnas;
+    } indices[] = {{"CUENTA_ASIENTO", "Cuenta, Asiento"}, {"ASIENTO", "Asiento"}};
+    for (const auto &ix : indices) {
+        const QString indice = QStringLiteral("IX_%1_%2").arg(tabla, QString::fromLatin1(ix.nombre));
         if (!conexion.indexExists(indice) &&
-            !conexion.createTable(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, tabla, QString::fromLatin1(columna))))
+            !conexion.createTable(
+                QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, tabla, QString::fromLatin1(ix.columnas))))
             return false;
     }
+    // Years indexed before kept the account alone; the pair above serves
+    // everything it did.
+    const QString anterior = QStringLiteral("IX_%1_CUENTA").arg(tabla);
+    if (conexion.indexExists(anterior) && !conexion.createTable(QStringLiteral("DROP INDEX %1").arg(anterior)))
+        return false;
     return true;
 }
 

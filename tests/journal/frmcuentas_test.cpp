@@ -250,12 +250,14 @@ TEST_F(FrmCuentasDb, ListShowsTheSumsOfTheWorkingYearPerAccount)
 
 // A chart longer than the list reads at once: the sums of accounts far down,
 // the working year's table given its account index when it was made
-// without one, and a new account put after the last one.
+// with the account alone (as earlier versions did), and a new account put
+// after the last one.
 TEST_F(FrmCuentasDb, ALongChartShowsItsSumsAndTakesANewAccountAtTheEnd)
 {
     {
         db::Connection c = conexion();
-        ASSERT_TRUE(c.exec(QStringLiteral("DROP INDEX IX_T_2026_CUENTA"))) << c.lastError().toStdString();
+        ASSERT_TRUE(c.exec(QStringLiteral("DROP INDEX IX_T_2026_CUENTA_ASIENTO"))) << c.lastError().toStdString();
+        ASSERT_TRUE(c.exec(QStringLiteral("CREATE INDEX IX_T_2026_CUENTA ON T_2026 (Cuenta)")));
         db::Transaction t(c);
         for (int i = 1; i <= 600; ++i)
             ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"),
@@ -266,7 +268,8 @@ TEST_F(FrmCuentasDb, ALongChartShowsItsSumsAndTakesANewAccountAtTheEnd)
     auto w = abrir();
     {
         db::Connection c = conexion();
-        EXPECT_TRUE(c.indexExists(QStringLiteral("IX_T_2026_CUENTA")));
+        EXPECT_TRUE(c.indexExists(QStringLiteral("IX_T_2026_CUENTA_ASIENTO")));
+        EXPECT_FALSE(c.indexExists(QStringLiteral("IX_T_2026_CUENTA")));
     }
     QAbstractItemModel *m = w->DTA_Clientes->model();
     ASSERT_LT(m->rowCount(), 600);  // read a page at a time

@@ -467,14 +467,16 @@ TEST_F(FrmBuscarArticuloDb, TheDirectLookupHandsATypedCodeBackWithoutShowing)
     EXPECT_EQ(w->ADO_Articulos->rowCount(), 0);
     EXPECT_EQ(w->TxtBuscarNom->text(), QStringLiteral("agua"));
 
-    // Once unloaded, the next use loads it afresh with every article.
+    // Once unloaded, the next use loads it afresh and shows every article;
+    // loaded unseen for a code, it reads that code alone.
     QTest::mouseClick(w->CmdCerrar, Qt::LeftButton);
     descargas();
     EXPECT_TRUE(descargado(w));
     FrmBuscarArticulo &nueva = FrmBuscarArticulo::Instancia(padre);
     EXPECT_EQ(&nueva, w.data());  // the same window, loaded again
-    EXPECT_EQ(nueva.ADO_Articulos->rowCount(), 5);
     EXPECT_TRUE(nueva.TxtBuscarNom->text().isEmpty());
+    nueva.Mostrar();
+    EXPECT_EQ(nueva.ADO_Articulos->rowCount(), 5);
 }
 
 TEST_F(FrmBuscarArticuloDb, TheListTakesTheWindowLessItsMarginsAndNothingBelowZero)

@@ -65,8 +65,8 @@ TEST_F(FirmaAbiertaDb, CrearTablaEjercicioMakesTheJournalTableWithItsColumnsInOr
     EXPECT_EQ(names, QStringList({"ID", "ASIENTO", "L_ASIENTO", "FECHA", "CUENTA", "DESCRIPCION", "DEBE", "HABER",
                                   "S_DEUDOR", "S_ACREEDOR"}));
     vacia.reset();
-    // Lines are read by account and by entry number.
-    EXPECT_TRUE(c.indexExists(QStringLiteral("IX_T_2017_CUENTA")));
+    // Lines are read by account (in entry order) and by entry number.
+    EXPECT_TRUE(c.indexExists(QStringLiteral("IX_T_2017_CUENTA_ASIENTO")));
     EXPECT_TRUE(c.indexExists(QStringLiteral("IX_T_2017_ASIENTO")));
     // The data base numbers the rows.
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_2017 (Asiento, Cuenta, Debe) VALUES (1, '430000001', 12.5)")));

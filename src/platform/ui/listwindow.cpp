@@ -72,8 +72,11 @@ bool ListWindow::listar(const ListQuery &query, QString *error, bool alFinal)
             *error = conexion_ ? conexion_->lastError() : QString();
     }
     if (grid_) {
-        if (anchos_.isEmpty())
+        if (anchos_.isEmpty()) {
             grid_->resizeColumnsToContents();
+            for (auto m = minimos_.cbegin(); m != minimos_.cend(); ++m)
+                grid_->setColumnWidth(m.key(), qMax(grid_->columnWidth(m.key()), m.value()));
+        }
         for (int c = 0; c < anchos_.size(); ++c)
             grid_->setColumnWidth(c, anchos_.at(c));
         grid_->horizontalHeader()->setStretchLastSection(false);

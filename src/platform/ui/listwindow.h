@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/lazylist.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -62,6 +63,8 @@ protected:
     // Widths in pixels the grid's columns keep from listing to listing;
     // without them each listing fits the columns to their contents.
     void fijarAnchos(const QList<int> &anchos);
+    // Widths in pixels below which a fitted column never goes (by column).
+    void fijarAnchosMinimos(const QHash<int, int> &minimos) { minimos_ = minimos; }
 
     // Lists `query` on the window's connection from its first row, which
     // becomes current; with `alFinal`, from its last row (only the last page
@@ -112,6 +115,7 @@ private:
     LazyListModel *lista_;
     QTableView *grid_ = nullptr;
     QList<int> anchos_;
+    QHash<int, int> minimos_;
     QTimer *pausa_;
     bool cargado_ = false;
 };
