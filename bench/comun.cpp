@@ -1,11 +1,15 @@
 #include "comun.h"
 
 #include "platform/db/datalink.h"
+#include "platform/db/dates.h"
 #include "shell/configuracion.h"
 #include "shell/instalacion.h"
 #include "shell/sesion.h"
 
+#include <QDate>
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -39,6 +43,43 @@ std::optional<db::Connection> nuevaEmpresa()
         return std::nullopt;
     }
     return c;
+}
+
+bool nuevoDiario(const QList<std::pair<QString, QString>> &plan, int filas,
+                 const std::function<QString(int, int)> &cuenta, const std::function<double(int)> &importe)
+{
+    auto empresa = nuevaEmpresa();
+    if (!empresa)
+        return false;
+    db::Connection &c = *empresa;
+    Configuracion::Crear_Tabla_Ejercicio(c, QStringLiteral("T_2024"));
+    db::Transaction t(c);
+    QSqlQuery cuentas(c.database()), linea(c.database());
+    cuentas.prepare(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"));
+    for (const auto &[codigo, nombre] : plan) {
+        cuentas.bindValue(0, codigo);
+        cuentas.bindValue(1, nombre);
+        if (!cuentas.exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(cuentas.lastError().text()));
+            return false;
+        }
+    }
+    linea.prepare(QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES (?, ?, "
+                                 "?, 'Apunte de prueba', ?, ?)"));
+    const QDate inicio(2024, 1, 1);
+    for (int i = 0; i < filas; ++i) {
+        const int asiento = i / 2 + 1;
+        linea.bindValue(0, asiento);
+        linea.bindValue(1, db::toDbDate(inicio.addDays(qint64(asiento) * 366 / (filas / 2 + 1))));
+        linea.bindValue(2, cuenta(asiento, i % 2));
+        linea.bindValue(3, i % 2 == 0 ? importe(asiento) : 0.0);
+        linea.bindValue(4, i % 2 == 0 ? 0.0 : importe(asiento));
+        if (!linea.exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(linea.lastError().text()));
+            return false;
+        }
+    }
+    return t.commit();
 }
 
 std::optional<QString> empezar(int argc, char **argv, const std::function<bool(int)> &preparar, int &salida)

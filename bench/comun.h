@@ -3,9 +3,11 @@
 
 #include "platform/db/connection.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct Sesion;
 
@@ -27,6 +29,13 @@ std::optional<db::Connection> nuevaEmpresa();
 // back in `salida`); `<folder> <measure>` makes the folder current and gives
 // the measure's name. nullopt when the program is to end with `salida`.
 std::optional<QString> empezar(int argc, char **argv, const std::function<bool(int)> &preparar, int &salida);
+
+// Makes firm 1 (see nuevaEmpresa) with the chart `plan` (code, name) and
+// a journal "T_2024" of `filas` lines: entries of two lines spread over the
+// year, the debit line of entry n on cuenta(n, 0) and its credit line on
+// cuenta(n, 1), both of importe(n). False (the reason printed) on failure.
+bool nuevoDiario(const QList<std::pair<QString, QString>> &plan, int filas,
+                 const std::function<QString(int, int)> &cuenta, const std::function<double(int)> &importe);
 
 // The firm of the folder ("1.UDL") opened for `sesion`, whose DB_FILE it
 // sets; nullopt (the reason printed) when it cannot be opened.

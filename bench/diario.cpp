@@ -48,43 +48,15 @@ QString cuenta(int i) { return grupo(i / CuentasPorGrupo) + QStringLiteral("%1")
 
 bool preparar(int filas)
 {
-    auto empresa = bench::nuevaEmpresa();
-    if (!empresa)
-        return false;
-    db::Connection &c = *empresa;
-    Configuracion::Crear_Tabla_Ejercicio(c, Tabla);
-    db::Transaction t(c);
-    QSqlQuery plan(c.database()), linea(c.database());
-    plan.prepare(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"));
-    for (int g = 0; g < Grupos; ++g) {
-        plan.bindValue(0, grupo(g));
-        plan.bindValue(1, QStringLiteral("GRUPO %1").arg(g));
-        if (!plan.exec())
-            return false;
-    }
-    for (int i = 0; i < Grupos * CuentasPorGrupo; ++i) {
-        plan.bindValue(0, cuenta(i));
-        plan.bindValue(1, QStringLiteral("CUENTA %1").arg(i));
-        if (!plan.exec())
-            return false;
-    }
-    linea.prepare(QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES (?, ?, "
-                                 "?, 'Apunte de prueba', ?, ?)"));
-    const QDate inicio(2024, 1, 1);
-    for (int i = 0; i < filas; ++i) {
-        const int asiento = i / 2 + 1;
-        const double importe = 10 + (asiento % 997);
-        linea.bindValue(0, asiento);
-        linea.bindValue(1, db::toDbDate(inicio.addDays(qint64(asiento) * 366 / (filas / 2 + 1))));
-        linea.bindValue(2, cuenta((asiento * 7 + (i % 2) * 13) % (Grupos * CuentasPorGrupo)));
-        linea.bindValue(3, i % 2 == 0 ? importe : 0.0);
-        linea.bindValue(4, i % 2 == 0 ? 0.0 : importe);
-        if (!linea.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(linea.lastError().text()));
-            return false;
-        }
-    }
-    return t.commit();
+    QList<std::pair<QString, QString>> plan;
+    for (int g = 0; g < Grupos; ++g)
+        plan << std::make_pair(grupo(g), QStringLiteral("GRUPO %1").arg(g));
+    for (int i = 0; i < Grupos * CuentasPorGrupo; ++i)
+        plan << std::make_pair(cuenta(i), QStringLiteral("CUENTA %1").arg(i));
+    return bench::nuevoDiario(
+        plan, filas,
+        [](int asiento, int lado) { return cuenta((asiento * 7 + lado * 13) % (Grupos * CuentasPorGrupo)); },
+        [](int asiento) { return 10.0 + (asiento % 997); });
 }
 
 }  // namespace

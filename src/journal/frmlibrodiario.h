@@ -74,6 +74,21 @@ public:
     void Command1_Click();
     void Command2_Click();
 
+    // The year's closing and the next year's opening (the menu items "Cierre
+    // de Ejercicio" and "Apertura de Ejercicio" load the window and call
+    // them). The window unloads itself when the closing has run, and when
+    // the opening carried a balance.
+    void Cierre_de_Ejercicio();
+    void Apertura_de_Ejercicio();
+    static void CerrarLibro_Click(FrmPadre &padre);
+    static void AbrirLibro_Click(FrmPadre &padre);
+    // The editing view, opened afresh on the lines of one entry only (the
+    // search for unbalanced entries).
+    static FrmLibroDiario *Abrir_Asiento(FrmPadre &padre, qint32 asiento);
+    // The window's own connection, the window loaded (those who drive the
+    // window write through it, in their own transaction).
+    db::Connection *Conexion();
+
     // The account picked in the chart ("librodiario", "LibroMayor",
     // "AuxiliarCIni", "AuxiliarCFin").
     void Recibir_Cuenta(const QString &llamado, qint16 indice, const QString &codigo, const QString &nombre) override;

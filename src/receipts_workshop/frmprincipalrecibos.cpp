@@ -10,6 +10,7 @@
 #include "printing/ticketsimplificado.h"
 #include "receipts_workshop/frmrecibos.h"
 #include "receipts_workshop/impresionrecibos.h"
+#include "receipts_workshop/ventanalista.h"
 #include "sales/busquedas.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -28,11 +29,7 @@ const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
 
 enum Boton { BNuevo = 0, BModificar, BPorFecha, BTodos, BEliminar, BImprimir, BCerrar, BPorCliente };
 
-struct Definicion {
-    const char *icono;
-    const char *ayuda;
-};
-const std::array<Definicion, 8> Botones = {{
+const std::array<VentanaLista::Boton, 8> Botones = {{
     {"agregar", "Nuevo Documento"},
     {"modificar", "Modificar Documento"},
     {"buscar", "Buscar por Fecha"},
@@ -99,15 +96,7 @@ FrmPrincipalRecibos::FrmPrincipalRecibos(FrmPadre &padre) : Ultima_Seleccion(ult
     setWindowTitle(QStringLiteral("FrmPrincipal"));
     resize(1000, 640);
 
-    for (int i = 0; i < int(Botones.size()); ++i) {
-        const QString ayuda = QString::fromUtf8(Botones[i].ayuda);
-        auto *b = ui::pictureButton(QStringLiteral("CmdPrincipal_%1").arg(i), QString::fromLatin1(Botones[i].icono),
-                                    ayuda, this);
-        connect(b, &QToolButton::clicked, this, [this, i] { CmdPrincipal_Click(i); });
-        CmdPrincipal << b;
-    }
-    for (int i = 0; i + 1 < int(OrdenBotones.size()); ++i)
-        setTabOrder(CmdPrincipal[OrdenBotones[i]], CmdPrincipal[OrdenBotones[i + 1]]);
+    CmdPrincipal = VentanaLista::Crear_Botones(this, Botones, OrdenBotones, [this](int i) { CmdPrincipal_Click(i); });
 
     DTA_1 = new QTableView(this);
     DTA_1->setObjectName(QStringLiteral("DTA_1"));
@@ -121,14 +110,8 @@ FrmPrincipalRecibos::FrmPrincipalRecibos(FrmPadre &padre) : Ultima_Seleccion(ult
     DTA_1->setAccessibleName(QStringLiteral("Recibos"));
     connect(DTA_1, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(BModificar); });
 
-    TxtCodigo = new QLineEdit(this);
-    TxtCodigo->setObjectName(QStringLiteral("TxtCodigo"));
-    TxtCodigo->setReadOnly(true);
-    TxtCodigo->hide();
-
-    TimerRefresh = new QTimer(this);
-    TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
-    TimerRefresh->setInterval(100);
+    TxtCodigo = VentanaLista::Caja_Codigo(this);
+    TimerRefresh = VentanaLista::Temporizador(this, 100);
     connect(TimerRefresh, &QTimer::timeout, this, &FrmPrincipalRecibos::TimerRefresh_Timer);
 }
 
@@ -143,11 +126,7 @@ FrmPrincipalRecibos *FrmPrincipalRecibos::MnuRecibos_Click(FrmPadre &padre)
 
 void FrmPrincipalRecibos::resizeEvent(QResizeEvent *event)
 {
-    const auto twips = [this](int t) { return t * logicalDpiX() / 1440; };
-    const int lado = twips(975);
-    for (int i = 0; i < int(OrdenBotones.size()); ++i)
-        CmdPrincipal[OrdenBotones[i]]->setGeometry(twips(400) + i * (lado + twips(60)), twips(200), lado, lado);
-    DTA_1->setGeometry(twips(400), twips(1500), qMax(0, width() - twips(800)), qMax(0, height() - twips(2200)));
+    VentanaLista::Colocar(this, CmdPrincipal, OrdenBotones, DTA_1);
     ListWindow::resizeEvent(event);
 }
 
@@ -170,9 +149,7 @@ FrmRecibos *FrmPrincipalRecibos::editor() const { return editor_.data(); }
 
 std::optional<qint32> FrmPrincipalRecibos::Numero_Actual() const
 {
-    bool ok = false;
-    const qint32 numero = TxtCodigo->text().toInt(&ok);
-    return ok ? std::optional<qint32>(numero) : std::nullopt;
+    return VentanaLista::Numero(TxtCodigo);
 }
 
 void FrmPrincipalRecibos::CmdPrincipal_Click(int Index)

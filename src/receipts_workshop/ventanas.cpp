@@ -1,5 +1,6 @@
 #include "receipts_workshop/ventanas.h"
 
+#include "receipts_workshop/frmprincipalentradastaller.h"
 #include "receipts_workshop/frmprincipalrecibos.h"
 #include "shell/frmpadre.h"
 
@@ -8,6 +9,8 @@ namespace ReceiptsWorkshop {
 void Registrar_Ventanas(FrmPadre &padre)
 {
     padre.setLanzador(QStringLiteral("MnuRecibos"), [&padre] { FrmPrincipalRecibos::MnuRecibos_Click(padre); });
+    padre.setLanzador(QStringLiteral("MnuEntradasTaller"),
+                      [&padre] { FrmPrincipalEntradasTaller::MnuEntradasTaller_Click(padre); });
 }
 
 }  // namespace ReceiptsWorkshop

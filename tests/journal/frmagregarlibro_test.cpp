@@ -1,3 +1,4 @@
+#include "diariodb.h"
 #include "journal/frmagregarlibro.h"
 #include "journal/frmcuentas.h"
 #include "journal/ventanas.h"
@@ -33,20 +34,8 @@ using Linea = AgregarLibro::LineaCajas;
 // The main window of an open firm working in 2024 with the journal's,
 // sales' and purchases' windows registered; the booking window's tests act
 // as its callers.
-class FrmAgregarLibroDb : public ::testing::Test {
+class FrmAgregarLibroDb : public DiarioDb {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
-        padre.sesion.AnoActual = QStringLiteral("T_2024");
-        Configuracion::Crear_Tabla_Ejercicio(padre.sesion, QStringLiteral("T_2024"));
-        Journal::Registrar_Ventanas(padre);
-        padre.resize(1024, 768);
-        padre.show();
-        padre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
-    }
-
     void apunte(int asiento)
     {
         testdb::ejecutar(padre.sesion,
@@ -83,11 +72,6 @@ protected:
     }
     static void pulsar(FrmAgregarLibro *w, int boton) { QTest::mouseClick(w->CmdACont[boton], Qt::LeftButton); }
     static void procesarCierres() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    TempProgramFolder folder;
-    ui::ScriptedDialogs dialogs;
-    ui::ScopedProvider scope{dialogs};
-    FrmPadre padre;
 };
 
 TEST_F(FrmAgregarLibroDb, ASalesInvoiceIsBookedAsTheNextEntry)

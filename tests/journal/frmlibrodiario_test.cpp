@@ -1,3 +1,4 @@
+#include "diariodb.h"
 #include "journal/diario.h"
 #include "journal/frmcuentas.h"
 #include "journal/frmlibrodiario.h"
@@ -73,57 +74,13 @@ TEST(LeerCajas, ChecksEveryBoxBeforeAnythingIsWritten)
 
 // The main window of an open firm working in 2024, with the journal's menu
 // items registered and an empty journal "T_2024".
-class FrmLibroDiarioDb : public ::testing::Test {
+class FrmLibroDiarioDb : public DiarioDb {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
-        padre.sesion.AnoActual = QStringLiteral("T_2024");
-        Configuracion::Crear_Tabla_Ejercicio(padre.sesion, QStringLiteral("T_2024"));
-        Journal::Registrar_Ventanas(padre);
-        padre.resize(1024, 768);
-        padre.show();
-        padre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
-    }
-
-    void apunte(int asiento, const char *fecha, const char *cuenta, const char *debe, const char *haber,
-                const char *descripcion = "apunte")
-    {
-        testdb::ejecutar(padre.sesion,
-                         QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES "
-                                        "(?, ?, ?, ?, ?, ?)"),
-                         {asiento, QString::fromLatin1(fecha), QString::fromLatin1(cuenta),
-                          QString::fromUtf8(descripcion), db::Money::parse(QString::fromLatin1(debe))->toVariant(),
-                          db::Money::parse(QString::fromLatin1(haber))->toVariant()});
-    }
-    void cuenta(const char *codigo, const char *nombre)
-    {
-        testdb::ejecutar(padre.sesion, QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"),
-                         {QString::fromLatin1(codigo), QString::fromUtf8(nombre)});
-    }
     qint64 lineas(const QString &condicion = QStringLiteral("1 = 1"))
     {
         return testdb::valor(padre.sesion, QStringLiteral("SELECT count(*) FROM T_2024 WHERE ") + condicion)
             .toLongLong();
     }
-    // Every stored line as "asiento|fecha|cuenta|descripcion|debe|haber".
-    QStringList guardadas()
-    {
-        QStringList filas;
-        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        auto q = c.select(QStringLiteral("SELECT Asiento, Fecha, Cuenta, Descripcion, Debe, Haber FROM T_2024 "
-                                         "ORDER BY ID"));
-        EXPECT_TRUE(q) << c.lastError().toStdString();
-        while (q && q->next())
-            filas << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                         .arg(q->value(0).toString(), db::fromDbDate(q->value(1)).value_or(QDate()).toString(Qt::ISODate),
-                              q->value(2).toString(), q->value(3).toString(),
-                              db::Money::fromVariant(q->value(4))->format(QStringLiteral("0.00")),
-                              db::Money::fromVariant(q->value(5))->format(QStringLiteral("0.00")));
-        return filas;
-    }
-
     FrmLibroDiario *abrir()
     {
         padre.accion(QStringLiteral("LibroDiario"))->trigger();
@@ -153,11 +110,6 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(fila, 3)).center());
     }
     static QString hoy2024() { return QDate::currentDate().toString(QStringLiteral("dd/MM/")) + QStringLiteral("2024"); }
-
-    TempProgramFolder folder;
-    ui::ScriptedDialogs dialogs;
-    ui::ScopedProvider scope{dialogs};
-    FrmPadre padre;
 };
 
 TEST_F(FrmLibroDiarioDb, OpensFromTheHiddenMenuItemWithEveryControl)

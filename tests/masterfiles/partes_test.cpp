@@ -195,7 +195,8 @@ TEST_F(PartesDb, DeletingAPartyTakesItsAccountExceptForStaff)
     Partes::Borrar(c, Tipo::Personal, 1, QStringLiteral("400000001"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_PERSONAL")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COD_CUENTA FROM T_CUENTAS")).toString(), QStringLiteral("400000001"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_CUENTAS WHERE COD_CUENTA = '430000001'")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_CUENTAS WHERE COD_CUENTA = '400000001'")).toInt(), 1);
     // No account row: deletes the party and says nothing.
     grabar(Tipo::Cliente, 2, QStringLiteral("SIN CUENTA"), QStringLiteral("430000002"));
     Partes::Borrar(c, Tipo::Cliente, 2, QStringLiteral("430000002"));

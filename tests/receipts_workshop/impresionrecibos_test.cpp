@@ -13,6 +13,7 @@ namespace {
 using Item = print::RecordingSurface::Item;
 using testprint::comprobar;
 using testprint::textoEn;
+using testprint::textos;
 
 Recibos::Recibo ejemplo()
 {
@@ -24,15 +25,6 @@ Recibos::Recibo ejemplo()
     r.CONCEP_REC = QStringLiteral("REPARACION DE PANTALLA DEL MOVIL");
     r.CANTNUM_REC = 1234.5;
     return r;
-}
-
-std::vector<Item> textos(const std::vector<Item> &items)
-{
-    std::vector<Item> t;
-    for (const Item &i : items)
-        if (i.kind == Item::Kind::Text)
-            t.push_back(i);
-    return t;
 }
 
 TEST(ImpresionRecibos, TicketPlacesEachPieceAndWrapsAt23)

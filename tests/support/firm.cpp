@@ -10,12 +10,15 @@
 
 namespace testdb {
 
-void openFirm(Sesion &sesion)
+void openFirm(Sesion &sesion, PlanDeCuentas plan)
 {
     db::Connection c(freshLinkFile(QStringLiteral("1.UDL"), QStringLiteral("1.mdb")));
     ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
     QString error;
     ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
+    if (plan == PlanDeCuentas::Vacio) {
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM T_CUENTAS"))) << c.lastError().toStdString();
+    }
     sesion.DB_FILE = QStringLiteral("1.UDL");
     sesion.CFG_FILE = QStringLiteral("1.CFG");
     sesion.AnoActual = QStringLiteral("T_2026");

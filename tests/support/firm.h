@@ -9,11 +9,18 @@ struct Sesion;
 
 namespace testdb {
 
+// What the chart of accounts of the firm holds.
+enum class PlanDeCuentas {
+    Vacio,      // nothing: the test writes the accounts it needs
+    Plantilla,  // the template's group accounts and detail accounts
+};
+
 // Writes the data link "1.UDL" naming a fresh data base (see fresh()) with
-// every table of a firm and no rows, and points `sesion` at it: settings file
+// every table of a firm and no rows but the template's statement layouts and,
+// when asked, its chart of accounts, and points `sesion` at it: settings file
 // "1.CFG", year 2026. Fails the test on error; call it through
 // ASSERT_NO_FATAL_FAILURE.
-void openFirm(Sesion &sesion);
+void openFirm(Sesion &sesion, PlanDeCuentas plan = PlanDeCuentas::Vacio);
 
 // Runs one statement on the open firm's data base, with its values bound;
 // a statement that does not run fails the test.

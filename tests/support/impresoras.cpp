@@ -39,13 +39,15 @@ private:
 
 }  // namespace
 
-std::vector<print::RecordingSurface::Item> Trabajo::textos() const
+std::vector<print::RecordingSurface::Item> textos(const std::vector<print::RecordingSurface::Item> &items)
 {
     std::vector<print::RecordingSurface::Item> t;
     std::copy_if(items.begin(), items.end(), std::back_inserter(t),
                  [](const auto &i) { return i.kind == print::RecordingSurface::Kind::Text; });
     return t;
 }
+
+std::vector<print::RecordingSurface::Item> Trabajo::textos() const { return testprint::textos(items); }
 
 double ancla(const print::RecordingSurface::Item &texto, int alineacion)
 {

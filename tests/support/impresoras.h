@@ -28,6 +28,9 @@ struct Trabajo {
     int paginas() const;
 };
 
+// The texts among `items`, in order.
+std::vector<print::RecordingSurface::Item> textos(const std::vector<print::RecordingSurface::Item> &items);
+
 // Where a text was placed by its alignment code: 0 its right edge, 1 its
 // centre, 2 its left edge.
 double ancla(const print::RecordingSurface::Item &texto, int alineacion);
