@@ -10,6 +10,7 @@
 #include "shoptill/frmtickets.h"
 #include "shoptill/frmtpvtotal.h"
 #include "shoptill/ventanas.h"
+#include "support/captura.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
 
@@ -23,20 +24,6 @@
 #include <QToolButton>
 #include <cstdio>
 
-namespace {
-
-bool capturar(FrmPadre &padre, const QString &fichero)
-{
-    QTest::qWait(300);
-    QPixmap imagen = padre.screen()->grabWindow(0);
-    if (imagen.isNull())
-        imagen = padre.grab();
-    const bool ok = imagen.save(fichero);
-    std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(fichero), imagen.width(), imagen.height());
-    return ok;
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -76,7 +63,7 @@ int main(int argc, char **argv)
     }
     QTest::keyClicks(tpv->TxtArticulo[1], QStringLiteral("AB13"));
     QTest::keyClick(tpv->TxtArticulo[1], Qt::Key_Return);
-    bool ok = capturar(padre, destino.filePath(QStringLiteral("tpv.png")));
+    bool ok = testdb::capturar(padre, destino.filePath(QStringLiteral("tpv.png")));
 
     // The bar till with two coffees on the counter and its payment panel.
     padre.lanzar(QStringLiteral("TPV_BAR"));
@@ -85,10 +72,10 @@ int main(int argc, char **argv)
     bar->Insertar_Articulo(QStringLiteral("CF01"), QStringLiteral("Cafe solo"), 1.2, 10);
     bar->Insertar_Articulo(QStringLiteral("CF02"), QStringLiteral("Cafe con leche"), 1.4, 10);
     bar->CmdMenu_Click(3);
-    ok = capturar(padre, destino.filePath(QStringLiteral("tpv_bar.png"))) && ok;
+    ok = testdb::capturar(padre, destino.filePath(QStringLiteral("tpv_bar.png"))) && ok;
 
     // The cash window.
     FrmTPVTotal::Mostrar(padre);
-    ok = capturar(padre, destino.filePath(QStringLiteral("caja.png"))) && ok;
+    ok = testdb::capturar(padre, destino.filePath(QStringLiteral("caja.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/cents.h"
 #include "platform/db/dialect.h"
 #include "platform/db/spanishcollation.h"
 #include "platform/os/programfolder.h"
@@ -83,7 +84,7 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
         d->lastError = errorText(database.lastError());
         return;
     }
-    if (!registerSpanishText(sqliteHandle(database))) {
+    if (!registerSpanishText(sqliteHandle(database)) || !registerCents(sqliteHandle(database))) {
         d->lastError = QStringLiteral("No se puede preparar la base de datos %1").arg(link.dataSource);
         database.close();
         return;
@@ -115,6 +116,9 @@ void Connection::openPostgres(const DataLink &link)
         d->lastError = errorText(database.lastError());
         return;
     }
+    // A data base the program cannot prepare still opens: the statements
+    // that round to cents then report the missing function.
+    ensureCents(database);
     d->open = true;
 }
 

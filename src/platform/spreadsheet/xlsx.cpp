@@ -509,6 +509,21 @@ struct Escritor::Impl {
     lxw_error fallo = LXW_NO_ERROR;
     QString motivo;  // a refusal of ours, in place of the library's
     int fila = 0;    // the next row to write
+    QHash<QString, lxw_format *> formatos;  // by number format, owned by the workbook
+    QHash<int, QString> columnas;           // the number format of each column that has one
+
+    lxw_format *formato(const QString &numero)
+    {
+        if (numero.isEmpty() || !libro)
+            return nullptr;
+        if (lxw_format *f = formatos.value(numero))
+            return f;
+        lxw_format *f = workbook_add_format(libro);
+        if (f)
+            format_set_num_format(f, numero.toUtf8().constData());
+        formatos.insert(numero, f);
+        return f;
+    }
 
     ~Impl()
     {
@@ -555,7 +570,20 @@ Escritor::Escritor(const QString &path) : d(std::make_unique<Impl>())
 
 Escritor::~Escritor() = default;
 
-bool Escritor::anadirFila(const QVector<QVariant> &celdas)
+bool Escritor::anadirFila(const QVector<QVariant> &celdas) { return anadirFila(celdas, {}); }
+
+void Escritor::formatoColumna(int columna, const QString &formato)
+{
+    if (!d->bien() || columna < 0 || columna >= MaximoColumnas || formato.isEmpty())
+        return;
+    d->columnas.insert(columna, formato);
+    const lxw_error e = worksheet_set_column(d->hoja, lxw_col_t(columna), lxw_col_t(columna), LXW_DEF_COL_WIDTH,
+                                             d->formato(formato));
+    if (e != LXW_NO_ERROR)
+        d->fallo = e;
+}
+
+bool Escritor::anadirFila(const QVector<QVariant> &celdas, const QVector<QString> &formatos)
 {
     if (!d->bien())
         return false;
@@ -574,15 +602,24 @@ bool Escritor::anadirFila(const QVector<QVariant> &celdas)
         const QVariant &v = celdas.at(c);
         if (!v.isValid() || v.isNull())
             continue;
-        if (v.typeId() == QMetaType::Bool)
-            fallo = worksheet_write_boolean(d->hoja, f, lxw_col_t(c), v.toBool(), nullptr);
-        else if (esNumero(v))
-            fallo = worksheet_write_number(d->hoja, f, lxw_col_t(c), v.toDouble(), nullptr);
-        else {
+        QString numero = formatos.value(c);
+        if (numero.isEmpty())
+            numero = d->columnas.value(c);
+        lxw_format *formato = d->formato(numero);
+        if (v.typeId() == QMetaType::Bool) {
+            fallo = worksheet_write_boolean(d->hoja, f, lxw_col_t(c), v.toBool(), formato);
+        } else if (v.typeId() == QMetaType::QDate) {
+            const QDate dia = v.toDate();
+            lxw_datetime fecha{dia.year(), dia.month(), dia.day(), 0, 0, 0};
+            fallo = worksheet_write_datetime(d->hoja, f, lxw_col_t(c), &fecha,
+                                             formato ? formato : d->formato(QStringLiteral("dd/mm/yyyy")));
+        } else if (esNumero(v)) {
+            fallo = worksheet_write_number(d->hoja, f, lxw_col_t(c), v.toDouble(), formato);
+        } else {
             const QString texto = v.toString();
             if (texto.isEmpty())
                 continue;
-            fallo = worksheet_write_string(d->hoja, f, lxw_col_t(c), texto.toUtf8().constData(), nullptr);
+            fallo = worksheet_write_string(d->hoja, f, lxw_col_t(c), texto.toUtf8().constData(), formato);
         }
     }
     return fallo == LXW_NO_ERROR;

@@ -43,6 +43,14 @@ public:
     // Writes the next row (values as in Hoja; an empty text is nothing).
     // False once writing has failed; terminar() then says why.
     bool anadirFila(const QVector<QVariant> &celdas);
+    // The same with a number format for each cell ("###,##0.00",
+    // "dd/mm/yyyy"): an empty or missing one takes its column's (see
+    // formatoColumna), or none. A QDate is written as a date, shown
+    // dd/mm/yyyy when neither the cell nor its column has a format.
+    bool anadirFila(const QVector<QVariant> &celdas, const QVector<QString> &formatos);
+    // The number format of the zero-based column `columna`, for its cells
+    // written without one of their own.
+    void formatoColumna(int columna, const QString &formato);
     // Finishes the workbook and puts it in place. False, with a message
     // naming the file in `error`, when it cannot be written.
     bool terminar(QString *error = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/xlsx.h"
 #include "support/program_folder.h"
+#include "support/python.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,7 @@ namespace {
 using xlsx::Hoja;
 
 // Runs a Python snippet with `args`; gives its standard output, or fails the test.
-QByteArray python(const QString &code, const QStringList &args = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), code} + args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return p.readAllStandardOutput();
-}
+using testdb::python;
 
 Hoja muestra()
 {

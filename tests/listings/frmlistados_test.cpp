@@ -1,0 +1,276 @@
+// The listing viewer as the preparation window drives it: columns, real
+// statements on the firm's data base, totals boxes and VAT grid, the printed
+// width and its orientation, grid lines and the resize layout.
+#include "listings/frmlistados.h"
+#include "platform/print/printers.h"
+#include "platform/print/recordingsurface.h"
+#include "printing/frmconfigimpresionlistados.h"
+#include "platform/ui/scripteddialogs.h"
+#include "shell/frmpadre.h"
+#include "support/firm.h"
+#include "support/program_folder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Listados;
+
+namespace {
+
+class ViewerDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
+        padre.resize(1024, 740);
+        padre.show();
+    }
+
+    void articulo(const QString &codigo, const QVariant &pvd, const QVariant &iva)
+    {
+        testdb::ejecutar(padre.sesion, QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, PVD_ART, IVA_ART) VALUES (?, ?, ?)"),
+                         {codigo, pvd, iva});
+    }
+
+    // Three columns over the articles: code, purchase price, VAT rate, with
+    // the sum of the purchase prices as the listing's one amount.
+    Preparacion preparar(FrmListados &v)
+    {
+        Modelo m;
+        m.Linea = {10, 10, 8};
+        while (m.Linea.size() < 20)
+            m.Linea << 0;
+        m.Linea << 10;
+        m.DCampos = {"COD_ART", "PVD_ART", "IVA_ART"};
+        m.DField = m.DCampos;
+        m.TCampos = {"SUM(PVD_ART) AS S_PVD"};
+        m.TField = {"S_PVD"};
+        m.DJustif = {0, 1, 1};
+        m.DFormato = {"", "###,###,##0.00", ""};
+        m.Clases = {Clase::Texto, Clase::Numero, Clase::Numero};
+        Marcas mk;
+        mk.captionsCampos = {"Codigo", "P.Compra", "IVA"};
+        mk.captionsCantidades = {"Suma"};
+        mk.campos[0] = mk.campos[1] = mk.campos[2] = true;
+        mk.cantidades[0] = true;
+        const Preparacion p = Preparar_Columnas(m, mk);
+        v.Preparar_Grid(p, m.DFormatoImprimir, m.DFormatoExcel);
+        totales = Preparar_Totales(m, mk);
+        return p;
+    }
+
+    QString celda(FrmListados &v, int fila, int columna)
+    {
+        return v.DTA_Listado->model()->index(fila, columna).data().toString();
+    }
+
+    TempProgramFolder folder;
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedProvider scope{dialogs};
+    FrmPadre padre;
+    std::array<CajaTotal, MaxCantidades> totales;
+};
+
+TEST_F(ViewerDb, ShowsTheRowsOfARealStatementWithTheirFormatsAndTheTotals)
+{
+    articulo("A2", 1234.5, 21);
+    articulo("A1", -1, 10);
+    articulo("A3", QVariant(), 4);
+    FrmListados &v = FrmListados::Instancia(padre);
+    EXPECT_EQ(&FrmListados::Instancia(padre), &v);  // one instance
+    preparar(v);
+    QString error;
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by COD_ART ASC, 1, 2, 3",
+                                 {}},
+                                &error))
+        << error.toStdString();
+    ASSERT_TRUE(v.Fijar_Totales({"select SUM(PVD_ART) AS S_PVD from T_ALMACEN", {}}, &error)) << error.toStdString();
+    v.FraTotales->show();
+    v.Preparar_Totales(totales);
+    v.Title = "LISTADO DE ARTICULOS";
+    v.Mostrar();
+
+    EXPECT_EQ(v.windowTitle(), "Listados");
+    ASSERT_EQ(v.DTA_Listado->model()->rowCount(), 3);
+    ASSERT_EQ(v.DTA_Listado->model()->columnCount(), 3);
+    EXPECT_EQ(v.DTA_Listado->model()->headerData(1, Qt::Horizontal).toString(), "P.Compra");
+    // Fields found whatever letter case the engine gives their names.
+    EXPECT_EQ(celda(v, 0, 0), "A1");
+    EXPECT_EQ(celda(v, 0, 1), "-1,00");
+    EXPECT_EQ(celda(v, 1, 1), "1.234,50");
+    EXPECT_EQ(celda(v, 1, 2), "21");
+    EXPECT_EQ(celda(v, 2, 1), "");  // NULL stays blank
+    EXPECT_EQ(v.DTA_Listado->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_TRUE(v.Label2[0]->isVisible());
+    EXPECT_EQ(v.Label2[0]->text(), "Suma");
+    EXPECT_EQ(v.TxtTotal[0]->text(), "1.233,50");
+    for (int k = 1; k < MaxCantidades; ++k)
+        EXPECT_FALSE(v.TxtTotal[k]->isVisible()) << k;
+    // Columns of 1000, 1000 and 800 twips.
+    int cancel = 0;
+    v.DTA_Listado_ColResize(0, cancel);
+    EXPECT_EQ(v.LblMaxOrientacion->text(), "69");
+    EXPECT_EQ(v.LblOrientacion->text(), "Impresion en Vertical");
+    EXPECT_TRUE(v.CmdImprimir->isEnabled());
+}
+
+// The print button through the printer-and-copies dialog: each copy a
+// document of its own; a printer that fails is reported with its reason.
+TEST_F(ViewerDb, PrintsTheCopiesChosenInThePrinterDialog)
+{
+    articulo("A1", 5, 21);
+    int documentos = 0;
+    bool falla = false;
+    print::PrinterBackend b;
+    b.list = [] { return QStringList{"Oficina"}; };
+    b.defaultPrinter = [] { return QString("Oficina"); };
+    b.open = [&](const QString &, QString *error) -> std::unique_ptr<print::Surface> {
+        if (falla) {
+            *error = "la cola no acepta trabajos";
+            return nullptr;
+        }
+        ++documentos;
+        return std::make_unique<print::RecordingSurface>();
+    };
+    print::setPrinterBackend(b);
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by COD_ART ASC", {}}));
+    v.Mostrar();
+    QTest::mouseClick(v.CmdImprimir, Qt::LeftButton);
+    auto *dialogo = padre.findChild<FrmConfigImpresionListados *>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->Llamado, "LISTADOS");
+    dialogo->TxtCopias->setText("3");
+    dialogo->CmdImprimir_Click();
+    EXPECT_EQ(documentos, 3);
+    EXPECT_TRUE(dialogs.asked().empty());
+    falla = true;
+    v.CopiasAImprimir = 2;
+    v.Imprimelo_Ya();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains("la cola no acepta trabajos"));
+    EXPECT_EQ(dialogs.last().title, "Impresiones");
+    print::setPrinterBackend({});
+}
+
+TEST_F(ViewerDb, AnEmptyResultShowsTheHeadersWithEmptyTotals)
+{
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN WHERE COD_ART = ? "
+                                 "order by COD_ART ASC, 1, 2, 3",
+                                 {QStringLiteral("nada")}}));
+    ASSERT_TRUE(v.Fijar_Totales({"select SUM(PVD_ART) AS S_PVD from T_ALMACEN WHERE COD_ART = ?", {"nada"}}));
+    v.FraTotales->show();
+    v.Preparar_Totales(totales);
+    v.Mostrar();
+    EXPECT_EQ(v.DTA_Listado->model()->rowCount(), 0);
+    EXPECT_EQ(v.DTA_Listado->model()->columnCount(), 3);
+    EXPECT_EQ(v.DTA_Listado->model()->headerData(0, Qt::Horizontal).toString(), "Codigo");
+    EXPECT_EQ(v.TxtTotal[0]->text(), "");
+    // A statement the data base refuses is reported, and empties the grid.
+    QString error;
+    EXPECT_FALSE(v.Fijar_Listado({"Select NO_HAY from T_ALMACEN order by 1", {}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(v.DTA_Listado->model()->rowCount(), 0);
+}
+
+TEST_F(ViewerDb, RowsAreReadAsTheGridScrollsWithoutGapsOrRepeats)
+{
+    for (int i = 0; i < 450; ++i)
+        articulo(QStringLiteral("B%1").arg(i, 4, 10, QChar(u'0')), i % 7, 21);
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    // Sorted by a key with many ties: the listing's total order still tells
+    // every row apart.
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by PVD_ART DESC, 1, 2, 3",
+                                 {}}));
+    v.Mostrar();
+    QAbstractItemModel *m = v.DTA_Listado->model();
+    EXPECT_EQ(m->rowCount(), ModeloListado::Pagina);
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    ASSERT_EQ(m->rowCount(), 450);
+    QSet<QString> vistos;
+    for (int r = 0; r < 450; ++r)
+        vistos.insert(m->index(r, 0).data().toString());
+    EXPECT_EQ(vistos.size(), 450);
+    EXPECT_EQ(m->index(0, 1).data().toString(), "6,00");
+    EXPECT_EQ(m->index(449, 1).data().toString(), "0,00");
+}
+
+TEST_F(ViewerDb, WidthLabelsGridLinesAndTheResizeLayout)
+{
+    FrmListados &v = FrmListados::Instancia(padre);
+    Preparacion p;
+    p.NumColumnas = 3;
+    const int anchos[3] = {1000, 1025, 1025};
+    for (int k = 0; k < 3; ++k) {
+        p.Columnas[k].Cabecera = QStringLiteral("C%1").arg(k);
+        p.Columnas[k].Campo = QStringLiteral("F%1").arg(k);
+        p.Columnas[k].Ancho = anchos[k];
+        p.Columnas[k].Oculta = false;
+    }
+    v.Preparar_Grid(p, {}, {});
+    v.Mostrar();
+    int cancel = 0;
+    v.DTA_Listado_ColResize(0, cancel);
+    EXPECT_EQ(v.LblMaxOrientacion->text(), "74");
+    // Widening column 0 by 500 twips widens the printout by 10 mm.
+    v.Fijar_Ancho_Columna(0, 1500);
+    EXPECT_EQ(v.LblMaxOrientacion->text(), "84");
+    EXPECT_EQ(cancel, 0);
+    // A user's drag is taken too.
+    v.DTA_Listado->horizontalHeader()->resizeSection(2, v.DTA_Listado->columnWidth(2) * 4);
+    EXPECT_GT(v.LblMaxOrientacion->text().toInt(), 84 + 40);
+    struct Caso {
+        int ancho0;
+        const char *texto;
+    };
+    // Column 0 of 7400 twips: 157, 180, 202; 7500: 204; 11500: 284; 11600: 286.
+    for (const Caso &c : {Caso{7400, "Impresion en Vertical"}, Caso{7500, "Impresion en Horizontal"},
+                          Caso{11500, "Impresion en Horizontal"}, Caso{11600, "Fuera del area de impresion"}}) {
+        v.Fijar_Ancho_Columna(2, 1025);
+        v.Fijar_Ancho_Columna(0, c.ancho0);
+        EXPECT_EQ(v.LblOrientacion->text(), QString::fromLatin1(c.texto)) << v.LblMaxOrientacion->text().toStdString();
+    }
+
+    // Grid lines: the box twice gives back the first look.
+    EXPECT_FALSE(v.DTA_Listado->showGrid());
+    EXPECT_EQ(v.Check1->text(), "Mostrar Cuadriculas");
+    QTest::mouseClick(v.Check1, Qt::LeftButton);
+    EXPECT_TRUE(v.DTA_Listado->showGrid());
+    EXPECT_EQ(v.Check1->text(), "Ocultar Cuadriculas");
+    QTest::mouseClick(v.Check1, Qt::LeftButton);
+    EXPECT_FALSE(v.DTA_Listado->showGrid());
+    EXPECT_EQ(v.Check1->text(), "Mostrar Cuadriculas");
+
+    // Without totals or VAT grid the grid is the window's height less 2000
+    // twips; with totals 3000, with the VAT grid 4300.
+    const auto twips = [&](int px) { return px * 1440.0 / v.logicalDpiY(); };
+    v.Actualizar_Tamanos();
+    EXPECT_NEAR(twips(v.DTA_Listado->height()), twips(v.height()) - 2000, 30);
+    v.FraTotales->show();
+    v.Actualizar_Tamanos();
+    EXPECT_NEAR(twips(v.DTA_Listado->height()), twips(v.height()) - 3000, 30);
+    EXPECT_NEAR(twips(v.FraTotales->y()), twips(v.height()) - 1700, 30);
+    v.DTA_Totales->show();
+    v.Actualizar_Tamanos();
+    EXPECT_NEAR(twips(v.DTA_Listado->height()), twips(v.height()) - 4300, 30);
+    EXPECT_NEAR(twips(v.DTA_Totales->y()), twips(v.height()) - 2150, 30);
+    EXPECT_NEAR(twips(v.DTA_Totales->height()), 1400, 30);
+    EXPECT_LE(v.DTA_Listado->geometry().bottom(), v.FraTotales->y());
+    EXPECT_LE(v.FraTotales->geometry().bottom(), v.DTA_Totales->y());
+}
+
+}  // namespace
