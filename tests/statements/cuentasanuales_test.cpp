@@ -818,4 +818,70 @@ TEST_F(EstadosDb, TwoStationsWritingTheResultLeaveOneLine)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM T_2024 WHERE Asiento = -1 AND Haber = 3400")).toInt(), 1);
 }
 
+// ---------------------------------------------------------------------------
+// The sample year on the layouts every firm gets.
+
+class PlantillaDb : public EstadosDb {
+public:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion, testdb::PlanDeCuentas::Plantilla));
+        padre.sesion.AnoActual = QStringLiteral("T_2024");
+        ASSERT_NO_FATAL_FAILURE(testdb::writeSampleYear2024(padre.sesion));
+        padre.sesion.Empresa = QStringLiteral("COMERCIAL PRUEBAS, S.L.");
+        Statements::Registrar_Ventanas(padre);
+        padre.resize(1024, 768);
+        padre.show();
+    }
+};
+
+TEST_F(PlantillaDb, TheSampleYearOnTheShippedLayouts)
+{
+    const auto pyg = imprimir(menu("Mnu_PerdyGanan"), true);
+    ASSERT_FALSE(pyg.empty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(impresoras.trabajos.back().paginas(), 3);
+    const auto uno = pagina(pyg, 1);
+    const Lugar ventas = lugar(uno, QStringLiteral("700"));
+    testprint::comprobar(ventas.hoja, {{"700", 2, 110, ventas.y}, {"10.000,00", 0, 175, ventas.y}});
+    const Lugar devoluciones = lugar(uno, QStringLiteral("708"));
+    testprint::comprobar(devoluciones.hoja, {{"708", 2, 110, devoluciones.y}, {"-500,00", 0, 175, devoluciones.y}});
+    const Lugar subtotal = lugar(uno, QStringLiteral("9.500,00"));
+    EXPECT_EQ(testprint::ancla(*buscar(uno, QStringLiteral("9.500,00")), 0), 175);
+    EXPECT_GT(subtotal.y, devoluciones.y);
+    testprint::comprobar(uno, {{"I.BENEFICIOS DE EXPLOT.", 2, 10, 112}, {"3.500,00", 0, 75, 112}});
+    testprint::comprobar(pagina(pyg, 3), {{"VI.RESULT.EJER. (BENEF.)", 2, 10, 120}, {"3.400,00", 0, 75, 120}});
+
+    const auto balance = imprimir(menu("BalanceSituacion"), false);
+    ASSERT_FALSE(balance.empty()) << dialogs.texts().join(u'\n').toStdString();
+    const Lugar total = lugar(balance, QStringLiteral("TOTAL ACTIVO (A+B+C+D)..."));
+    EXPECT_EQ(anclas(total.hoja, QStringLiteral("15.500,00"), total.y, 0), (std::vector<double>{75, 175}));
+    testprint::comprobar(total.hoja, {{"TOTAL PASIVO (A+B+C+D+E)..", 2, 110, total.y}});
+    EXPECT_EQ(anclas(total.hoja, QStringLiteral("TOTAL E..............."), total.y - 8, 2), (std::vector<double>{10, 110}));
+    const Lugar d = lugar(balance, QStringLiteral("TOTAL D..............."));
+    testprint::comprobar(d.hoja, {{"15.500,00", 0, 75, d.y}});
+    const Lugar a = lugar(balance, QStringLiteral("TOTAL A..............."));
+    testprint::comprobar(a.hoja, {{"13.400,00", 0, 175, a.y}});
+    for (const Item &i : balance) {
+        const double x = testprint::ancla(i, 0);
+        if (std::abs(x - 95) < 1e-6 || std::abs(x - 195) < 1e-6) {
+            EXPECT_TRUE(i.text == QLatin1String("0,00") || i.text == Regla) << i.text.toStdString() << " at " << i.y;
+        }
+    }
+    // The title rows print their heading text alone.
+    for (const char *codigo : {"PA", "AB", "AD", "PD", "PE"}) {
+        const QString texto = valor(QStringLiteral("SELECT TEXTO_IND FROM T_Balance WHERE Indice = '%1'").arg(QLatin1String(codigo))).toString();
+        const Lugar titulo = lugar(balance, texto);
+        ASSERT_GT(titulo.pagina, 0) << codigo;
+        EXPECT_EQ(enLinea(titulo.hoja, titulo.y + 4, titulo.hoja.empty() || buscar(titulo.hoja, texto)->x < 100), 0) << codigo;
+    }
+}
+
+TEST_F(PlantillaDb, WithoutTheProfitAndLossTheTotalsDifferByTheResult)
+{
+    const auto balance = imprimir(menu("BalanceSituacion"), false);
+    ASSERT_FALSE(balance.empty()) << dialogs.texts().join(u'\n').toStdString();
+    const Lugar total = lugar(balance, QStringLiteral("TOTAL ACTIVO (A+B+C+D)..."));
+    testprint::comprobar(total.hoja, {{"15.500,00", 0, 75, total.y}, {"12.100,00", 0, 175, total.y}});
+}
+
 }  // namespace
