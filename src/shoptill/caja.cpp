@@ -3,8 +3,12 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
+#include "platform/db/spanishcollation.h"
 #include "sales/documentos.h"
 #include "shoptill/tickets.h"
+
+#include <QSqlError>
+#include <map>
 
 namespace Caja {
 
@@ -150,62 +154,100 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
                        {desde, hasta}))
         return falla();
 
-    // One pass over the copied lines gives every figure: they are grouped by
-    // article, VAT rate and kind of payment (0 none, 1 cash, 2 card), and
-    // those few groups are added up into the per-article list (part 0), the
-    // cash and the card sums (part 1, by kind) and the VAT breakdown of the
-    // tickets with a payment form (part 2), each in its order.
+    // One pass over the range's lines gives every figure: they are grouped
+    // by article, VAT rate and kind of payment (0 none, 1 cash, 2 card), in
+    // that order, and those groups are added up here into the per-article
+    // list (neighbouring groups of one article), the cash and the card sums
+    // and the VAT breakdown of the tickets with a payment form.
     const QString importe = Tickets::Importe_Linea();
-    // Every figure is rounded once, at the two decimals it is shown with; a
-    // sum that is no amount the money type holds stops the computation, and
-    // so does a paid line without a taxable base (VAT -100).
     auto filas = conexion.select(
-        QStringLiteral("WITH G AS MATERIALIZED (SELECT L.REF_ART AS REF_ART, L.CON_ART AS CON_ART, L.IVA_ART AS IVA_ART, "
-                       "CASE WHEN T.FPAGO_FAC IS NULL THEN 0 WHEN T.FPAGO_FAC = ? THEN 2 ELSE 1 END AS PAGO, "
-                       "SUM(L.UNI_ART) AS UNIDADES, SUM(%1) AS IMPORTE, SUM(%3) AS BASE, SUM(%1 - %3) AS CUOTA, "
-                       "%4 AS SINBASE%2 GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4) "
-                       "SELECT 0, REF_ART, CON_ART, 0.0, SUM(UNIDADES), SUM(IMPORTE), 0.0, 0.0 FROM G "
-                       "GROUP BY REF_ART, CON_ART "
-                       "UNION ALL SELECT 1, NULL, NULL, PAGO, 0.0, SUM(IMPORTE), SUM(SINBASE), 0.0 FROM G WHERE PAGO > 0 "
-                       "GROUP BY PAGO "
-                       "UNION ALL SELECT 2, NULL, NULL, IVA_ART, SUM(UNIDADES), 0.0, SUM(BASE), SUM(CUOTA) FROM G "
-                       "WHERE PAGO > 0 GROUP BY IVA_ART "
-                       "ORDER BY 1, 2, 3, 4")
+        QStringLiteral("SELECT L.REF_ART, L.CON_ART, L.IVA_ART, CASE WHEN T.FPAGO_FAC IS NULL THEN 0 WHEN "
+                       "T.FPAGO_FAC = ? THEN 2 ELSE 1 END, SUM(L.UNI_ART), SUM(%1), SUM(%3), SUM(%1 - %3), %4%2 "
+                       "GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4 ORDER BY L.REF_ART, L.CON_ART, L.IVA_ART, 4")
             .arg(importe, LineasDelRango, Tickets::Base_Linea(), Tickets::Lineas_Sin_Base()),
         {QStringLiteral("Tarjeta"), desde, hasta});
     if (!filas)
         return falla();
+
+    // A sum as the data base gives it: none while no value was added.
+    struct Suma {
+        double valor = 0;
+        bool hay = false;
+        void sumar(const QVariant &v)
+        {
+            if (!v.isNull()) {
+                valor += v.toDouble();
+                hay = true;
+            }
+        }
+        QVariant variante() const { return hay ? QVariant(valor) : QVariant(); }
+    };
+    struct Articulo {
+        QString ref, con;
+        Suma unidades, importe;
+    };
+    struct PorTasa {
+        Suma unidades, base, cuota;
+    };
+    std::vector<Articulo> articulos;
+    Suma pagos[3];
+    qint64 sinBase = 0;
+    // By rate ascending, a line without rate first.
+    std::map<std::pair<bool, double>, PorTasa> tasas;
+    while (filas->next()) {
+        const QString ref = filas->value(0).toString(), con = filas->value(1).toString();
+        const bool nuevo = articulos.empty() || db::spanishCompare(articulos.back().ref, ref) != 0 ||
+                           db::spanishCompare(articulos.back().con, con) != 0 ||
+                           articulos.back().ref.isNull() != filas->value(0).isNull() ||
+                           articulos.back().con.isNull() != filas->value(1).isNull();
+        if (nuevo)
+            articulos.push_back({ref, con, {}, {}});
+        articulos.back().unidades.sumar(filas->value(4));
+        articulos.back().importe.sumar(filas->value(5));
+        const int pago = filas->value(3).toInt();
+        if (pago <= 0)
+            continue;
+        pagos[pago].sumar(filas->value(5));
+        sinBase += filas->value(8).toLongLong();
+        const QVariant iva = filas->value(2);
+        PorTasa &t = tasas[{!iva.isNull(), iva.toDouble()}];
+        t.unidades.sumar(filas->value(4));
+        t.base.sumar(filas->value(6));
+        t.cuota.sumar(filas->value(7));
+    }
+    if (filas->lastError().isValid()) {
+        fallo(error, filas->lastError().text());
+        return std::nullopt;
+    }
+
+    // Every figure is rounded once, at the two decimals it is shown with; a
+    // sum that is no amount the money type holds stops the computation, and
+    // so does a paid line without a taxable base (VAT -100).
+    const auto cifra = [](const Suma &s) { return db::Money::fromVariant(s.variante(), 2); };
     const auto fueraDeRango = [&]() -> std::optional<Calculo> {
         fallo(error, Documentos::Importe_Fuera_De_Rango());
         return std::nullopt;
     };
     Calculo c;
-    while (filas->next()) {
-        const auto cifra = [&](int columna) { return db::Money::fromVariant(filas->value(columna), 2); };
-        switch (filas->value(0).toInt()) {
-        case 0: {
-            const auto suma = cifra(5);
-            if (!suma)
-                return fueraDeRango();
-            c.articulos.push_back({filas->value(1).toString(), filas->value(2).toString(), filas->value(4).toDouble(), *suma});
-            break;
-        }
-        case 1: {
-            const auto suma = cifra(5);
-            if (!suma || filas->value(6).toLongLong() > 0)
-                return fueraDeRango();
-            (filas->value(3).toInt() == 2 ? c.tarjeta : c.metalico) = *suma;
-            break;
-        }
-        default: {
-            const auto base = cifra(6);
-            const auto cuota = cifra(7);
-            if (!base || !cuota)
-                return fueraDeRango();
-            c.tasas.push_back({filas->value(3).toDouble(), *base, *cuota, filas->value(4).toDouble()});
-            break;
-        }
-        }
+    c.articulos.reserve(articulos.size());
+    for (Articulo &a : articulos) {
+        const auto suma = cifra(a.importe);
+        if (!suma)
+            return fueraDeRango();
+        c.articulos.push_back({std::move(a.ref), std::move(a.con), a.unidades.valor, *suma});
+    }
+    for (int pago = 1; pago <= 2; ++pago) {
+        const auto suma = cifra(pagos[pago]);
+        if (!suma || (sinBase > 0 && pagos[pago].hay))
+            return fueraDeRango();
+        (pago == 2 ? c.tarjeta : c.metalico) = *suma;
+    }
+    for (const auto &[clave, t] : tasas) {
+        const auto base = cifra(t.base);
+        const auto cuota = cifra(t.cuota);
+        if (!base || !cuota)
+            return fueraDeRango();
+        c.tasas.push_back({clave.second, *base, *cuota, t.unidades.valor});
     }
     return c;
 }
