@@ -119,7 +119,7 @@ std::optional<qint32> FrmTickets::idActual() const
 
 bool FrmTickets::hayLineas() const { return ADO_Facturas->rowCount() > 0; }
 
-void FrmTickets::Cargar_Lineas(qint32 numero)
+void FrmTickets::Cargar_Lineas(qint32 numero, bool mostrarPrimera)
 {
     QString error;
     if (!ui::fillModel(ADO_Facturas, conexion_->database(),
@@ -130,10 +130,15 @@ void FrmTickets::Cargar_Lineas(qint32 numero)
     // The text takes the width the other columns leave.
     const int Anchos[6] = {1305, 3900, 705, 1005, 705, 705};
     QHeaderView *cabecera = DTA_Articulos->horizontalHeader();
-    for (int c = 0; c < qMin(6, cabecera->count()); ++c)
-        DTA_Articulos->setColumnWidth(c, qMax(twips(Anchos[c]), cabecera->sectionSizeHint(c)));
+    if (anchosLineas_.isEmpty() && cabecera->count() >= 6)
+        for (int c = 0; c < 6; ++c)
+            anchosLineas_ << qMax(twips(Anchos[c]), cabecera->sectionSizeHint(c));
+    for (int c = 0; c < qMin(int(anchosLineas_.size()), cabecera->count()); ++c)
+        DTA_Articulos->setColumnWidth(c, anchosLineas_[c]);
     if (cabecera->count() > ColConcepto)
         cabecera->setSectionResizeMode(ColConcepto, QHeaderView::Stretch);
+    if (!mostrarPrimera)
+        return;
     if (ADO_Facturas->rowCount() > 0)
         ui::setCurrentRow(DTA_Articulos, 0);
     mostrarLinea();
@@ -150,6 +155,11 @@ void FrmTickets::Actualizar_Datos(const QString &Codigo)
     const auto t = Tickets::Totales_Ticket(*conexion_, numero, &error);
     if (!t)
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+    mostrarTotales(t);
+}
+
+void FrmTickets::mostrarTotales(const std::optional<Tickets::Totales> &t)
+{
     auto importe = [](const std::optional<db::Money> &m) { return m ? m->format(FormatoImporte) : QString(); };
     TxtFinal[3]->setText(t ? importe(t->Base) : QString());
     TxtFinal[4]->setText(t ? importe(t->Iva) : QString());
@@ -624,7 +634,8 @@ void FrmTickets::Command1_Click()
     FraTickets->show();
     Form_Resize();
     edicion_ = Edicion::Insertando;
-    Cargar_Lineas(*numero);
+    // The new line starts empty: no line of the grid is selected.
+    Cargar_Lineas(*numero, false);
     DTA_Articulos->setCurrentIndex(QModelIndex());
     for (QLineEdit *caja : TxtArticulo)
         caja->clear();
@@ -673,16 +684,20 @@ void FrmTickets::AceptarArticuloManual_Click()
     const Tickets::Cajas cajas{TxtArticulo[1]->text(), TxtArticulo[2]->text(), TxtArticulo[3]->text(),
                                TxtArticulo[4]->text(), TxtArticulo[5]->text(), TxtArticulo[6]->text()};
     const std::optional<qint32> id = edicion_ == Edicion::Modificando ? idActual() : std::nullopt;
-    if (!Tickets::Aceptar_Linea(*conexion_, padre_.sesion, *numero, id, cajas))
+    Tickets::Totales totales;
+    if (!Tickets::Aceptar_Linea(*conexion_, padre_.sesion, *numero, id, cajas, &totales))
         return;
     ValidoParaModificar = true;
-    if (!automatico())
-        terminarEdicion();
-    Actualizar_Datos(TxtFinal[0]->text());
-    if (automatico())
+    // The totals come from the accept; in scanner mode the next line's start
+    // loads the grid.
+    mostrarTotales(totales);
+    if (automatico()) {
         Command1_Click();
-    else
-        Command1->setFocus();
+        return;
+    }
+    terminarEdicion();
+    Cargar_Lineas(*numero);
+    Command1->setFocus();
 }
 
 void FrmTickets::CancelarArticuloManual_Click()

@@ -66,6 +66,8 @@ public:
     void Command8_Click();
     // Loads the lines and totals of ticket Codigo; nothing for empty text.
     void Actualizar_Datos(const QString &Codigo);
+    // The four totals boxes; empty ones when `t` is none.
+    void mostrarTotales(const std::optional<Tickets::Totales> &t);
     // The stored ticket `numero` shown (header, lines, totals).
     void mostrarTicket(qint32 numero);
     // The ticket list back to every ticket, and the last one shown; with no
@@ -220,7 +222,9 @@ private:
     void buscarReferencia();
     void sumarUnidades(int cuanto);
     bool automatico() const;
-    void Cargar_Lineas(qint32 numero);
+    // Loads the ticket's lines into the grid; with `mostrarPrimera` the first
+    // one is selected and shown in the line boxes.
+    void Cargar_Lineas(qint32 numero, bool mostrarPrimera = true);
     // The shown ticket as the printouts take it; nullopt (told) when its
     // lines cannot be read.
     std::optional<TicketSimplificado::Ticket> ticketMostrado();
@@ -233,6 +237,9 @@ private:
     void Imprimir_Ticket_Regalo_Mini();
     void Convertir_Ticket_A_Factura();
     int twips(int t) const;
+    // The grid's first six column widths, worked out on the first load (the
+    // design width or the heading's, the larger).
+    QList<int> anchosLineas_;
 
     enum class Edicion { Reposo, Insertando, Modificando };
     Edicion edicion_ = Edicion::Reposo;

@@ -294,7 +294,7 @@ std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, Q
 bool Linea_Valida(const Cajas &cajas) { return comprobar(cajas, false).has_value(); }
 
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
-                                    std::optional<qint32> id, const Cajas &cajas)
+                                    std::optional<qint32> id, const Cajas &cajas, Totales *totales)
 {
     const auto v = comprobar(cajas, true);
     if (!v)
@@ -346,7 +346,8 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
     }
     QString error;
     // The ticket's totals must still be computable with the line in it.
-    if (!Totales_Ticket(conexion, numero, &error)) {
+    const auto suma = Totales_Ticket(conexion, numero, &error);
+    if (!suma) {
         if (error == Documentos::Importe_Fuera_De_Rango())
             ui::msgBox(QStringLiteral("El campo Und. no es correcto."), ui::Buttons::Ok, ui::Icon::Exclamation);
         else
@@ -367,6 +368,8 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
         informar(noGrabada, conexion.lastError());
         return std::nullopt;
     }
+    if (totales)
+        *totales = *suma;
     if (avisar)
         Stock::Avisar_Stock_Minimo();
     return linea;

@@ -138,8 +138,9 @@ struct Cajas {
 // or the old article's units back and the new one's taken when the article
 // changed), and the user is warned when the stock has reached its minimum.
 // The line's ID_ART; nullopt when a check failed or nothing was written.
+// `totales`, when given, receives the ticket's totals with the line in it.
 std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesion, qint32 numero,
-                                    std::optional<qint32> id, const Cajas &cajas);
+                                    std::optional<qint32> id, const Cajas &cajas, Totales *totales = nullptr);
 
 // Whether `cajas` would pass the accept's checks; nothing is told.
 bool Linea_Valida(const Cajas &cajas);

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include <sqlite3.h>
 
 namespace db {
@@ -50,6 +53,10 @@ struct Connection::Impl {
     bool open = false;
     bool citextReady = false;
     os::UseMark mark;  // an SQLite file is marked in use while the connection is open
+    // SQLite: the statements run through exec, execCount and scalar, kept
+    // prepared (and reset) from one run to the next, the latest used last.
+    std::vector<std::pair<QString, QSqlQuery>> prepared;
+    static constexpr std::size_t MaxPrepared = 48;
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
@@ -153,8 +160,10 @@ Connection::Connection(Connection &&) noexcept = default;
 Connection &Connection::operator=(Connection &&other) noexcept
 {
     if (this != &other) {
-        if (d)
+        if (d) {
+            d->prepared.clear();
             release(d->name);
+        }
         d = std::move(other.d);
     }
     return *this;
@@ -162,8 +171,10 @@ Connection &Connection::operator=(Connection &&other) noexcept
 
 Connection::~Connection()
 {
-    if (d)
+    if (d) {
+        d->prepared.clear();
         release(d->name);
+    }
 }
 
 bool Connection::isOpen() const { return d->open; }
@@ -217,24 +228,61 @@ bool Statement::exec(const QVariantList &params)
     return true;
 }
 
+template <class F>
+auto Connection::runPrepared(const QString &sql, const QVariantList &params, F use) -> decltype(use(std::declval<QSqlQuery &>()))
+{
+    if (d->engine != Engine::SQLite) {
+        auto query = select(sql, params);
+        if (!query)
+            return std::nullopt;
+        return use(*query);
+    }
+    if (!usable())
+        return std::nullopt;
+    auto &cache = d->prepared;
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const auto &e) { return e.first == sql; });
+    if (it == cache.end()) {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            d->lastError = errorText(query.lastError());
+            return std::nullopt;
+        }
+        if (cache.size() >= Impl::MaxPrepared)
+            cache.erase(cache.begin());
+        cache.emplace_back(sql, std::move(query));
+        it = cache.end() - 1;
+    } else if (it != cache.end() - 1) {
+        std::rotate(it, it + 1, cache.end());
+        it = cache.end() - 1;
+    }
+    QSqlQuery &query = it->second;
+    bindAll(query, params);
+    if (!query.exec()) {
+        d->lastError = errorText(query.lastError());
+        cache.erase(it);
+        return std::nullopt;
+    }
+    auto result = use(query);
+    // A statement left stepping would keep its read open.
+    query.finish();
+    return result;
+}
+
 std::optional<int> Connection::execCount(const QString &sql, const QVariantList &params)
 {
-    auto query = select(sql, params);
-    if (!query)
-        return std::nullopt;
-    const int count = query->numRowsAffected();
-    query->finish();
-    return count;
+    return runPrepared(sql, params, [](QSqlQuery &query) -> std::optional<int> { return query.numRowsAffected(); });
 }
 
 bool Connection::exec(const QString &sql, const QVariantList &params) { return execCount(sql, params).has_value(); }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
-    auto query = select(sql, params);
-    if (!query || !query->next())
-        return {};
-    return query->value(0);
+    return runPrepared(sql, params,
+                       [](QSqlQuery &query) -> std::optional<QVariant> {
+                           return query.next() ? std::optional<QVariant>(query.value(0)) : std::nullopt;
+                       })
+        .value_or(QVariant());
 }
 
 bool Connection::tableExists(const QString &table)

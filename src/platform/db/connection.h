@@ -92,6 +92,10 @@ private:
     void openPostgres(const DataLink &link);
     // Whether statements can run; when not, lastError() says why.
     bool usable();
+    // Runs `sql` and hands the query to `use`; on SQLite through a statement
+    // kept prepared for the next run.
+    template <class F>
+    auto runPrepared(const QString &sql, const QVariantList &params, F use) -> decltype(use(std::declval<QSqlQuery &>()));
     struct Impl;
     std::unique_ptr<Impl> d;
 };
