@@ -76,6 +76,21 @@ const QList<ConjuntoColumnas> &conjuntos()
         QList<Slot> proveedores = partes("COD_PRO", "Razon Social");
         proveedores << Slot{"Tipo", "T_PROVEEDORES.TYPE", "TYPE", 9, Izquierda, {}, {}, Clase::Texto};
         l << maestro("Cargar_Campos_Proveedores", "PROVEEDORES", "Listado de Proveedores - Completo", proveedores);
+        // The workshop entries: every field a column of the entry itself; the
+        // two dates show dd/mm/yyyy and export as dates.
+        l << maestro("Cargar_Campos_Entradas_Taller", "SERVICIOTECNICO", "Listado Servicio Tecnico - Completo",
+                     {{"Codigo", "COD_ENT", "COD_ENT", 9, Izquierda, {}, {}, Clase::Numero},
+                      {"F.Entrada", "FECHA_ENT", "FECHA_ENT", 9, Izquierda, {}, {}, Clase::Fecha},
+                      {"Cliente", "NOMBRE_ENT", "NOMBRE_ENT", 30, Izquierda, {}, {}, Clase::Texto},
+                      {"DNI/NIF", "DNI_ENT", "DNI_ENT", 9, Izquierda, {}, {}, Clase::Texto},
+                      {"Telefono", "TEL_ENT", "TEL_ENT", 9, Izquierda, {}, {}, Clase::Texto},
+                      {"Tipo", "TIPOART_ENT", "TIPOART_ENT", 10, Izquierda, {}, {}, Clase::Texto},
+                      {"Marca", "TIPO_ENT", "TIPO_ENT", 15, Izquierda, {}, {}, Clase::Texto},
+                      {"Modelo", "MOD_ENT", "MOD_ENT", 15, Izquierda, {}, {}, Clase::Texto},
+                      {"Num.Serie", "NS_ENT", "NS_ENT", 15, Izquierda, {}, {}, Clase::Texto},
+                      {"Averia", "AVERIA_ENT", "AVERIA_ENT", 30, Izquierda, {}, {}, Clase::Texto},
+                      {"F.Reparacion", "FECHAREP_ENT", "FECHAREP_ENT", 10, Izquierda, {}, {}, Clase::Fecha},
+                      {"Accesorios", "ACCESORIOS_ENT", "ACCESORIOS_ENT", 20, Izquierda, {}, {}, Clase::Texto}});
         return l;
     }();
     return todos;

@@ -8,8 +8,9 @@
 
 namespace Listados {
 
-// The set named `nombre` ("Cargar_Campos_Articulos", "Cargar_Campos_Clientes",
-// "Cargar_Campos_Proveedores"), or nullptr.
+// The set named `nombre` (the column-set procedure it stands for, such as
+// "Cargar_Campos_Articulos" or "Cargar_Campos_Entradas_Taller", or the menu
+// entry that writes its own set), or nullptr.
 const ConjuntoColumnas *Conjunto(const QString &nombre);
 
 }  // namespace Listados
