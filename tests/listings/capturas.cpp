@@ -2,12 +2,15 @@
 // article listing, the viewer of an invoice listing with its totals and VAT
 // breakdown, the customers' totals between amounts and the tickets per day,
 // over a fresh firm in a temporary program folder. Writes preparacion.png,
-// listado.png, cantidades.png, cantidades_listado.png, tickets.png and
-// tickets.pdf into the folder given.
+// listado.png, cantidades.png, cantidades_listado.png, tickets.png,
+// tickets.pdf, and from the Listados menu libro.png, libro_listado.png,
+// taller_listado.png and taller.pdf into the folder given.
 #include "listings/conjuntos.h"
 #include "listings/frmlistados.h"
 #include "listings/frmselcampos.h"
 #include "listings/impresionlistado.h"
+#include "listings/ventanas.h"
+#include "platform/os/reloj.h"
 #include "platform/print/paintersurface.h"
 #include "platform/print/surface.h"
 #include "shell/configuracion.h"
@@ -17,6 +20,7 @@
 #include "support/firm.h"
 #include "support/program_folder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -37,6 +41,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir destino(QString::fromLocal8Bit(argv[1]));
+    os::RelojFijo reloj(QDateTime(QDate(2026, 5, 20), QTime(12, 0)));
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
     ui::ScopedProvider scope{dialogs};
@@ -109,6 +114,41 @@ int main(int argc, char **argv)
     const QString pdf = destino.filePath(QStringLiteral("tickets.pdf"));
     ok = Listados::Imprimir_Listado(filas, lineas, FrmListados::Instancia(padre).Datos_Listado(), 1,
                                     [&](QString *) { return print::PainterSurface::forPdf(pdf); }, &error) &&
+         ok;
+
+    // From the menu: the book of income and expenses and the workshop entries.
+    testdb::ejecutar(padre.sesion, "INSERT INTO T_LIBROGI (FECHA_ES, DESC_ES, INGRESO_ES, GASTO_ES) VALUES "
+                                   "('2026-02-01', 'FACTURA Nº 20260001 - GARCIA PEREZ, ANA', 100, 0), "
+                                   "('2026-02-01', 'Gasolina', 0, 30.50), ('2026-03-15', 'Alquiler local', 0, 450)");
+    testdb::ejecutar(padre.sesion,
+                     "INSERT INTO T_ENTRADATALLER (COD_ENT, FECHA_ENT, NOMBRE_ENT, TEL_ENT, TIPOART_ENT, TIPO_ENT, "
+                     "MOD_ENT, AVERIA_ENT, FECHAREP_ENT) VALUES "
+                     "(20260001, '2026-01-02', 'GARCIA PEREZ, ANA', '600111222', 'Movil', 'Xiaomi', 'Redmi 12', "
+                     "'Pantalla rota', '2026-01-09'), "
+                     "(20260002, '2026-03-05', 'TALLERES DEL NORTE SL', '944000000', 'Portatil', 'Lenovo', "
+                     "'ThinkPad E14', 'No enciende', NULL)");
+    Listings::Registrar_Ventanas(padre);
+    padre.accion(QStringLiteral("Mnu_List_LibroGIComp"))->trigger();
+    FrmSelCampos *libro = padre.hija<FrmSelCampos>();
+    for (int i : {1, 2, 3}) {
+        libro->Campo[i]->setChecked(true);
+        libro->Campo_Click(i);
+    }
+    ok = testdb::capturar(padre, destino.filePath(QStringLiteral("libro.png"))) && ok;
+    ok = libro->CmdListar_Click() && ok;
+    ok = testdb::capturar(padre, destino.filePath(QStringLiteral("libro_listado.png"))) && ok;
+
+    padre.accion(QStringLiteral("MnuListadoEntradaTaller"))->trigger();
+    FrmSelCampos *taller = padre.hija<FrmSelCampos>();
+    for (int i : {1, 2, 5, 6, 9, 10}) {
+        taller->Campo[i]->setChecked(true);
+        taller->Campo_Click(i);
+    }
+    ok = taller->CmdListar_Click() && ok;
+    ok = testdb::capturar(padre, destino.filePath(QStringLiteral("taller_listado.png"))) && ok;
+    const QString pdfTaller = destino.filePath(QStringLiteral("taller.pdf"));
+    ok = Listados::Imprimir_Listado(filas, lineas, FrmListados::Instancia(padre).Datos_Listado(), 1,
+                                    [&](QString *) { return print::PainterSurface::forPdf(pdfTaller); }, &error) &&
          ok;
     return ok ? 0 : 1;
 }
