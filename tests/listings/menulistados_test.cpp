@@ -144,10 +144,10 @@ TEST_F(MenuListadosDb, EachEntryOnAFreshWindowWithItsFramesAndHeading)
         {"LstPresCliente", "PRESCLIENTE", "Listado de Presupuestos - Por Clientes", {"FraFecha", "FraCliente"}, 6,
          false},
         {"Lst_Art_Comp", "ARTICULOS", "Listado de Articulos - Completo", {}, 11, false},
+        {"MnuListadoEntradaTaller", "SERVICIOTECNICO", "Listado Servicio Tecnico - Completo", fechas, 12, false},
         {"LstAlbCompleto", "ALBCOMP", "Listado de Albaranes - Completo", fechas, 6, false},
         {"LstAlbCliente", "ALBCLIENTE", "Listado de Albaranes - Por Cliente", {"FraFecha", "FraCliente"}, 6, false},
         {"LstInmCompleto", "TICKETS", "Listado de Facturas Simplificadas", fechas, 2, false},
-        {"MnuListadoEntradaTaller", "SERVICIOTECNICO", "Listado Servicio Tecnico - Completo", fechas, 12, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.control);
