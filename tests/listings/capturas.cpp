@@ -2,12 +2,13 @@
 // article listing, the viewer of an invoice listing with its totals and VAT
 // breakdown, the customers' totals between amounts and the tickets per day,
 // over a fresh firm in a temporary program folder. Writes preparacion.png,
-// listado.png, cantidades.png, cantidades_listado.png, tickets.png,
-// tickets.pdf, and from the Listados menu libro.png, libro_listado.png,
-// taller_listado.png and taller.pdf into the folder given.
+// listado.png, listado.xlsx, cantidades.png, cantidades_listado.png,
+// tickets.png, tickets.pdf, and from the Listados menu libro.png,
+// libro_listado.png, taller_listado.png and taller.pdf into the folder given.
 #include "listings/conjuntos.h"
 #include "listings/frmlistados.h"
 #include "listings/frmselcampos.h"
+#include "listings/exportacionlistado.h"
 #include "listings/impresionlistado.h"
 #include "listings/ventanas.h"
 #include "platform/os/reloj.h"
@@ -85,6 +86,15 @@ int main(int argc, char **argv)
     }
     ok = w.CmdListar_Click() && ok;
     ok = testdb::capturar(padre, destino.filePath(QStringLiteral("listado.png"))) && ok;
+    {
+        // The same listing exported: its dates are dates.
+        db::Connection conexion = Configuracion::Conexion_Empresa(padre.sesion);
+        FrmListados &v = FrmListados::Instancia(padre);
+        QString error;
+        ok = Listados::Exportar_Listado(conexion, v.Datos_Listado(), v.DFormatoExcel(),
+                                        destino.filePath(QStringLiteral("listado.xlsx")), &error) &&
+             ok;
+    }
 
     // The customers' totals between amounts: every box ticked and locked.
     w.Cargar_Campos(*Listados::Conjunto("LstFICantidades"));

@@ -391,6 +391,14 @@ TEST_F(DocumentosDb, AFreshWindowOffersEachSetWithItsBoxesTickedAndTheCustomerTo
     clic(w.Cantidades[2]);
     EXPECT_TRUE(w.Campo[1]->isChecked());
     EXPECT_TRUE(w.Cantidades[2]->isChecked());
+    // An amount typed with thousands separators names its box.
+    w.FraCantidades->show();
+    escribir(w.TxtCantIni, "1.000,00");
+    dialogs.thenAnswer(ui::Answer::Ok);
+    EXPECT_FALSE(w.CmdListar_Click());
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains("Cantidad Inicial"));
+    EXPECT_TRUE(w.TxtCantIni->hasFocus());
 }
 
 TEST_F(DocumentosDb, EachKindListsItsRowsTotalsAndVatTableThroughThePreparationWindow)
