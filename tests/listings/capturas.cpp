@@ -4,7 +4,8 @@
 // over a fresh firm in a temporary program folder. Writes preparacion.png,
 // listado.png, listado.xlsx, cantidades.png, cantidades_listado.png,
 // tickets.png, tickets.pdf, and from the Listados menu libro.png,
-// libro_listado.png, taller_listado.png and taller.pdf into the folder given.
+// libro_listado.png, proveedor.png, taller_listado.png and taller.pdf into
+// the folder given.
 #include "listings/conjuntos.h"
 #include "listings/frmlistados.h"
 #include "listings/frmselcampos.h"
@@ -147,6 +148,10 @@ int main(int argc, char **argv)
     ok = testdb::capturar(padre, destino.filePath(QStringLiteral("libro.png"))) && ok;
     ok = libro->CmdListar_Click() && ok;
     ok = testdb::capturar(padre, destino.filePath(QStringLiteral("libro_listado.png"))) && ok;
+
+    // The entry with the most filter frames.
+    padre.accion(QStringLiteral("LstFcProv"))->trigger();
+    ok = testdb::capturar(padre, destino.filePath(QStringLiteral("proveedor.png"))) && ok;
 
     padre.accion(QStringLiteral("MnuListadoEntradaTaller"))->trigger();
     FrmSelCampos *taller = padre.hija<FrmSelCampos>();
