@@ -268,6 +268,7 @@ void FrmSelCampos::estadoDeCarga()
     CmbTrimestre->setCurrentIndex(0);
     CmbSujetoPasivo->setCurrentIndex(0);
     TicketDetallado = false;
+    Totales_en_Columnas = false;
 }
 
 void FrmSelCampos::Cargar_Campos(const Listados::ConjuntoColumnas &conjunto)
