@@ -55,10 +55,13 @@ bool nuevoDiario(const QList<std::pair<QString, QString>> &plan, int filas,
     Configuracion::Crear_Tabla_Ejercicio(c, QStringLiteral("T_2024"));
     db::Transaction t(c);
     QSqlQuery cuentas(c.database()), linea(c.database());
-    cuentas.prepare(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) VALUES (?, ?)"));
+    // The template's chart already holds some of the plan's accounts.
+    cuentas.prepare(QStringLiteral("INSERT INTO T_CUENTAS (COD_CUENTA, DESCRIPCION) SELECT ?, ? WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM T_CUENTAS WHERE COD_CUENTA = ?)"));
     for (const auto &[codigo, nombre] : plan) {
         cuentas.bindValue(0, codigo);
         cuentas.bindValue(1, nombre);
+        cuentas.bindValue(2, codigo);
         if (!cuentas.exec()) {
             std::fprintf(stderr, "%s\n", qPrintable(cuentas.lastError().text()));
             return false;

@@ -30,7 +30,8 @@ std::optional<db::Connection> nuevaEmpresa();
 // the measure's name. nullopt when the program is to end with `salida`.
 std::optional<QString> empezar(int argc, char **argv, const std::function<bool(int)> &preparar, int &salida);
 
-// Makes firm 1 (see nuevaEmpresa) with the chart `plan` (code, name) and
+// Makes firm 1 (see nuevaEmpresa) with the chart `plan` (code, name; an
+// account the template's chart holds keeps its row there) and
 // a journal "T_2024" of `filas` lines: entries of two lines spread over the
 // year, the debit line of entry n on cuenta(n, 0) and its credit line on
 // cuenta(n, 1), both of importe(n). False (the reason printed) on failure.

@@ -1,5 +1,6 @@
 #include "bartill/ventanas.h"
 #include "journal/ventanas.h"
+#include "listings/ventanas.h"
 #include "masterfiles/ventanas.h"
 #include "platform/os/processes.h"
 #include "platform/print/surface.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     Purchases::Registrar_Ventanas(padre);
     Tax::Registrar_Ventanas(padre);
     ReceiptsWorkshop::Registrar_Ventanas(padre);
+    Listings::Registrar_Ventanas(padre);
     Iniciar_Programa(padre);
     return app.exec();
 }

@@ -609,11 +609,9 @@ void FrmTPVBAR::crearFraFinalTicket()
 
 void FrmTPVBAR::Form_Load()
 {
-    // Relative picture names resolve in the program folder.
-    QDir::setCurrent(os::programFolder());
-    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!conexion_->isOpen())
-        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+    // Relative picture names resolve in the program folder, which loading
+    // makes the current directory.
+    conexion_.emplace(Configuracion::Conexion_Al_Cargar(padre_.sesion));
     if (padre_.Toolbar1)
         padre_.Toolbar1->hide();
     Pagina_Familias = 0;

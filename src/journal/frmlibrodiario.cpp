@@ -978,10 +978,19 @@ QString fechaCelda(const QVariant &v)
 
 }  // namespace
 
-void FrmLibroDiario::Leer_Todo()
+std::optional<ui::PrinterChoice> FrmLibroDiario::Preparar_Impresion_Lista()
 {
-    while (lista()->canFetchMore())
-        lista()->fetchMore();
+    if (lista()->rowCount() == 0) {
+        ui::msgBox(QStringLiteral("No hay articulos que imprimir"), ui::Buttons::Ok, ui::Icon::Critical,
+                   TituloImpresiones);
+        return std::nullopt;
+    }
+    auto eleccion = elegirImpresora();
+    if (eleccion) {
+        while (lista()->canFetchMore())
+            lista()->fetchMore();
+    }
+    return eleccion;
 }
 
 void FrmLibroDiario::CmdImprimir_Click()
@@ -999,15 +1008,9 @@ void FrmLibroDiario::CmdImprimir_Click()
 
 void FrmLibroDiario::Imprimir_Libro_Diario()
 {
-    if (lista()->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("No hay articulos que imprimir"), ui::Buttons::Ok, ui::Icon::Critical,
-                   TituloImpresiones);
-        return;
-    }
-    const auto eleccion = elegirImpresora();
+    const auto eleccion = Preparar_Impresion_Lista();
     if (!eleccion)
         return;
-    Leer_Todo();
     QList<ImpresionDiario::LineaDiario> lineas;
     for (int r = 0; r < lista()->rowCount(); ++r) {
         const QVariant asiento = lista()->value(r, 0);
@@ -1044,15 +1047,9 @@ void FrmLibroDiario::Imprimir_Libro_Diario()
 
 void FrmLibroDiario::Imprimir_Balance(const QString &titulo)
 {
-    if (lista()->rowCount() == 0) {
-        ui::msgBox(QStringLiteral("No hay articulos que imprimir"), ui::Buttons::Ok, ui::Icon::Critical,
-                   TituloImpresiones);
-        return;
-    }
-    const auto eleccion = elegirImpresora();
+    const auto eleccion = Preparar_Impresion_Lista();
     if (!eleccion)
         return;
-    Leer_Todo();
     QList<ImpresionDiario::FilaBalance> filas;
     for (int r = 0; r < lista()->rowCount(); ++r) {
         ImpresionDiario::FilaBalance f;

@@ -31,6 +31,7 @@ class QTimer;
 namespace ui {
 class EditPattern;
 class PopupCalendar;
+struct PrinterChoice;
 }  // namespace ui
 
 class FrmLibroDiario : public ui::ListWindow, public ReceptorCuenta {
@@ -170,8 +171,10 @@ private:
     void Imprimir_Libro_Diario();
     void Imprimir_Libro_Mayor();
     void Imprimir_Balance(const QString &titulo);
-    // Every row of the list, read to its end.
-    void Leer_Todo();
+    // The start of the printouts of the list (journal, balances): with an
+    // empty list a message and nullopt; otherwise the printer chosen
+    // (nullopt when there is none) and every row of the list read.
+    std::optional<ui::PrinterChoice> Preparar_Impresion_Lista();
 
     void Agregar();
     void Modificar();

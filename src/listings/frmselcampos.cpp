@@ -220,10 +220,6 @@ FrmSelCampos::FrmSelCampos(FrmPadre &padre) : QWidget(&padre), padre_(padre)
             destino_->setText(text::formatDate(dia));
     });
 
-    // Load: the current calendar year and the design state.
-    const int ano = os::hoy().year();
-    TxtFechaIni->setText(QStringLiteral("01/01/%1").arg(ano));
-    TxtFechaFin->setText(QStringLiteral("31/12/%1").arg(ano));
     estadoDeCarga();
     setFocusProxy(CmdListar);
 }
@@ -256,6 +252,13 @@ void FrmSelCampos::estadoDeCarga()
     FraCantidades->setVisible(true);
     Fra_Codigos->setVisible(false);
     FraOtrasOpciones->setVisible(false);
+    const int ano = os::hoy().year();
+    TxtFechaIni->setText(QStringLiteral("01/01/%1").arg(ano));
+    TxtFechaFin->setText(QStringLiteral("31/12/%1").arg(ano));
+    for (QLineEdit *c : {TxtCliente, TxtProveedor})
+        c->clear();
+    LblCliente->clear();
+    LblProveedor->clear();
     FraCliente->setTitle(QStringLiteral("Seleccione Cliente"));
     Label7->setText(QStringLiteral("Codigo Cliente"));
     TxtCodigoInicial->setText(QStringLiteral("0"));
@@ -265,6 +268,7 @@ void FrmSelCampos::estadoDeCarga()
     CmbTrimestre->setCurrentIndex(0);
     CmbSujetoPasivo->setCurrentIndex(0);
     TicketDetallado = false;
+    Totales_en_Columnas = false;
 }
 
 void FrmSelCampos::Cargar_Campos(const Listados::ConjuntoColumnas &conjunto)

@@ -34,8 +34,9 @@ public:
     // The window of the session: the open one, or a new one in its load state.
     static FrmSelCampos &Instancia(FrmPadre &padre);
 
-    // The one loader of the column sets: the window back to its load state,
-    // then the set's captions, boxes, arrays, flags and kind.
+    // The one loader of the column sets: the window back to its load state
+    // (as if closed and opened again), then the set's captions, boxes,
+    // arrays, flags and kind.
     void Cargar_Campos(const Listados::ConjuntoColumnas &conjunto);
     // The opener: shows the window and hides the customer, supplier and
     // amount-range frames.
@@ -94,7 +95,8 @@ public:
     void Proveedor_SelCampos(const QString &codigo, const QString &nombre) override;
 
 private:
-    // The window as it loads: boxes, options, frames, flags (not the dates).
+    // The window as it loads: boxes, options, frames, flags, and the filters
+    // (the current calendar year, no party).
     void estadoDeCarga();
     // Opens the search dialog on `tabla` for this window.
     FrmBuscarCliente &buscarParte(const QString &tabla);

@@ -4,7 +4,6 @@
 #include "masterfiles/frmproveedores.h"
 
 #include "platform/db/identifiers.h"
-#include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
@@ -14,7 +13,6 @@
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,10 +278,7 @@ int FrmBuscarCliente::twipsY(int twips) const { return qRound(twips * logicalDpi
 
 void FrmBuscarCliente::Form_Load()
 {
-    QDir::setCurrent(os::programFolder());
-    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!conexion_->isOpen())
-        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+    conexion_.emplace(Configuracion::Conexion_Al_Cargar(padre_.sesion));
     listarTabla(QString(), {});
 }
 

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
-
 enum Boton { BNuevo = 0, BModificar, BPorFecha, BTodos, BEliminar, BImprimir, BCerrar };
 
 const std::array<VentanaLista::Boton, 7> Botones = {{
@@ -158,7 +156,7 @@ void FrmPrincipalEntradasTaller::listarCon(const ui::ListQuery &consulta, bool a
 {
     QString error;
     if (!listar(consulta, &error, alFinal))
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
 }
 
 void FrmPrincipalEntradasTaller::mostrarFila()
@@ -236,7 +234,7 @@ void FrmPrincipalEntradasTaller::Nuevo()
     QString error;
     const auto numero = Entradas::Siguiente_Numero(*conexion_, os::hoy(), &error);
     if (!numero) {
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
         return;
     }
     ficha_ = FrmEntradasTaller::Nuevo(padre_, *this, *numero);
@@ -249,12 +247,10 @@ void FrmPrincipalEntradasTaller::Modificar()
     const auto numero = Numero_Actual();
     if (!numero || !conexion_)
         return;
-    QString error;
-    const auto entrada = Entradas::Leer(*conexion_, *numero, &error);
+    const auto entrada = VentanaLista::Leer_Para_Modificar(
+        *numero, [this](qint32 n, QString *e) { return Entradas::Leer(*conexion_, n, e); },
+        QStringLiteral("La entrada %1 ya no existe"));
     if (!entrada) {
-        // Deleted meanwhile at another station, or the data base failed.
-        ui::msgBox(error.isEmpty() ? QStringLiteral("La entrada %1 ya no existe").arg(*numero) : error, ui::Buttons::Ok,
-                   ui::Icon::Critical, ErrorTitulo);
         Recargar_Listado();
         return;
     }
@@ -265,21 +261,9 @@ void FrmPrincipalEntradasTaller::Modificar()
 
 void FrmPrincipalEntradasTaller::Eliminar()
 {
-    const auto numero = Numero_Actual();
-    if (!numero || !conexion_) {
-        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("Borrado de Registros"));
-        return;
-    }
-    if (ui::msgBox(QStringLiteral("Deseas borrar el registro numero %1?").arg(*numero), ui::Buttons::YesNo,
-                   ui::Icon::None, QStringLiteral("Borrado de Registro")) != ui::Answer::Yes)
-        return;
-    QString error;
-    if (!Entradas::Borrar(*conexion_, *numero, &error)) {
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
-        return;
-    }
-    TimerRefresh->start();
+    if (VentanaLista::Eliminar(conexion_ ? Numero_Actual() : std::nullopt,
+                               [this](qint32 n, QString *e) { return Entradas::Borrar(*conexion_, n, e); }))
+        TimerRefresh->start();
 }
 
 void FrmPrincipalEntradasTaller::Imprimir_Resguardo_Taller()
@@ -289,7 +273,7 @@ void FrmPrincipalEntradasTaller::Imprimir_Resguardo_Taller()
         QString error;
         entrada = Entradas::Leer(*conexion_, *numero, &error);
         if (!entrada && !error.isEmpty()) {
-            ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+            VentanaLista::Avisar_Error(error);
             return;
         }
     }

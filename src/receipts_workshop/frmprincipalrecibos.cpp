@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
-
 enum Boton { BNuevo = 0, BModificar, BPorFecha, BTodos, BEliminar, BImprimir, BCerrar, BPorCliente };
 
 const std::array<VentanaLista::Boton, 8> Botones = {{
@@ -135,7 +133,7 @@ void FrmPrincipalRecibos::Form_Load()
     conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     QString error;
     if (!listar(consultaTodos(), &error))
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
     DTA_1->resizeColumnsToContents();
 }
 
@@ -190,7 +188,7 @@ void FrmPrincipalRecibos::Mostrar_Todos()
     cargar();
     QString error;
     if (!listar(consultaTodos(), &error)) {
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
         return;
     }
     irAlFinal();
@@ -200,7 +198,7 @@ void FrmPrincipalRecibos::Recargar()
 {
     QString error;
     if (!releerLista(&error))
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
 }
 
 int FrmPrincipalRecibos::filas()
@@ -229,7 +227,7 @@ void FrmPrincipalRecibos::Nuevo()
     QString error;
     const auto numero = Recibos::Siguiente_Numero(*conexion_, &error);
     if (!numero) {
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
         return;
     }
     if (n > 0)
@@ -244,12 +242,10 @@ void FrmPrincipalRecibos::Modificar()
     const auto numero = Numero_Actual();
     if (!numero || !conexion_)
         return;
-    QString error;
-    const auto recibo = Recibos::Leer(*conexion_, *numero, &error);
+    const auto recibo = VentanaLista::Leer_Para_Modificar(
+        *numero, [this](qint32 n, QString *e) { return Recibos::Leer(*conexion_, n, e); },
+        QStringLiteral("El recibo %1 ya no existe"));
     if (!recibo) {
-        // Deleted meanwhile at another station, or the data base failed.
-        ui::msgBox(error.isEmpty() ? QStringLiteral("El recibo %1 ya no existe").arg(*numero) : error, ui::Buttons::Ok,
-                   ui::Icon::Critical, ErrorTitulo);
         Mostrar_Todos();
         return;
     }
@@ -277,26 +273,14 @@ void FrmPrincipalRecibos::Buscar(const QString &pregunta, const QString &columna
     }
     QString error;
     if (!listar(q, &error))
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
 }
 
 void FrmPrincipalRecibos::Eliminar()
 {
-    const auto numero = Numero_Actual();
-    if (!numero || !conexion_) {
-        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Information,
-                   QStringLiteral("Borrado de Registros"));
-        return;
-    }
-    if (ui::msgBox(QStringLiteral("Deseas borrar el registro numero %1?").arg(*numero), ui::Buttons::YesNo,
-                   ui::Icon::None, QStringLiteral("Borrado de Registro")) != ui::Answer::Yes)
-        return;
-    QString error;
-    if (!Recibos::Borrar(*conexion_, *numero, &error)) {
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
-        return;
-    }
-    TimerRefresh->start();
+    if (VentanaLista::Eliminar(conexion_ ? Numero_Actual() : std::nullopt,
+                               [this](qint32 n, QString *e) { return Recibos::Borrar(*conexion_, n, e); }))
+        TimerRefresh->start();
 }
 
 std::optional<Recibos::Recibo> FrmPrincipalRecibos::Recibo_Actual()
@@ -307,7 +291,7 @@ std::optional<Recibos::Recibo> FrmPrincipalRecibos::Recibo_Actual()
     QString error;
     auto recibo = Recibos::Leer(*conexion_, *numero, &error);
     if (!recibo && !error.isEmpty())
-        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, ErrorTitulo);
+        VentanaLista::Avisar_Error(error);
     return recibo;
 }
 

@@ -1,5 +1,6 @@
 #include "receipts_workshop/ventanalista.h"
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/widgets.h"
 
 #include <QLineEdit>
@@ -60,6 +61,29 @@ QTimer *Temporizador(QWidget *ventana, int ms)
     t->setObjectName(QStringLiteral("TimerRefresh"));
     t->setInterval(ms);
     return t;
+}
+
+void Avisar_Error(const QString &error)
+{
+    ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Se ha producido un error:"));
+}
+
+bool Eliminar(std::optional<qint32> numero, const std::function<bool(qint32, QString *)> &borrar)
+{
+    if (!numero) {
+        ui::msgBox(QStringLiteral("No hay nada que borrar"), ui::Buttons::Ok, ui::Icon::Information,
+                   QStringLiteral("Borrado de Registros"));
+        return false;
+    }
+    if (ui::msgBox(QStringLiteral("Deseas borrar el registro numero %1?").arg(*numero), ui::Buttons::YesNo,
+                   ui::Icon::None, QStringLiteral("Borrado de Registro")) != ui::Answer::Yes)
+        return false;
+    QString error;
+    if (!borrar(*numero, &error)) {
+        Avisar_Error(error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace VentanaLista

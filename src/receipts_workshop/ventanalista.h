@@ -1,8 +1,11 @@
 #pragma once
 // What the receipts list and the workshop entries list share: a row of
-// picture buttons `CmdPrincipal` over the grid, placed by the window's size.
+// picture buttons `CmdPrincipal` over the grid, placed by the window's size,
+// and the way their buttons report, re-read a record for its editor and
+// delete one.
 
 #include <QList>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <span>
@@ -36,5 +39,27 @@ QLineEdit *Caja_Codigo(QWidget *ventana);
 std::optional<qint32> Numero(const QLineEdit *caja);
 // The refresh timer TimerRefresh, every `ms` milliseconds, off.
 QTimer *Temporizador(QWidget *ventana, int ms);
+
+// Shows `error` under the lists' error title, critical icon, OK button.
+void Avisar_Error(const QString &error);
+
+// "Modificar": the record `numero` read afresh with `leer(numero, &error)`
+// for its editor. When the read gives none, its error is shown, or, when it
+// had none (the record was deleted meanwhile at another station),
+// `noExiste` with the number in place of %1.
+template <class Leer>
+auto Leer_Para_Modificar(qint32 numero, Leer &&leer, const QString &noExiste)
+{
+    QString error;
+    auto registro = leer(numero, &error);
+    if (!registro)
+        Avisar_Error(error.isEmpty() ? noExiste.arg(numero) : error);
+    return registro;
+}
+
+// "Eliminar": without a record (`numero` empty) says there is nothing to
+// delete; otherwise asks, and on Yes deletes it with `borrar(numero,
+// &error)`, showing the error when that fails. True when it was deleted.
+bool Eliminar(std::optional<qint32> numero, const std::function<bool(qint32, QString *)> &borrar);
 
 }  // namespace VentanaLista

@@ -4,7 +4,9 @@
 #include "platform/db/identifiers.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/dates.h"
+#include "platform/ui/dialogs.h"
 
+#include <QDir>
 #include <stdexcept>
 
 namespace Configuracion {
@@ -14,6 +16,15 @@ db::Connection Conexion_Empresa(const Sesion &sesion)
     if (sesion.DB_FILE.size() > 4 && os::fileExists(sesion.DB_FILE))
         return db::Connection::fromDataLinkFile(sesion.DB_FILE);
     return db::Connection::sqliteFile(sesion.DB_FILE.left(sesion.DB_FILE.size() - 4) + QStringLiteral(".mdb"));
+}
+
+db::Connection Conexion_Al_Cargar(const Sesion &sesion, const QString &tituloError)
+{
+    QDir::setCurrent(os::programFolder());
+    db::Connection conexion = Conexion_Empresa(sesion);
+    if (!conexion.isOpen())
+        ui::msgBox(conexion.lastError(), ui::Buttons::Ok, ui::Icon::Critical, tituloError);
+    return conexion;
 }
 
 bool Ejecutar_SQL(const Sesion &sesion, const QString &sql, const QVariantList &params, QString *error)

@@ -15,6 +15,12 @@ namespace Configuracion {
 // when it exists, otherwise the SQLite file named by DB_FILE's stem plus ".mdb".
 db::Connection Conexion_Empresa(const Sesion &sesion);
 
+// A window's connection as the window loads: the program folder becomes the
+// current directory, then the firm's connection is made; when it does not
+// open, its error is shown (critical icon, OK button) under `tituloError`
+// (the product's title when empty) and the closed connection is given.
+db::Connection Conexion_Al_Cargar(const Sesion &sesion, const QString &tituloError = QString());
+
 // Runs one statement on the open firm's data base with its parameters bound
 // in order. Reports nothing to the user; the result says whether it ran, and
 // `error` (when given) the engine's reason when it did not.

@@ -1,6 +1,5 @@
 #include "tax/frmbinversion.h"
 
-#include "platform/os/programfolder.h"
 #include "platform/os/reloj.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
@@ -14,7 +13,6 @@
 #include "tax/binversion.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -222,10 +220,7 @@ FrmBInversion *FrmBInversion::Mostrar(FrmPadre &padre)
 
 void FrmBInversion::Form_Load()
 {
-    QDir::setCurrent(os::programFolder());
-    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!conexion_->isOpen())
-        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, ErrorEntrada);
+    conexion_.emplace(Configuracion::Conexion_Al_Cargar(padre_.sesion, ErrorEntrada));
     nueva_ = false;
     patron_->setBrowsing();
     Cargar_Bienes();

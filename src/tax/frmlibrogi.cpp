@@ -3,7 +3,6 @@
 #include "platform/db/dates.h"
 #include "platform/db/values.h"
 #include "platform/os/reloj.h"
-#include "platform/os/programfolder.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
@@ -14,7 +13,6 @@
 #include "tax/librogi.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,10 +143,7 @@ FrmLibroGI *FrmLibroGI::Mostrar(FrmPadre &padre)
 
 void FrmLibroGI::Form_Load()
 {
-    QDir::setCurrent(os::programFolder());
-    conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (!conexion_->isOpen())
-        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical, ErrorEntrada);
+    conexion_.emplace(Configuracion::Conexion_Al_Cargar(padre_.sesion, ErrorEntrada));
     nueva_ = false;
     patron_->setBrowsing();
     listarLibro();

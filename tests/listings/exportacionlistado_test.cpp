@@ -20,24 +20,7 @@ using namespace Listados;
 
 namespace {
 
-// Every cell holding a value: "B5" -> [value, number format]; dates as
-// "date:yyyy-mm-dd"; and "max_row".
-QJsonObject leer(const QString &fichero)
-{
-    const QByteArray salida = testdb::python(
-        "import json, sys, datetime, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "out = {'max_row': ws.max_row}\n"
-        "for row in ws.iter_rows():\n"
-        "    for c in row:\n"
-        "        if c.value is None: continue\n"
-        "        v = c.value\n"
-        "        if isinstance(v, datetime.datetime): v = 'date:' + v.date().isoformat()\n"
-        "        out[c.coordinate] = [v, c.number_format]\n"
-        "print(json.dumps(out))\n",
-        {fichero});
-    return QJsonDocument::fromJson(salida).object();
-}
+using testdb::leerHoja;
 
 ColumnaGrid columna(const char *cabecera, const char *campo, Clase clase)
 {
@@ -107,7 +90,7 @@ TEST_F(ListingExportDb, CellsFormatsAndTheBlocksBelowTheRows)
         const QString fichero = folder.file(QStringLiteral("%1.xlsx").arg(c.nombre));
         QString error;
         ASSERT_TRUE(Exportar_Listado(*conexion, d, formatos, fichero, &error)) << error.toStdString();
-        const QJsonObject hoja = leer(fichero);
+        const QJsonObject hoja = leerHoja(fichero);
         EXPECT_EQ(hoja["B1"].toArray()[0].toString(), "LISTADO DE ARTICULOS");
         EXPECT_EQ(hoja["B2"].toArray()[0].toString(), "Completo");
         EXPECT_FALSE(hoja.contains("A1") || hoja.contains("A3") || hoja.contains("B6"));  // B6: the NULL price
@@ -140,7 +123,7 @@ TEST_F(ListingExportDb, DatesAreDatesAndAnEmptyListingKeepsItsFrame)
     d.Listado = {"SELECT COD_FACTV, FECHA FROM T_FACTVENTAS order by 1", {}};
     const QString fichero = folder.file("fechas.xlsx");
     ASSERT_TRUE(Exportar_Listado(*conexion, d, {"", "dd/MM/yyyy"}, fichero, nullptr));
-    QJsonObject hoja = leer(fichero);
+    QJsonObject hoja = leerHoja(fichero);
     EXPECT_EQ(hoja["B5"].toArray()[0].toString(), "date:2026-02-10");
     EXPECT_EQ(hoja["B5"].toArray()[1].toString(), "dd/MM/yyyy");
     EXPECT_EQ(hoja["A5"].toArray()[0].toDouble(), 1);
@@ -150,7 +133,7 @@ TEST_F(ListingExportDb, DatesAreDatesAndAnEmptyListingKeepsItsFrame)
     d.Totales[0] = TotalImpreso{"Total", ""};
     d.Totales[1] = TotalImpreso{"Base", "0,00"};
     ASSERT_TRUE(Exportar_Listado(*conexion, d, {"", "dd/MM/yyyy"}, fichero, nullptr));
-    hoja = leer(fichero);
+    hoja = leerHoja(fichero);
     EXPECT_EQ(hoja["A4"].toArray()[0].toString(), "CODIGO");
     EXPECT_EQ(hoja["B4"].toArray()[0].toString(), "FECHA");
     EXPECT_EQ(hoja["A7"].toArray()[0].toString(), "Total");
@@ -200,7 +183,7 @@ TEST_F(ListingExportDb, TheButtonAsksForTheFileFirst)
     EXPECT_TRUE(QDir(folder.path()).entryList({"*.xlsx"}).isEmpty());
     dialogs.thenText(folder.file("articulos"));
     ASSERT_TRUE(v.CmdExportarExcel_Click());
-    const QJsonObject hoja = leer(folder.file("articulos.xlsx"));
+    const QJsonObject hoja = leerHoja(folder.file("articulos.xlsx"));
     EXPECT_EQ(hoja["B1"].toArray()[0].toString(), "LISTADO DE ARTICULOS");
     EXPECT_EQ(hoja["B5"].toArray()[1].toString(), "###,###,##0.00");
 }

@@ -7,6 +7,7 @@
 #include "platform/print/recordingsurface.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/configuracion.h"
+#include "journal/ventanas.h"
 #include "shell/frmpadre.h"
 #include "statements/frmperdidasyganancias.h"
 #include "statements/ventanas.h"
@@ -830,6 +831,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(testdb::writeSampleYear2024(padre.sesion));
         padre.sesion.Empresa = QStringLiteral("COMERCIAL PRUEBAS, S.L.");
         Statements::Registrar_Ventanas(padre);
+        Journal::Registrar_Ventanas(padre);
         padre.resize(1024, 768);
         padre.show();
     }
@@ -882,6 +884,52 @@ TEST_F(PlantillaDb, WithoutTheProfitAndLossTheTotalsDifferByTheResult)
     ASSERT_FALSE(balance.empty()) << dialogs.texts().join(u'\n').toStdString();
     const Lugar total = lugar(balance, QStringLiteral("TOTAL ACTIVO (A+B+C+D)..."));
     testprint::comprobar(total.hoja, {{"15.500,00", 0, 75, total.y}, {"12.100,00", 0, 175, total.y}});
+}
+
+// The year closed after a profit-and-loss printout: the closing takes the
+// printout's temporary line away and books the result; the account printed
+// again shows a zero result and leaves no temporary line, and the balance
+// sheet still squares, the result now on 120.
+TEST_F(PlantillaDb, TheStatementsAfterTheClosing)
+{
+    const QString Beneficio = QStringLiteral("VI.RESULT.EJER. (BENEF.)");
+    const QString Temporales = QStringLiteral("SELECT count(*) FROM T_2024 WHERE Asiento = -1");
+    ASSERT_FALSE(imprimir(menu("Mnu_PerdyGanan"), true).empty()) << dialogs.texts().join(u'\n').toStdString();
+    ASSERT_EQ(valor(Temporales).toInt(), 1);
+
+    dialogs.clear();
+    padre.accion(QStringLiteral("CerrarLibro"))->trigger();
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(valor(Temporales).toInt(), 0);
+    {
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        auto q = c.select(QStringLiteral("SELECT Cuenta, Debe, Haber FROM T_2024 WHERE Asiento = 11 ORDER BY ID"));
+        ASSERT_TRUE(q);
+        QStringList traspaso;
+        while (q->next())
+            traspaso << QStringLiteral("%1 %2 %3").arg(q->value(0).toString(), db::Money::fromVariant(q->value(1))->format(),
+                                                     db::Money::fromVariant(q->value(2))->format());
+        EXPECT_EQ(traspaso, (QStringList{"129000000 3.400,00 0,00", "120000000 0,00 3.400,00"}));
+    }
+
+    const auto pyg = imprimir(menu("Mnu_PerdyGanan"), true);
+    ASSERT_FALSE(pyg.empty()) << dialogs.texts().join(u'\n').toStdString();
+    const Lugar vi = lugar(pyg, Beneficio);
+    ASSERT_GT(vi.pagina, 0);
+    // Both labels of result VI and no amount on their line.
+    testprint::comprobar(vi.hoja, {{"VI.RESULT.EJER.(PERD.)", 2, 110, vi.y}});
+    EXPECT_EQ(enLinea(vi.hoja, vi.y, true) + enLinea(vi.hoja, vi.y, false), 2);
+    EXPECT_EQ(valor(Temporales).toInt(), 0);
+
+    const auto balance = imprimir(menu("BalanceSituacion"), false);
+    ASSERT_FALSE(balance.empty()) << dialogs.texts().join(u'\n').toStdString();
+    const Lugar total = lugar(balance, QStringLiteral("TOTAL ACTIVO (A+B+C+D)..."));
+    EXPECT_EQ(anclas(total.hoja, QStringLiteral("15.500,00"), total.y, 0), (std::vector<double>{75, 175}));
+    const Lugar remanente = lugar(balance, QStringLiteral("120"));
+    ASSERT_GT(remanente.pagina, 0);
+    testprint::comprobar(remanente.hoja, {{"120", 2, 110, remanente.y}, {"3.400,00", 0, 175, remanente.y}});
+    // 129 is at zero: no line.
+    EXPECT_EQ(buscar(balance, QStringLiteral("129")), nullptr);
 }
 
 }  // namespace
