@@ -182,28 +182,27 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
         }
         QVariant variante() const { return hay ? QVariant(valor) : QVariant(); }
     };
-    struct Articulo {
-        QString ref, con;
-        Suma unidades, importe;
-    };
     struct PorTasa {
         Suma unidades, base, cuota;
     };
-    std::vector<Articulo> articulos;
+    Calculo c;
+    std::vector<Suma> importes;  // of each article of c.articulos
     Suma pagos[3];
     qint64 sinBase = 0;
     // By rate ascending, a line without rate first.
     std::map<std::pair<bool, double>, PorTasa> tasas;
     while (filas->next()) {
         const QString ref = filas->value(0).toString(), con = filas->value(1).toString();
-        const bool nuevo = articulos.empty() || db::spanishCompare(articulos.back().ref, ref) != 0 ||
-                           db::spanishCompare(articulos.back().con, con) != 0 ||
-                           articulos.back().ref.isNull() != filas->value(0).isNull() ||
-                           articulos.back().con.isNull() != filas->value(1).isNull();
-        if (nuevo)
-            articulos.push_back({ref, con, {}, {}});
-        articulos.back().unidades.sumar(filas->value(4));
-        articulos.back().importe.sumar(filas->value(5));
+        const bool nuevo = c.articulos.empty() || db::spanishCompare(c.articulos.back().REF_ART, ref) != 0 ||
+                           db::spanishCompare(c.articulos.back().CON_ART, con) != 0 ||
+                           c.articulos.back().REF_ART.isNull() != filas->value(0).isNull() ||
+                           c.articulos.back().CON_ART.isNull() != filas->value(1).isNull();
+        if (nuevo) {
+            c.articulos.push_back({ref, con, 0, {}});
+            importes.emplace_back();
+        }
+        c.articulos.back().unidades += filas->value(4).toDouble();
+        importes.back().sumar(filas->value(5));
         const int pago = filas->value(3).toInt();
         if (pago <= 0)
             continue;
@@ -228,13 +227,11 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
         fallo(error, Documentos::Importe_Fuera_De_Rango());
         return std::nullopt;
     };
-    Calculo c;
-    c.articulos.reserve(articulos.size());
-    for (Articulo &a : articulos) {
-        const auto suma = cifra(a.importe);
+    for (std::size_t i = 0; i < importes.size(); ++i) {
+        const auto suma = cifra(importes[i]);
         if (!suma)
             return fueraDeRango();
-        c.articulos.push_back({std::move(a.ref), std::move(a.con), a.unidades.valor, *suma});
+        c.articulos[i].importe = *suma;
     }
     for (int pago = 1; pago <= 2; ++pago) {
         const auto suma = cifra(pagos[pago]);
