@@ -5,7 +5,8 @@
 //     Every article gets stock enough and no minimum.
 // mostrador_bench_tickets <folder> enter
 //     The shop till's line by code and Enter against the bare work, in turns
-//     (Vueltas operations of each per round, three rounds), and prints
+//     (one unmeasured turn of each, then Vueltas operations of each per round,
+//     three rounds), and prints
 //     "<measure> <seconds of the best round> <peak KB>":
 //
 //   bare-enter  the article read on its key, its line stored, its stock
@@ -180,6 +181,10 @@ int main(int argc, char **argv)
         const char *nombre;
         std::function<void(int)> vuelta;
     } Medidas[] = {{"bare-enter", bare}, {"enter", enter}};
+    // One turn of each first, unmeasured: what a session does once (the
+    // search dialog made, the statements prepared) is not a line's work.
+    for (int m = 0; m < 2; ++m)
+        Medidas[m].vuelta(3 * Vueltas + m);
     double mejor[2] = {1e30, 1e30};
     for (int ronda = 0; ronda < 3; ++ronda) {
         double segundos[2] = {0, 0};
@@ -193,10 +198,10 @@ int main(int argc, char **argv)
         for (int m = 0; m < 2; ++m)
             mejor[m] = std::min(mejor[m], segundos[m]);
     }
-    // Each turn of each stored one line of the ticket.
+    // Each turn of each, the unmeasured ones too, stored one line of the ticket.
     const int guardadas =
         c.scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {ticket}).toInt();
-    if (fallo || !dialogos.asked().empty() || guardadas != 2 * 3 * Vueltas) {
+    if (fallo || !dialogos.asked().empty() || guardadas != 2 * (3 * Vueltas + 1)) {
         std::fprintf(stderr, "failed: %d lines stored; %s %s\n", guardadas, qPrintable(c.lastError()),
                      qPrintable(dialogos.texts().join(u'|')));
         return 1;

@@ -148,11 +148,14 @@ FrmBuscarArticulo::~FrmBuscarArticulo() = default;
 
 FrmBuscarArticulo &FrmBuscarArticulo::Instancia(FrmPadre &padre)
 {
-    const auto abiertas = padre.findChildren<FrmBuscarArticulo *>();
-    for (FrmBuscarArticulo *w : abiertas) {
-        if (!w->descargado_ && &w->padre_ == &padre) {
-            w->cargar();
-            return *w;
+    // Hidden, it is a child of the main window itself; shown, it is deeper,
+    // in its frame.
+    for (const auto opcion : {Qt::FindDirectChildrenOnly, Qt::FindChildrenRecursively}) {
+        for (FrmBuscarArticulo *w : padre.findChildren<FrmBuscarArticulo *>(opcion)) {
+            if (!w->descargado_ && &w->padre_ == &padre) {
+                w->cargar();
+                return *w;
+            }
         }
     }
     // Held by the main window (hidden) until it is shown as a child window.
@@ -205,7 +208,6 @@ int FrmBuscarArticulo::twips(int t) const { return t * logicalDpiX() / 1440; }
 
 void FrmBuscarArticulo::Form_Load()
 {
-    QDir::setCurrent(os::programFolder());
     if (reserva_ && reservaDe_ == padre_.sesion.DB_FILE)
         conexion_ = std::move(reserva_);
     else
@@ -266,6 +268,17 @@ bool FrmBuscarArticulo::Buscar_Codigo(const QString &codigo, bool patron)
     // the same test as the key's (both ignore letter case), answered by the
     // key at once, where LIKE reads every article.
     const bool comodin = codigo.contains(u'%') || codigo.contains(u'_');
+    if (!(patron && comodin) && !isVisible() && conexion_ && conexion_->isOpen()) {
+        // Unseen, the article found on the key is handed back straight away;
+        // the list is made only for the user to see it.
+        const auto fila = conexion_->firstRow(
+            QStringLiteral("SELECT %1 FROM %2 WHERE COD_ART = ?").arg(Lista.columns, Lista.from), {codigo});
+        if (fila && !fila->isEmpty()) {
+            olvidarBusqueda();
+            entregar(*fila);
+            return true;
+        }
+    }
     Cambiar_Origen(patron && comodin ? QStringLiteral("COD_ART LIKE ?") : QStringLiteral("COD_ART = ?"), {codigo});
     if (ADO_Articulos->rowCount() == 0)
         return false;
@@ -281,18 +294,18 @@ void FrmBuscarArticulo::Command1_Click() { DTA_Articulos_DblClick(); }
 
 void FrmBuscarArticulo::CmdCerrar_Click() { Descargar(); }
 
-ArticuloElegido FrmBuscarArticulo::Elegido(int fila) const
+ArticuloElegido FrmBuscarArticulo::Elegido(const QVariantList &fila) const
 {
     ArticuloElegido a;
-    a.Codigo = texto(fila, ColCodigo);
-    a.Descripcion = texto(fila, ColDescripcion);
+    a.Codigo = fila.value(ColCodigo).toString();
+    a.Descripcion = fila.value(ColDescripcion).toString();
 
-    const QVariant iva = valor(fila, ColIva);
+    const QVariant iva = fila.value(ColIva);
     const double r = vacio(iva) ? double(padre_.sesion.IVA_DEFAULT) : iva.toDouble();
     a.Iva = textoLlano(r);
     a.IvaEntero = qint16(text::roundHalfEven(r));
 
-    const QVariant precio = valor(fila, ColPrecio);
+    const QVariant precio = fila.value(ColPrecio);
     const db::Money pvp = db::Money::fromVariant(precio).value_or(db::Money());
     a.PrecioIVA = pvp.toDouble();
     if (vacio(precio))
@@ -318,10 +331,19 @@ void FrmBuscarArticulo::DTA_Articulos_DblClick()
                    QStringLiteral("Busqueda de articulos"));
         return;
     }
+    const int actual = filaActual();
+    QVariantList fila;
+    for (int c = ColCodigo; c <= ColIva; ++c)
+        fila << valor(actual, c);
+    entregar(fila);
+}
+
+void FrmBuscarArticulo::entregar(const QVariantList &fila)
+{
     const QString llamado = Llamado;  // the receiver may set it again
     const bool vivo = !receptorEsObjeto_ || objetoReceptor_;
     if (Llamadas.contains(llamado) && receptor_ && vivo)
-        receptor_->Recibir_Articulo(llamado, Elegido(filaActual()));
+        receptor_->Recibir_Articulo(llamado, Elegido(fila));
     Descargar();
 }
 

@@ -91,8 +91,11 @@ private:
     void Descargar();
     void Form_Resize();
     void Filtrar_Articulos();
-    // The article of the current row as the tag's window takes it.
-    ArticuloElegido Elegido(int fila) const;
+    // The article of a row (code, description, price, rate) as the tag's
+    // window takes it.
+    ArticuloElegido Elegido(const QVariantList &fila) const;
+    // Hands the article of a row to the asking window and unloads.
+    void entregar(const QVariantList &fila);
     int twips(int t) const;
 
     FrmPadre &padre_;

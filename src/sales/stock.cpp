@@ -139,15 +139,15 @@ bool Restar_Unidades(db::Connection &conexion, const QList<Salida> &salidas, QSt
 
 std::optional<bool> Stock_Minimo_Alcanzado(db::Connection &conexion, const QString &referencia, QString *error)
 {
-    auto fila =
-        conexion.select(QStringLiteral("SELECT STK_ART, STKM_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
+    const auto fila =
+        conexion.firstRow(QStringLiteral("SELECT STK_ART, STKM_ART FROM T_ALMACEN WHERE COD_ART = ?"), {referencia});
     if (!fila) {
         fallo(error, conexion.lastError());
         return std::nullopt;
     }
-    if (!fila->next() || fila->value(0).isNull() || fila->value(1).isNull())
+    if (fila->isEmpty() || fila->at(0).isNull() || fila->at(1).isNull())
         return false;
-    return fila->value(0).toLongLong() <= fila->value(1).toLongLong();
+    return fila->at(0).toLongLong() <= fila->at(1).toLongLong();
 }
 
 namespace {

@@ -72,20 +72,20 @@ std::optional<qint64> Ultimo_Numero_Cerrado(db::Connection &conexion, QString *e
 
 bool Comprobar_Abierto(db::Connection &conexion, qint32 numero, QString *error)
 {
-    auto q = conexion.select(QStringLiteral("SELECT ID, FECHA FROM T_HISTORIALCAJA WHERE TICKET_APERTURA <= ? AND "
-                                            "TICKET_FINAL >= ? ORDER BY ID LIMIT 1"),
-                             {numero, numero});
+    const auto q = conexion.firstRow(QStringLiteral("SELECT ID, FECHA FROM T_HISTORIALCAJA WHERE TICKET_APERTURA <= ? "
+                                                    "AND TICKET_FINAL >= ? ORDER BY ID LIMIT 1"),
+                                     {numero, numero});
     if (!q) {
         fallo(error, conexion.lastError());
         return false;
     }
-    if (!q->next())
+    if (q->isEmpty())
         return true;
-    const auto fecha = db::fromDbDate(q->value(1));
+    const auto fecha = db::fromDbDate(q->at(1));
     fallo(error, QStringLiteral("El ticket %1 pertenece al cierre de caja numero %2%3, ya hecho: no se puede "
                                 "modificar ni borrar.")
                      .arg(numero)
-                     .arg(q->value(0).toInt())
+                     .arg(q->at(0).toInt())
                      .arg(fecha ? QStringLiteral(" del ") + fecha->toString(QStringLiteral("dd/MM/yyyy")) : QString()));
     return false;
 }

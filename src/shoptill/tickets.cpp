@@ -263,22 +263,22 @@ QString Lineas_Sin_Base() { return QStringLiteral("SUM(CASE WHEN IVA_ART = -100 
 
 std::optional<Totales> Totales_Ticket(db::Connection &conexion, qint32 numero, QString *error)
 {
-    auto q = conexion.select(QStringLiteral("SELECT SUM(%2), SUM(%1 - %2), SUM((PRE_ART * UNI_ART) * (DESC_ART / "
-                                            "100.0)), SUM(%1), %3 FROM T_ARTTICK WHERE COD_ART = ?")
-                                 .arg(Importe_Linea(), Base_Linea(), Lineas_Sin_Base()),
-                             {numero});
-    if (!q || !q->next()) {
+    static const QString Sumas = QStringLiteral("SELECT SUM(%2), SUM(%1 - %2), SUM((PRE_ART * UNI_ART) * (DESC_ART / "
+                                                "100.0)), SUM(%1), %3 FROM T_ARTTICK WHERE COD_ART = ?")
+                                     .arg(Importe_Linea(), Base_Linea(), Lineas_Sin_Base());
+    const auto q = conexion.firstRow(Sumas, {numero});
+    if (!q || q->size() < 5) {
         fallo(error, conexion.lastError());
         return std::nullopt;
     }
-    if (q->value(4).toLongLong() > 0) {
+    if (q->at(4).toLongLong() > 0) {
         fallo(error, Documentos::Importe_Fuera_De_Rango());
         return std::nullopt;
     }
     Totales t;
     std::optional<db::Money> *sumas[] = {&t.Base, &t.Iva, &t.Descuento, &t.Total};
     for (int i = 0; i < 4; ++i) {
-        const QVariant valor = q->value(i);
+        const QVariant valor = q->at(i);
         if (valor.isNull())
             continue;
         // Rounded once, at the two decimals the till shows.

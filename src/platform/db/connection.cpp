@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -283,6 +284,20 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
                            return query.next() ? std::optional<QVariant>(query.value(0)) : std::nullopt;
                        })
         .value_or(QVariant());
+}
+
+std::optional<QVariantList> Connection::firstRow(const QString &sql, const QVariantList &params)
+{
+    return runPrepared(sql, params, [](QSqlQuery &query) -> std::optional<QVariantList> {
+        QVariantList row;
+        if (query.next()) {
+            const int columns = query.record().count();
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row << query.value(i);
+        }
+        return row;
+    });
 }
 
 bool Connection::tableExists(const QString &table)

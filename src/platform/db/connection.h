@@ -72,6 +72,9 @@ public:
     std::optional<Statement> prepare(const QString &sql);
     // First column of the first row, or an invalid QVariant when there is no row or it fails.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Every column of the first row (an empty list when there is no row), or
+    // nullopt (with lastError()) when it fails.
+    std::optional<QVariantList> firstRow(const QString &sql, const QVariantList &params = {});
 
     // Whether a table of that name exists (letter case ignored).
     bool tableExists(const QString &table);

@@ -119,6 +119,10 @@ bool LazyListModel::openAt(db::Connection &connection, const ListQuery &query, b
 
 void LazyListModel::clear()
 {
+    // Already empty: nothing for the views to redo.
+    if (!connection_ && columns_ == 0 && rows_.isEmpty() && fields_.isEmpty() && query_.columns.isEmpty() &&
+        query_.from.isEmpty() && atStart_ && atEnd_)
+        return;
     beginResetModel();
     connection_ = nullptr;
     query_ = {};
