@@ -334,10 +334,10 @@ std::optional<qint32> Aceptar_Linea(db::Connection &conexion, const Sesion &sesi
     } else {
         QVariantList p = {numero};
         p << valores;
-        const QVariant nuevo = conexion.scalar(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, "
-                                                              "UNI_ART, PRE_ART, DESC_ART, IVA_ART) VALUES (?, ?, ?, "
-                                                              "?, ?, ?, ?) RETURNING ID_ART"),
-                                               p);
+        const QVariant nuevo = conexion.insertReturning(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, "
+                                                                       "CON_ART, UNI_ART, PRE_ART, DESC_ART, IVA_ART) "
+                                                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                                        QStringLiteral("ID_ART"), p);
         if (!nuevo.isValid()) {
             informar(noGrabada, conexion.lastError());
             return std::nullopt;

@@ -286,6 +286,17 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
         .value_or(QVariant());
 }
 
+QVariant Connection::insertReturning(const QString &insert, const QString &idColumn, const QVariantList &params)
+{
+    // SQLite knows the key it gave without a RETURNING clause, which would
+    // gather the row in a scratch table first.
+    if (d->engine != Engine::SQLite)
+        return scalar(insert + QStringLiteral(" RETURNING ") + idColumn, params);
+    return runPrepared(insert, params,
+                       [](QSqlQuery &query) -> std::optional<QVariant> { return query.lastInsertId(); })
+        .value_or(QVariant());
+}
+
 std::optional<QVariantList> Connection::firstRow(const QString &sql, const QVariantList &params)
 {
     return runPrepared(sql, params, [](QSqlQuery &query) -> std::optional<QVariantList> {

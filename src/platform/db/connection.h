@@ -72,6 +72,10 @@ public:
     std::optional<Statement> prepare(const QString &sql);
     // First column of the first row, or an invalid QVariant when there is no row or it fails.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Runs an INSERT of one row and gives the value the data base gave its
+    // `idColumn` (an identity or autoincrement key), or an invalid QVariant
+    // when it fails.
+    QVariant insertReturning(const QString &insert, const QString &idColumn, const QVariantList &params = {});
     // Every column of the first row (an empty list when there is no row), or
     // nullopt (with lastError()) when it fails.
     std::optional<QVariantList> firstRow(const QString &sql, const QVariantList &params = {});

@@ -150,6 +150,37 @@ TEST_F(ConnectionDb, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 1);
 }
 
+TEST_F(ConnectionDb, AnInsertGivesTheKeyItMadeAndARowComesWhole)
+{
+    Connection c = open();
+    ASSERT_TRUE(c.createTable(QStringLiteral("CREATE TABLE T_LINEAS (ID counter, TEXTO varchar(20))")));
+    // Keys do not restart where rows were removed: the key given is the new row's.
+    QVariant ultima;
+    for (const char *texto : {"uno", "dos", "tres"})
+        ultima = c.insertReturning(QStringLiteral("INSERT INTO T_LINEAS (TEXTO) VALUES (?)"), QStringLiteral("ID"),
+                                   {QString::fromUtf8(texto)});
+    ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM T_LINEAS")));
+    const QVariant id =
+        c.insertReturning(QStringLiteral("INSERT INTO T_LINEAS (TEXTO) VALUES (?)"), QStringLiteral("ID"), {QStringLiteral("cuatro")});
+    ASSERT_TRUE(id.isValid()) << c.lastError().toStdString();
+    EXPECT_GT(id.toLongLong(), ultima.toLongLong());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT TEXTO FROM T_LINEAS WHERE ID = ?"), {id}).toString(), QStringLiteral("cuatro"));
+    EXPECT_FALSE(c.insertReturning(QStringLiteral("INSERT INTO T_NOTHERE (TEXTO) VALUES (?)"), QStringLiteral("ID"), {1})
+                     .isValid());
+
+    // The first row, every column; an empty list for no row; nullopt for a failure.
+    const auto fila = c.firstRow(QStringLiteral("SELECT ID, TEXTO FROM T_LINEAS WHERE TEXTO = ?"), {QStringLiteral("CUATRO")});
+    ASSERT_TRUE(fila);
+    ASSERT_EQ(fila->size(), 2);
+    EXPECT_EQ(fila->at(0).toLongLong(), id.toLongLong());
+    EXPECT_EQ(fila->at(1).toString(), QStringLiteral("cuatro"));
+    const auto ninguna = c.firstRow(QStringLiteral("SELECT ID FROM T_LINEAS WHERE TEXTO = ?"), {QStringLiteral("uno")});
+    ASSERT_TRUE(ninguna);
+    EXPECT_TRUE(ninguna->isEmpty());
+    EXPECT_FALSE(c.firstRow(QStringLiteral("SELECT NADA FROM T_LINEAS")));
+    EXPECT_FALSE(c.lastError().isEmpty());
+}
+
 TEST_F(ConnectionDb, TextComparisonIgnoresCaseOfEverySpanishLetter)
 {
     Connection c = open();
