@@ -24,6 +24,11 @@ void fallo(QString *error, const QString &texto)
 const QString LineasDelRango = QStringLiteral(
     " FROM T_ARTTICKTOTAL L JOIN T_TICKETS T ON T.COD_FAC = L.COD_ART WHERE T.COD_FAC >= ? AND T.COD_FAC <= ?");
 
+// The per-article list of the connection's last computation, by position
+// from 1: a table of the connection's own, which no other station sees and
+// which goes with the connection; its pages stay on disk, not in memory.
+const QString ListaArticulos = QStringLiteral("CAJA_LISTA_ARTICULOS");
+
 }  // namespace
 
 Lectura<Apertura> Leer_Caja(db::Connection &conexion)
@@ -160,14 +165,48 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
     // list (neighbouring groups of one article), the cash and the card sums
     // and the VAT breakdown of the tickets with a payment form.
     const QString importe = Tickets::Importe_Linea();
-    auto filas = conexion.select(
+    const QString pasada =
         QStringLiteral("SELECT L.REF_ART, L.CON_ART, L.IVA_ART, CASE WHEN T.FPAGO_FAC IS NULL THEN 0 WHEN "
                        "T.FPAGO_FAC = ? THEN 2 ELSE 1 END, SUM(L.UNI_ART), SUM(%1), SUM(%3), SUM(%1 - %3), %4%2 "
                        "GROUP BY L.REF_ART, L.CON_ART, L.IVA_ART, 4 ORDER BY L.REF_ART, L.CON_ART, L.IVA_ART, 4")
-            .arg(importe, LineasDelRango, Tickets::Base_Linea(), Tickets::Lineas_Sin_Base()),
-        {QStringLiteral("Tarjeta"), desde, hasta});
-    if (!filas)
+            .arg(importe, LineasDelRango, Tickets::Base_Linea(), Tickets::Lineas_Sin_Base());
+    const QVariantList valores = {QStringLiteral("Tarjeta"), desde, hasta};
+    constexpr int Columnas = 9;
+
+    if (!conexion.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (N INTEGER PRIMARY KEY, REF_ART TEXT, "
+                                      "CON_ART TEXT, UNIDADES DOUBLE PRECISION, IMPORTE BIGINT)")
+                           .arg(ListaArticulos)) ||
+        !conexion.exec(QStringLiteral("DELETE FROM %1").arg(ListaArticulos)))
         return falla();
+    // The list is written LoteLista rows to a statement; the last rows one
+    // by one.
+    constexpr int LoteLista = 64;
+    const auto insertar = [&](int filas) {
+        QStringList valores;
+        for (int i = 0; i < filas; ++i)
+            valores << QStringLiteral("(?, ?, ?, ?, ?)");
+        return conexion.prepare(QStringLiteral("INSERT INTO %1 (N, REF_ART, CON_ART, UNIDADES, IMPORTE) VALUES %2")
+                                    .arg(ListaArticulos, valores.join(QStringLiteral(", "))));
+    };
+    auto guardarLote = insertar(LoteLista);
+    auto guardarUna = insertar(1);
+    if (!guardarLote || !guardarUna)
+        return falla();
+    QVariantList pendientes;
+    QString fallido;
+    const auto escribir = [&](bool todas) {
+        while (pendientes.size() >= 5 * LoteLista || (todas && !pendientes.isEmpty())) {
+            const bool lote = pendientes.size() >= 5 * LoteLista;
+            db::Statement &sentencia = lote ? *guardarLote : *guardarUna;
+            const qsizetype n = lote ? 5 * LoteLista : 5;
+            if (!sentencia.exec(pendientes.mid(0, n))) {
+                fallido = sentencia.lastError();
+                return false;
+            }
+            pendientes.remove(0, n);
+        }
+        return true;
+    };
 
     // A sum as the data base gives it: none while no value was added.
     struct Suma {
@@ -186,36 +225,114 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
         Suma unidades, base, cuota;
     };
     Calculo c;
-    std::vector<Suma> importes;  // of each article of c.articulos
+    // The article being added up; stored when the next one starts.
+    std::optional<Articulo> articulo;
+    Suma suyo;  // its amount
+    const auto guardarArticulo = [&]() -> bool {
+        if (!articulo)
+            return true;
+        // Its figure is rounded once, at the two decimals it is shown with.
+        const auto suma = db::Money::fromVariant(suyo.variante(), 2);
+        if (!suma) {
+            fallido = Documentos::Importe_Fuera_De_Rango();
+            return false;
+        }
+        pendientes << ++c.articulos << articulo->REF_ART << articulo->CON_ART << articulo->unidades
+                   << qlonglong(suma->units());
+        return escribir(false);
+    };
     Suma pagos[3];
     qint64 sinBase = 0;
     // By rate ascending, a line without rate first.
     std::map<std::pair<bool, double>, PorTasa> tasas;
-    while (filas->next()) {
-        const QString ref = filas->value(0).toString(), con = filas->value(1).toString();
-        const bool nuevo = c.articulos.empty() || db::spanishCompare(c.articulos.back().REF_ART, ref) != 0 ||
-                           db::spanishCompare(c.articulos.back().CON_ART, con) != 0 ||
-                           c.articulos.back().REF_ART.isNull() != filas->value(0).isNull() ||
-                           c.articulos.back().CON_ART.isNull() != filas->value(1).isNull();
+    // One group of the pass added up.
+    const auto sumar = [&](const auto &valor) {
+        const QVariant r = valor(0), n = valor(1);
+        const QString ref = r.toString(), con = n.toString();
+        const bool nuevo = !articulo || db::spanishCompare(articulo->REF_ART, ref) != 0 ||
+                           db::spanishCompare(articulo->CON_ART, con) != 0 ||
+                           articulo->REF_ART.isNull() != r.isNull() ||
+                           articulo->CON_ART.isNull() != n.isNull();
         if (nuevo) {
-            c.articulos.push_back({ref, con, 0, {}});
-            importes.emplace_back();
+            if (!guardarArticulo())
+                return false;
+            articulo = Articulo{ref, con, 0, {}};
+            suyo = {};
         }
-        c.articulos.back().unidades += filas->value(4).toDouble();
-        importes.back().sumar(filas->value(5));
-        const int pago = filas->value(3).toInt();
+        const QVariant unidades = valor(4), importe = valor(5);
+        articulo->unidades += unidades.toDouble();
+        suyo.sumar(importe);
+        const int pago = valor(3).toInt();
         if (pago <= 0)
-            continue;
-        pagos[pago].sumar(filas->value(5));
-        sinBase += filas->value(8).toLongLong();
-        const QVariant iva = filas->value(2);
+            return true;
+        pagos[pago].sumar(importe);
+        sinBase += valor(8).toLongLong();
+        const QVariant iva = valor(2);
         PorTasa &t = tasas[{!iva.isNull(), iva.toDouble()}];
-        t.unidades.sumar(filas->value(4));
-        t.base.sumar(filas->value(6));
-        t.cuota.sumar(filas->value(7));
+        t.unidades.sumar(unidades);
+        t.base.sumar(valor(6));
+        t.cuota.sumar(valor(7));
+        return true;
+    };
+    const auto leer = [&](QSqlQuery &q) {
+        QVariantList fila;
+        fila.reserve(Columnas);
+        for (int i = 0; i < Columnas; ++i)
+            fila << q.value(i);
+        return fila;
+    };
+    if (conexion.engine() == db::Engine::PostgreSQL) {
+        // A server connection reads one result at a time, and the list is
+        // written while the pass is read: the pass goes through a cursor,
+        // a batch at a time, each batch read whole before it is added up.
+        // The cursor's statement takes no parameters: the three values,
+        // two numbers and a constant, are written into it.
+        QString sql = pasada;
+        for (const QString &literal : {QStringLiteral("'Tarjeta'"), QString::number(desde), QString::number(hasta)})
+            sql.replace(sql.indexOf(u'?'), 1, literal);
+        if (!conexion.exec(QStringLiteral("DECLARE CAJA_PASADA NO SCROLL CURSOR FOR ") + sql))
+            return falla();
+        for (;;) {
+            std::vector<QVariantList> lote;
+            {
+                auto q = conexion.select(QStringLiteral("FETCH FORWARD 1000 FROM CAJA_PASADA"));
+                if (!q)
+                    return falla();
+                while (q->next())
+                    lote.push_back(leer(*q));
+                if (q->lastError().isValid()) {
+                    fallo(error, q->lastError().text());
+                    return std::nullopt;
+                }
+            }
+            if (lote.empty())
+                break;
+            for (const QVariantList &fila : lote) {
+                if (!sumar([&fila](int i) { return fila.at(i); })) {
+                    fallo(error, fallido);
+                    return std::nullopt;
+                }
+            }
+        }
+        if (!conexion.exec(QStringLiteral("CLOSE CAJA_PASADA")))
+            return falla();
+    } else {
+        auto filas = conexion.select(pasada, valores);
+        if (!filas)
+            return falla();
+        while (filas->next()) {
+            if (!sumar([&filas](int i) { return filas->value(i); })) {
+                fallo(error, fallido);
+                return std::nullopt;
+            }
+        }
+        if (filas->lastError().isValid()) {
+            fallo(error, filas->lastError().text());
+            return std::nullopt;
+        }
     }
-    if (filas->lastError().isValid()) {
-        fallo(error, filas->lastError().text());
+    if (!guardarArticulo() || !escribir(true)) {
+        fallo(error, fallido);
         return std::nullopt;
     }
 
@@ -227,12 +344,6 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
         fallo(error, Documentos::Importe_Fuera_De_Rango());
         return std::nullopt;
     };
-    for (std::size_t i = 0; i < importes.size(); ++i) {
-        const auto suma = cifra(importes[i]);
-        if (!suma)
-            return fueraDeRango();
-        c.articulos[i].importe = *suma;
-    }
     for (int pago = 1; pago <= 2; ++pago) {
         const auto suma = cifra(pagos[pago]);
         if (!suma || (sinBase > 0 && pagos[pago].hay))
@@ -250,6 +361,28 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
 }
 
 }  // namespace
+
+std::optional<std::vector<Articulo>> Articulos(db::Connection &conexion, qint64 desde, qint64 cuantos,
+                                               QString *error)
+{
+    auto q = conexion.select(QStringLiteral("SELECT REF_ART, CON_ART, UNIDADES, IMPORTE FROM %1 WHERE N > ? AND N <= ? "
+                                            "ORDER BY N")
+                                 .arg(ListaArticulos),
+                             {desde, desde + cuantos});
+    if (!q) {
+        fallo(error, conexion.lastError());
+        return std::nullopt;
+    }
+    std::vector<Articulo> filas;
+    while (q->next())
+        filas.push_back({q->value(0).toString(), q->value(1).toString(), q->value(2).toDouble(),
+                         db::Money::fromUnits(q->value(3).toLongLong())});
+    if (q->lastError().isValid()) {
+        fallo(error, q->lastError().text());
+        return std::nullopt;
+    }
+    return filas;
+}
 
 std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 hasta, QString *error)
 {

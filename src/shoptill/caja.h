@@ -84,9 +84,11 @@ struct Tasa {
 // form is not "Tarjeta", letter case ignored), the card sales, and the VAT
 // breakdown by rate ascending. A ticket without payment form counts in the
 // list only. Each figure is the exact sum rounded once at the two decimals
-// it is shown and printed with.
+// it is shown and printed with. The per-article list, which grows with the
+// articles sold, stays with the connection that computed it (Articulos);
+// here is its length.
 struct Calculo {
-    std::vector<Articulo> articulos;
+    qint64 articulos = 0;
     db::Money metalico;
     db::Money tarjeta;
     std::vector<Tasa> tasas;
@@ -96,6 +98,12 @@ struct Calculo {
 // over them, in one transaction. nullopt with `error` when it failed, or
 // when a figure is no amount the money type holds ("Importe fuera de rango").
 std::optional<Calculo> Calcular(db::Connection &conexion, qint32 desde, qint32 hasta, QString *error);
+
+// Rows `desde` (from 0) to `desde + cuantos` (not included) of the
+// per-article list of the last computation made on `conexion`, in the
+// list's order. nullopt with `error` when they cannot be read.
+std::optional<std::vector<Articulo>> Articulos(db::Connection &conexion, qint64 desde, qint64 cuantos,
+                                               QString *error);
 
 // Empties the scratch copy.
 bool Vaciar_Copia(db::Connection &conexion, QString *error);

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QStandardItemModel>
+#include <limits>
 #include <QTableView>
 #include <QToolButton>
 
@@ -70,6 +70,7 @@ void FrmTPVTotal::fallo(const QString &error) { ui::msgBox(error, ui::Buttons::O
 void FrmTPVTotal::Form_Load()
 {
     QDir::setCurrent(os::programFolder());
+    ADO_Consulta->vaciar();  // it reads through the connection
     conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     if (!conexion_->isOpen()) {
         fallo(conexion_->lastError());
@@ -264,9 +265,8 @@ bool FrmTPVTotal::Calcular_Caja()
         Caja::Calcular(*conexion_, *numeroTicket(TxtTicketIni->text()), *numeroTicket(TxtTicketFin->text()), &error);
     if (!r) {
         // No figure stays that the range just asked for did not give.
-        articulos_.clear();
         tasas_.clear();
-        ADO_Consulta->removeRows(0, ADO_Consulta->rowCount());
+        ADO_Consulta->vaciar();
         for (QLineEdit *caja : {TxtTotal, TxtTotalTarjeta, TxtTotalVentas, TxtTotalCajon})
             caja->clear();
         fallo(error);
@@ -278,18 +278,8 @@ bool FrmTPVTotal::Calcular_Caja()
 
 void FrmTPVTotal::mostrarCalculo(const Caja::Calculo &r)
 {
-    articulos_ = r.articulos;
     tasas_ = r.tasas;
-    ADO_Consulta->removeRows(0, ADO_Consulta->rowCount());
-    for (const Caja::Articulo &a : articulos_) {
-        QList<QStandardItem *> fila;
-        fila << new QStandardItem(a.REF_ART) << new QStandardItem(a.CON_ART)
-             << new QStandardItem(DocumentoA4::Como_Guardado(a.unidades))
-             << new QStandardItem(a.importe.format(QStringLiteral("##,##0.00")));
-        fila[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        fila[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        ADO_Consulta->appendRow(fila);
-    }
+    ADO_Consulta->mostrar(*conexion_, r.articulos);
     TxtTotal->setText(r.metalico.format(Importe));
     TxtTotalTarjeta->setText(r.tarjeta.format(Importe));
     // The sum of the two figures as shown.
@@ -357,7 +347,7 @@ void FrmTPVTotal::imprimir(bool mini)
 
 namespace {
 
-CierreCaja::Figuras figuras(const FrmTPVTotal &w, const std::vector<Caja::Articulo> &articulos,
+CierreCaja::Figuras figuras(const FrmTPVTotal &w, std::vector<Caja::Articulo> articulos,
                             const std::vector<Caja::Tasa> &tasas)
 {
     return {w.Fecha_Cierre,
@@ -368,17 +358,104 @@ CierreCaja::Figuras figuras(const FrmTPVTotal &w, const std::vector<Caja::Articu
             w.TxtTotalVentas->text(),
             w.TxtCantidadCambio->text(),
             w.TxtTotalCajon->text(),
-            articulos,
+            std::move(articulos),
             tasas};
 }
 
 }  // namespace
 
-void FrmTPVTotal::Imprimir_Cierre_Caja() { CierreCaja::Imprimir(padre_.sesion, figuras(*this, articulos_, tasas_), false); }
+void FrmTPVTotal::Imprimir_Cierre_Caja() { imprimirCierre(false); }
 
-void FrmTPVTotal::Imprimir_Cierre_Caja_Mini()
+void FrmTPVTotal::Imprimir_Cierre_Caja_Mini() { imprimirCierre(true); }
+
+void FrmTPVTotal::imprimirCierre(bool mini)
 {
-    CierreCaja::Imprimir(padre_.sesion, figuras(*this, articulos_, tasas_), true);
+    QString error;
+    auto articulos = ADO_Consulta->todas(&error);
+    if (!articulos) {
+        fallo(error);
+        return;
+    }
+    CierreCaja::Imprimir(padre_.sesion, figuras(*this, std::move(*articulos), tasas_), mini);
+}
+
+ListaArticulosCaja::ListaArticulosCaja(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ListaArticulosCaja::mostrar(db::Connection &conexion, qint64 filas)
+{
+    beginResetModel();
+    conexion_ = &conexion;
+    filas_ = filas;
+    inicio_ = 0;
+    pagina_.clear();
+    endResetModel();
+}
+
+void ListaArticulosCaja::vaciar()
+{
+    beginResetModel();
+    conexion_ = nullptr;
+    filas_ = 0;
+    inicio_ = 0;
+    pagina_.clear();
+    endResetModel();
+}
+
+std::optional<std::vector<Caja::Articulo>> ListaArticulosCaja::todas(QString *error) const
+{
+    if (!conexion_ || filas_ == 0)
+        return std::vector<Caja::Articulo>{};
+    return Caja::Articulos(*conexion_, 0, filas_, error);
+}
+
+int ListaArticulosCaja::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(qMin<qint64>(filas_, std::numeric_limits<int>::max()));
+}
+
+int ListaArticulosCaja::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 4; }
+
+const Caja::Articulo *ListaArticulosCaja::fila(int row) const
+{
+    constexpr qint64 Pagina = 200;
+    if (!conexion_ || row < 0 || row >= filas_)
+        return nullptr;
+    if (row < inicio_ || row >= inicio_ + qint64(pagina_.size())) {
+        inicio_ = row - row % Pagina;
+        auto leidas = Caja::Articulos(*conexion_, inicio_, Pagina, nullptr);
+        pagina_ = leidas ? std::move(*leidas) : std::vector<Caja::Articulo>{};
+    }
+    const qint64 i = row - inicio_;
+    return i < qint64(pagina_.size()) ? &pagina_[std::size_t(i)] : nullptr;
+}
+
+QVariant ListaArticulosCaja::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant((index.column() >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const Caja::Articulo *a = fila(index.row());
+    if (!a)
+        return {};
+    switch (index.column()) {
+    case 0: return a->REF_ART;
+    case 1: return a->CON_ART;
+    case 2: return DocumentoA4::Como_Guardado(a->unidades);
+    case 3: return a->importe.format(QStringLiteral("##,##0.00"));
+    default: return {};
+    }
+}
+
+QVariant ListaArticulosCaja::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList Titulos{QStringLiteral("CODIGO"), QStringLiteral("ARTICULO"), QStringLiteral("UNID."),
+                                     QStringLiteral("TOTAL")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Titulos.size())
+        return Titulos.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 void FrmTPVTotal::CmdImprimir_Click() { imprimir(TicketSimplificado::Es_Uno(padre_.sesion.Imprimir_Ticket_Mini)); }

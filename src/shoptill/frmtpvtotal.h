@@ -9,18 +9,48 @@
 #include "platform/db/connection.h"
 #include "shoptill/caja.h"
 
+#include <QAbstractTableModel>
 #include <QDate>
 #include <QList>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class FrmPadre;
 class QFrame;
 class QLineEdit;
 class QSqlQueryModel;
-class QStandardItemModel;
 class QTableView;
 class QToolButton;
+
+// The per-article list of the window's last computation in its grid,
+// read a page at a time from where the computation left it
+// (Caja::Articulos): "CODIGO", "ARTICULO", "UNID." and "TOTAL".
+class ListaArticulosCaja : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ListaArticulosCaja(QObject *parent = nullptr);
+    // The `filas` rows the last computation on `conexion` left.
+    void mostrar(db::Connection &conexion, qint64 filas);
+    // No rows.
+    void vaciar();
+    // Every row, for the printout; nullopt with `error` when they cannot be read.
+    std::optional<std::vector<Caja::Articulo>> todas(QString *error) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    // The row, its page read when it is not the one held; null when unreadable.
+    const Caja::Articulo *fila(int row) const;
+
+    db::Connection *conexion_ = nullptr;
+    qint64 filas_ = 0;
+    mutable qint64 inicio_ = 0;
+    mutable std::vector<Caja::Articulo> pagina_;
+};
 
 class FrmTPVTotal : public QWidget {
     Q_OBJECT
@@ -48,7 +78,7 @@ public:
     QDate Fecha_Cierre;
 
     QTableView *DataGrid1 = nullptr;
-    QStandardItemModel *ADO_Consulta = nullptr;
+    ListaArticulosCaja *ADO_Consulta = nullptr;
     QLineEdit *TxtTicketIni = nullptr;
     QLineEdit *TxtTicketFin = nullptr;
     QLineEdit *TxtTotal = nullptr;
@@ -103,11 +133,11 @@ private:
     // user stops or there is no ticket.
     bool inicioSinCaja();
     void fallo(const QString &error);
+    void imprimirCierre(bool mini);
     int twips(int t) const;
 
     FrmPadre &padre_;
     std::optional<db::Connection> conexion_;
-    // The lists of the last computation, as the printout takes them.
-    std::vector<Caja::Articulo> articulos_;
+    // The VAT breakdown of the last computation, as the printout takes it.
     std::vector<Caja::Tasa> tasas_;
 };

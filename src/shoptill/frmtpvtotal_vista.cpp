@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQueryModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,13 +63,12 @@ void FrmTPVTotal::construir()
 
     // Left: the per-article list over the totals block.
     auto *izquierda = new QVBoxLayout;
-    ADO_Consulta = new QStandardItemModel(0, 4, this);
-    ADO_Consulta->setHorizontalHeaderLabels(
-        {QStringLiteral("CODIGO"), QStringLiteral("ARTICULO"), QStringLiteral("UNID."), QStringLiteral("TOTAL")});
+    ADO_Consulta = new ListaArticulosCaja(this);
     DataGrid1 = new QTableView(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setAccessibleName(QStringLiteral("Ventas por articulo"));
-    ui::setUpGrid(DataGrid1, ADO_Consulta, {});
+    ui::setUpGrid(DataGrid1, ADO_Consulta,
+                  {QStringLiteral("CODIGO"), QStringLiteral("ARTICULO"), QStringLiteral("UNID."), QStringLiteral("TOTAL")});
     DataGrid1->setMinimumSize(twips(7815), twips(4000));
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
     DataGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

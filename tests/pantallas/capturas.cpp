@@ -47,6 +47,9 @@ int main(int argc, char **argv)
                      QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, PVP1_ART, STK_ART, IVA_ART) VALUES "
                                     "('AB12', 'Tornillo largo', 12.1, 100, 21), ('AB13', 'Tuerca', 0.5, 50, 21), "
                                     "('CF01', 'Cafe solo', 1.2, 0, 10), ('CF02', 'Cafe con leche', 1.4, 0, 10)"));
+    // The drawer open since before the day's first ticket, with 50,00 of change.
+    testdb::ejecutar(padre.sesion, QStringLiteral("INSERT INTO T_CAJA (CAJA_ID, ULTIMA_FRA_CAJA, SIN_USO_CAJA, "
+                                                  "CAMBIO_INICIAL_CAJA) VALUES (1, 0, 0, 50)"));
     padre.setGeometry(padre.screen()->availableGeometry());
     padre.showMaximized();
     padre.activateWindow();
@@ -74,8 +77,8 @@ int main(int argc, char **argv)
     bar->CmdMenu_Click(3);
     ok = testdb::capturar(padre, destino.filePath(QStringLiteral("tpv_bar.png"))) && ok;
 
-    // The cash window.
-    FrmTPVTotal::Mostrar(padre);
+    // The cash window, the open period consulted.
+    FrmTPVTotal::Mostrar(padre)->CmdConsultarCaja_Click();
     ok = testdb::capturar(padre, destino.filePath(QStringLiteral("caja.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "shell/configuracion.h"
 #include "shoptill/caja.h"
 #include "shoptill/facturar.h"
+#include "shoptill/frmtpvtotal.h"
 #include "shoptill/tickets.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
@@ -56,6 +57,16 @@ protected:
         return r.valor.value_or(Caja::Apertura{});
     }
 
+    // The per-article list the computation left on the connection, whole.
+    std::vector<Caja::Articulo> lista(const Caja::Calculo &r)
+    {
+        QString error;
+        const auto filas = Caja::Articulos(*c, 0, r.articulos, &error);
+        EXPECT_TRUE(filas) << qPrintable(error);
+        EXPECT_EQ(filas ? qint64(filas->size()) : -1, r.articulos);
+        return filas.value_or(std::vector<Caja::Articulo>{});
+    }
+
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
     ui::ScopedProvider scope{dialogs};
@@ -75,13 +86,19 @@ TEST_F(CajaDb, AComputationSumsCashCardAndVatByTheTicketsPaymentForm)
     ASSERT_GT(primero, antes);
 
     const Caja::Calculo r = calcular(primero, ultimo);
-    ASSERT_EQ(r.articulos.size(), 3u);
-    EXPECT_EQ(r.articulos[0].REF_ART, QStringLiteral("A1"));
-    EXPECT_EQ(r.articulos[0].CON_ART, QStringLiteral("CAMISETA"));
-    EXPECT_DOUBLE_EQ(r.articulos[0].unidades, 8);                  // 3 + 3 + 2
-    EXPECT_EQ(r.articulos[0].importe, euros("63"));                // 27 + 27 + 9
-    EXPECT_EQ(r.articulos[1].importe, euros("2,42"));
-    EXPECT_EQ(r.articulos[2].importe, euros("1,1"));
+    const auto articulos = lista(r);
+    ASSERT_EQ(articulos.size(), 3u);
+    EXPECT_EQ(articulos[0].REF_ART, QStringLiteral("A1"));
+    EXPECT_EQ(articulos[0].CON_ART, QStringLiteral("CAMISETA"));
+    EXPECT_DOUBLE_EQ(articulos[0].unidades, 8);                  // 3 + 3 + 2
+    EXPECT_EQ(articulos[0].importe, euros("63"));                // 27 + 27 + 9
+    EXPECT_EQ(articulos[1].importe, euros("2,42"));
+    EXPECT_EQ(articulos[2].importe, euros("1,1"));
+    // A page of the list is read from any row.
+    const auto segunda = Caja::Articulos(*c, 1, 1, nullptr);
+    ASSERT_TRUE(segunda && segunda->size() == 1u);
+    EXPECT_EQ(segunda->front().REF_ART, QStringLiteral("B2"));
+    EXPECT_EQ(segunda->front().importe, euros("2,42"));
     EXPECT_EQ(r.metalico, euros("28,1"));                          // 27 + 1,10
     EXPECT_EQ(r.tarjeta, euros("29,42"));                          // 27 + 2,42
     ASSERT_EQ(r.tasas.size(), 2u);
@@ -99,7 +116,7 @@ TEST_F(CajaDb, AComputationSumsCashCardAndVatByTheTicketsPaymentForm)
               5);
     // A second computation replaces it; an empty range leaves it empty.
     const Caja::Calculo vacio = calcular(ultimo + 1, ultimo);
-    EXPECT_TRUE(vacio.articulos.empty() && vacio.tasas.empty());
+    EXPECT_TRUE(vacio.articulos == 0 && lista(vacio).empty() && vacio.tasas.empty());
     EXPECT_TRUE(vacio.metalico.isZero() && vacio.tarjeta.isZero());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICKTOTAL")).toInt(), 0);
 }
@@ -113,10 +130,11 @@ TEST_F(CajaDb, OneArticleAtTwoRatesIsOneRowOfTheListAndTwoOfTheBreakdown)
     const qint32 ultimo = ticket(std::nullopt, "1", "1", "0", "4", "Z9");
 
     const Caja::Calculo r = calcular(primero, ultimo);
-    ASSERT_EQ(r.articulos.size(), 1u);
-    EXPECT_EQ(r.articulos[0].REF_ART.toUpper(), QStringLiteral("Z9"));
-    EXPECT_DOUBLE_EQ(r.articulos[0].unidades, 4);
-    EXPECT_EQ(r.articulos[0].importe, euros("36,2"));  // 11 + 24,20 + 1
+    const auto articulos = lista(r);
+    ASSERT_EQ(articulos.size(), 1u);
+    EXPECT_EQ(articulos[0].REF_ART.toUpper(), QStringLiteral("Z9"));
+    EXPECT_DOUBLE_EQ(articulos[0].unidades, 4);
+    EXPECT_EQ(articulos[0].importe, euros("36,2"));  // 11 + 24,20 + 1
     EXPECT_EQ(r.metalico, euros("11"));
     EXPECT_EQ(r.tarjeta, euros("24,2"));
     ASSERT_EQ(r.tasas.size(), 2u);  // the line without payment form is left out
@@ -153,12 +171,53 @@ TEST_F(CajaDb, OneLineOfThreeUnitsAtTenWithTenPercentOff)
 {
     const qint32 n = ticket(QStringLiteral("Contado"));
     const Caja::Calculo r = calcular(n, n);
-    ASSERT_EQ(r.articulos.size(), 1u);
-    EXPECT_EQ(r.articulos[0].importe.format(), QStringLiteral("27,00"));
+    const auto articulos = lista(r);
+    ASSERT_EQ(articulos.size(), 1u);
+    EXPECT_EQ(articulos[0].importe.format(), QStringLiteral("27,00"));
     EXPECT_EQ(r.metalico.format(), QStringLiteral("27,00"));
     ASSERT_EQ(r.tasas.size(), 1u);
     EXPECT_EQ(r.tasas[0].base.format(QStringLiteral("###,##0.00 €")), QStringLiteral("22,31 €"));
     EXPECT_EQ(r.tasas[0].cuota.format(QStringLiteral("###,##0.00 €")), QStringLiteral("4,69 €"));
+}
+
+// A list longer than the batches and the pages it is read in comes whole and
+// in order, and the window's grid shows any of its rows.
+TEST_F(CajaDb, AListOfThousandsOfArticlesIsReadWholeAndShownFromAnyRow)
+{
+    constexpr int Articulos = 2500;
+    const auto codigo = [](int i) { return QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')); };
+    const qint32 n = ticket(QStringLiteral("Contado"), "1", "1", "0", "21", "A0000");
+    {
+        db::Transaction t(*c);
+        for (int i = 1; i < Articulos; ++i)
+            ASSERT_TRUE(c->exec(QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, REF_ART, CON_ART, UNI_ART, PRE_ART, "
+                                               "DESC_ART, IVA_ART) VALUES (?, ?, ?, 1, ?, 0, 21)"),
+                                {n, codigo(i), QStringLiteral("ARTICULO %1").arg(i), i % 7 + 1}));
+        ASSERT_TRUE(t.commit());
+    }
+    const Caja::Calculo r = calcular(n, n);
+    const auto articulos = lista(r);
+    ASSERT_EQ(articulos.size(), std::size_t(Articulos));
+    qint64 total = 0;
+    for (int i = 0; i < Articulos; ++i) {
+        ASSERT_EQ(articulos[std::size_t(i)].REF_ART, codigo(i));
+        ASSERT_EQ(articulos[std::size_t(i)].importe, euros(i == 0 ? "1" : QByteArray::number(i % 7 + 1).constData()));
+        total += i == 0 ? 1 : i % 7 + 1;
+    }
+    EXPECT_EQ(r.metalico, *db::Money::fromInt(total));
+
+    ListaArticulosCaja grid;
+    grid.mostrar(*c, r.articulos);
+    ASSERT_EQ(grid.rowCount(), Articulos);
+    for (const int fila : {0, 199, 200, 1234, Articulos - 1, 3}) {
+        EXPECT_EQ(grid.index(fila, 0).data().toString(), codigo(fila)) << fila;
+        EXPECT_EQ(grid.index(fila, 3).data().toString(), fila == 0 ? QStringLiteral("1,00")
+                                                                   : QStringLiteral("%1,00").arg(fila % 7 + 1))
+            << fila;
+    }
+    EXPECT_EQ(grid.headerData(2, Qt::Horizontal).toString(), QStringLiteral("UNID."));
+    grid.vaciar();
+    EXPECT_EQ(grid.rowCount(), 0);
 }
 
 TEST_F(CajaDb, AnOpeningReplacesThePeriodAndANewFirmStartsAtZero)

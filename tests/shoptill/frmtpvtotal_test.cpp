@@ -96,11 +96,13 @@ protected:
         return {w->TxtTotal->text(), w->TxtTotalTarjeta->text(), w->TxtTotalVentas->text(),
                 w->TxtCantidadCambio->text(), w->TxtTotalCajon->text()};
     }
+    // A row as the grid shows it: a hidden column shows nothing.
     static QStringList fila(FrmTPVTotal *w, int r)
     {
         QStringList t;
         for (int col = 0; col < 4; ++col)
-            t << w->ADO_Consulta->index(r, col).data().toString();
+            t << (w->DataGrid1->isColumnHidden(col) ? QStringLiteral("(oculta)")
+                                                    : w->DataGrid1->model()->index(r, col).data().toString());
         return t;
     }
 
@@ -173,6 +175,7 @@ TEST_F(FrmTPVTotalDb, ConsultingAndClosingAPeriodThenClosingAnEmptyOne)
     EXPECT_EQ(w->TxtTicketFin->text(), QString::number(ultimo));
     ASSERT_EQ(w->ADO_Consulta->rowCount(), 1);
     EXPECT_EQ(fila(w, 0), (QStringList{"A1", "CAMISETA ALGODON", "4", "29,18"}));
+    EXPECT_EQ(w->DataGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("TOTAL"));
     EXPECT_EQ(totales(w), (QStringList{"27,00", "2,18", "29,18", "20,00", "47,00"}));
     EXPECT_EQ(historial(), 0);
 

@@ -5,6 +5,8 @@
 #include "platform/text/numbers.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +53,20 @@ QString decimalForm(double value)
     return g.contains(u'e') ? QString::number(value, 'f', 10) : g;
 }
 
+// Whether the value may lie halfway between two 15-digit decimals (its 16th
+// and 17th significant digits "50"), where the text form rounds its own way.
+bool mitadEnLaCifra16(double value)
+{
+    char todo[48];
+    const auto escrito = std::to_chars(todo, todo + sizeof todo, value, std::chars_format::scientific, 16);
+    if (escrito.ec != std::errc())
+        return true;
+    // d.dddddddddddddddde±x: the 16th and 17th significant digits follow the
+    // first fifteen.
+    const char *p = todo + (todo[0] == '-' ? 1 : 0);
+    return p[16] == '5' && p[17] == '0';
+}
+
 }  // namespace
 
 std::optional<Money> Money::fromInt(std::int64_t whole)
@@ -67,6 +83,34 @@ std::optional<Money> Money::fromDouble(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e16)
         return std::nullopt;
+    // The 15 significant digits without an exponent, as the text form gives
+    // them, read here digit by digit; the exponent form takes the text way.
+    char digitos[48];
+    const auto escrito = std::to_chars(digitos, digitos + sizeof digitos, value, std::chars_format::general, 15);
+    if (escrito.ec == std::errc() && std::find(digitos, escrito.ptr, 'e') == escrito.ptr && !mitadEnLaCifra16(value)) {
+        const char *p = digitos;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        std::int64_t whole = 0;
+        for (; p != escrito.ptr && *p != '.'; ++p)
+            whole = whole * 10 + (*p - '0');  // at most 15 digits
+        const char *fraction = p == escrito.ptr ? p : p + 1;
+        const int length = int(escrito.ptr - fraction);
+        decimals = std::clamp(decimals, 0, 4);
+        std::int64_t kept = 0;
+        for (int i = 0; i < 4; ++i)
+            kept = kept * 10 + (i < decimals && i < length ? fraction[i] - '0' : 0);
+        std::int64_t step = 1;
+        for (int i = decimals; i < 4; ++i)
+            step *= 10;
+        const bool roundUp = length > decimals && fraction[decimals] >= '5';
+        std::int64_t units = 0;
+        if (__builtin_mul_overflow(whole, Money::Scale, &units) || __builtin_add_overflow(units, kept, &units) ||
+            (roundUp && __builtin_add_overflow(units, step, &units)))
+            return std::nullopt;
+        return Money(negative ? -units : units);
+    }
     const auto units = unitsFromDecimal(decimalForm(value), decimals);
     if (!units)
         return std::nullopt;

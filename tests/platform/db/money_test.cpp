@@ -1,6 +1,8 @@
 #include "platform/db/money.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <random>
 
 using db::Money;
 
@@ -18,6 +20,38 @@ TEST(Money, DoublesRoundHalfAwayFromZeroAtTheFourthDecimal)
         EXPECT_EQ(Money::fromDouble(value)->toDecimalText(), QString::fromLatin1(text)) << value;
     EXPECT_FALSE(Money::fromDouble(1e300));
     EXPECT_FALSE(Money::fromDouble(std::nan("")));
+}
+
+// A double is read as the 15 significant digits its text shows: the same
+// amount as that text typed, at every magnitude and number of decimals.
+TEST(Money, ADoubleIsTheAmountItsTextShows)
+{
+    std::mt19937_64 azar(20261217);
+    std::uniform_real_distribution<double> mantisa(-1.0, 1.0);
+    int distintas = 0;
+    for (int potencia = -9; potencia <= 16; ++potencia) {
+        for (int i = 0; i < 400; ++i) {
+            double valor = mantisa(azar) * std::pow(10.0, potencia);
+            if (i % 4 == 0)  // on a half, where rounding turns
+                valor = std::round(valor * 1000) / 1000 + (valor < 0 ? -0.0005 : 0.0005);
+            for (int decimales = 0; decimales <= 4; ++decimales) {
+                const auto doble = Money::fromDouble(valor, decimales);
+                const auto texto = Money::fromVariant(QString::number(valor, 'g', 15), decimales);
+                if (std::fabs(valor) >= 1e16) {
+                    distintas += doble.has_value();
+                    continue;
+                }
+                if (doble != texto) {
+                    ++distintas;
+                    ADD_FAILURE() << qPrintable(QString::number(valor, 'g', 17)) << " at " << decimales;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(distintas, 0);
+    EXPECT_EQ(Money::fromDouble(-0.0, 2), Money());
+    EXPECT_EQ(Money::fromDouble(0.005, 2), m("0.01"));
+    EXPECT_EQ(Money::fromDouble(-2.675, 2), m("-2.68"));
 }
 
 TEST(Money, FormatsWithSpanishSeparators)
