@@ -1,8 +1,9 @@
 // mostrador_bench_caja <folder>
 //     On the firm of a folder that mostrador_bench_tickets prepared (this
 //     year's tickets, five lines each), runs the measures below in turns,
-//     three rounds, and prints "<measure> <seconds of the best round> <peak
-//     KB>". The period is every stored ticket.
+//     three rounds (up to fifteen while they take under a second), and
+//     prints "<measure> <seconds of the best round> <peak KB>". The period
+//     is every stored ticket.
 //
 //   bare-pass  one grouped pass over the period's lines and their tickets:
 //              the lines by article, VAT rate and kind of payment, every
@@ -86,8 +87,11 @@ int main(int argc, char **argv)
         std::function<void()> antes;
         std::function<void()> vuelta;
     } Medidas[] = {{"bare-pass", {}, directo}, {"close", abrir, cerrar}};
+    // Three rounds, and more (up to fifteen) while they take little time:
+    // the best of a handful of ten-millisecond runs says little.
     double mejor[2] = {1e30, 1e30};
-    for (int ronda = 0; ronda < 3; ++ronda) {
+    const double inicio = bench::cpuSeconds();
+    for (int ronda = 0; ronda < 3 || (ronda < 15 && bench::cpuSeconds() - inicio < 1.0); ++ronda) {
         for (int m = 0; m < 2; ++m) {
             if (Medidas[m].antes)
                 Medidas[m].antes();

@@ -178,33 +178,21 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
                            .arg(ListaArticulos)) ||
         !conexion.exec(QStringLiteral("DELETE FROM %1").arg(ListaArticulos)))
         return falla();
-    // The list is written LoteLista rows to a statement; the last rows one
-    // by one.
-    constexpr int LoteLista = 64;
-    const auto insertar = [&](int filas) {
-        QStringList valores;
-        for (int i = 0; i < filas; ++i)
-            valores << QStringLiteral("(?, ?, ?, ?, ?)");
-        return conexion.prepare(QStringLiteral("INSERT INTO %1 (N, REF_ART, CON_ART, UNIDADES, IMPORTE) VALUES %2")
-                                    .arg(ListaArticulos, valores.join(QStringLiteral(", "))));
-    };
-    auto guardarLote = insertar(LoteLista);
-    auto guardarUna = insertar(1);
-    if (!guardarLote || !guardarUna)
-        return falla();
+    // The list is written LoteLista rows at a time.
+    constexpr int LoteLista = 256;
+    static const QString GuardarFila =
+        QStringLiteral("INSERT INTO %1 (N, REF_ART, CON_ART, UNIDADES, IMPORTE) VALUES (?, ?, ?, ?, ?)")
+            .arg(ListaArticulos);
     QVariantList pendientes;
     QString fallido;
     const auto escribir = [&](bool todas) {
-        while (pendientes.size() >= 5 * LoteLista || (todas && !pendientes.isEmpty())) {
-            const bool lote = pendientes.size() >= 5 * LoteLista;
-            db::Statement &sentencia = lote ? *guardarLote : *guardarUna;
-            const qsizetype n = lote ? 5 * LoteLista : 5;
-            if (!sentencia.exec(pendientes.mid(0, n))) {
-                fallido = sentencia.lastError();
-                return false;
-            }
-            pendientes.remove(0, n);
+        if (pendientes.size() < 5 * LoteLista && !(todas && !pendientes.isEmpty()))
+            return true;
+        if (!conexion.insertRows(GuardarFila, 5, pendientes)) {
+            fallido = conexion.lastError();
+            return false;
         }
+        pendientes.clear();
         return true;
     };
 
@@ -249,8 +237,9 @@ std::optional<Calculo> calcular(db::Connection &conexion, qint64 desde, qint64 h
     const auto sumar = [&](const auto &valor) {
         const QVariant r = valor(0), n = valor(1);
         const QString ref = r.toString(), con = n.toString();
-        const bool nuevo = !articulo || db::spanishCompare(articulo->REF_ART, ref) != 0 ||
-                           db::spanishCompare(articulo->CON_ART, con) != 0 ||
+        // Texts equal as they stand are equal for the data base too.
+        const auto igual = [](const QString &a, const QString &b) { return a == b || db::spanishCompare(a, b) == 0; };
+        const bool nuevo = !articulo || !igual(articulo->REF_ART, ref) || !igual(articulo->CON_ART, con) ||
                            articulo->REF_ART.isNull() != r.isNull() ||
                            articulo->CON_ART.isNull() != n.isNull();
         if (nuevo) {

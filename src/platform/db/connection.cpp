@@ -286,6 +286,62 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
         .value_or(QVariant());
 }
 
+bool Connection::insertRows(const QString &insert, int columns, const QVariantList &values)
+{
+    if (columns <= 0 || values.size() % columns != 0) {
+        d->lastError = QStringLiteral("Filas incompletas para %1").arg(insert);
+        return false;
+    }
+    if (!usable())
+        return false;
+    sqlite3 *handle = d->engine == Engine::SQLite ? sqliteHandle(database()) : nullptr;
+    if (!handle) {
+        auto sentencia = prepare(insert);
+        if (!sentencia)
+            return false;
+        for (qsizetype i = 0; i < values.size(); i += columns) {
+            if (!sentencia->exec(values.mid(i, columns))) {
+                d->lastError = sentencia->lastError();
+                return false;
+            }
+        }
+        return true;
+    }
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = insert.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        d->lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        return false;
+    }
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < values.size(); i += columns) {
+        for (int c = 0; ok && c < columns; ++c) {
+            const QVariant &v = values.at(i + c);
+            int r = SQLITE_OK;
+            if (v.isNull())
+                r = sqlite3_bind_null(statement, c + 1);
+            else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                r = sqlite3_bind_double(statement, c + 1, v.toDouble());
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
+                     v.typeId() == QMetaType::Bool)
+                r = sqlite3_bind_int64(statement, c + 1, v.toLongLong());
+            else {
+                const QString text = v.toString();
+                r = sqlite3_bind_text16(statement, c + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                        SQLITE_TRANSIENT);
+            }
+            ok = r == SQLITE_OK;
+        }
+        ok = ok && sqlite3_step(statement) == SQLITE_DONE;
+        if (!ok)
+            d->lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
 QVariant Connection::insertReturning(const QString &insert, const QString &idColumn, const QVariantList &params)
 {
     // SQLite knows the key it gave without a RETURNING clause, which would

@@ -72,6 +72,12 @@ public:
     std::optional<Statement> prepare(const QString &sql);
     // First column of the first row, or an invalid QVariant when there is no row or it fails.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Runs `insert`, a statement with `columns` placeholders, once for each
+    // row of `values` (the rows one after another, `columns` values each),
+    // stopping at the first failure (false, with lastError()). On SQLite the
+    // values are bound through the engine's own interface, without the cost
+    // the Qt layer adds to each value.
+    bool insertRows(const QString &insert, int columns, const QVariantList &values);
     // Runs an INSERT of one row and gives the value the data base gave its
     // `idColumn` (an identity or autoincrement key), or an invalid QVariant
     // when it fails.

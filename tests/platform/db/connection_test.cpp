@@ -181,6 +181,32 @@ TEST_F(ConnectionDb, AnInsertGivesTheKeyItMadeAndARowComesWhole)
     EXPECT_FALSE(c.lastError().isEmpty());
 }
 
+// Many rows at once keep every value and its kind, and stop at a row the
+// table refuses.
+TEST_F(ConnectionDb, RowsInsertedAtOnceKeepTheirValues)
+{
+    Connection c = open();
+    const QString insert = QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE, SALDO) VALUES (?, ?, ?)");
+    QVariantList filas;
+    for (int i = 1; i <= 300; ++i)
+        filas << i << (i == 2 ? QVariant() : QVariant(QStringLiteral("Peña %1").arg(i))) << 0.25 * i;
+    ASSERT_TRUE(c.insertRows(insert, 3, filas)) << c.lastError().toStdString();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 300);
+    const auto fila = c.firstRow(QStringLiteral("SELECT NOMBRE, SALDO FROM T_CLIENTES WHERE COD_CLI = 299"));
+    ASSERT_TRUE(fila && fila->size() == 2);
+    EXPECT_EQ(fila->at(0).toString(), QStringLiteral("Peña 299"));
+    EXPECT_DOUBLE_EQ(fila->at(1).toDouble(), 74.75);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE IS NULL")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES WHERE NOMBRE = 'PEÑA 7'")).toInt(), 1);
+
+    // A key already there stops the rows at it; rows cut short are refused.
+    EXPECT_FALSE(c.insertRows(insert, 3, {301, QStringLiteral("a"), 1, 300, QStringLiteral("b"), 2}));
+    EXPECT_FALSE(c.lastError().isEmpty());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES WHERE COD_CLI = 301")).toInt(), 1);
+    EXPECT_FALSE(c.insertRows(insert, 3, {302, QStringLiteral("c")}));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 301);
+}
+
 TEST_F(ConnectionDb, TextComparisonIgnoresCaseOfEverySpanishLetter)
 {
     Connection c = open();
