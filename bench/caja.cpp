@@ -87,11 +87,9 @@ int main(int argc, char **argv)
         std::function<void()> antes;
         std::function<void()> vuelta;
     } Medidas[] = {{"bare-pass", {}, directo}, {"close", abrir, cerrar}};
-    // Three rounds, and more (up to fifteen) while they take little time:
-    // the best of a handful of ten-millisecond runs says little.
     double mejor[2] = {1e30, 1e30};
     const double inicio = bench::cpuSeconds();
-    for (int ronda = 0; ronda < 3 || (ronda < 15 && bench::cpuSeconds() - inicio < 1.0); ++ronda) {
+    for (int ronda = 0; bench::otraRonda(ronda, inicio); ++ronda) {
         for (int m = 0; m < 2; ++m) {
             if (Medidas[m].antes)
                 Medidas[m].antes();

@@ -30,6 +30,8 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+bool otraRonda(int ronda, double inicio) { return ronda < 3 || (ronda < 15 && cpuSeconds() - inicio < 1.0); }
+
 std::optional<db::Connection> nuevaEmpresa()
 {
     QString error;

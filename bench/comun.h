@@ -20,6 +20,12 @@ long peakKb();
 // here alone, on a machine whose other work comes and goes.
 double cpuSeconds();
 
+// Whether a measure taking the best of its rounds goes on to round `ronda`
+// (from 0) when its rounds started at processor time `inicio`: three rounds,
+// and more, up to fifteen, while they have taken under a second (the best
+// of a handful of ten-millisecond runs says little).
+bool otraRonda(int ronda, double inicio);
+
 // Creates firm 1 in the current folder ("1.UDL" naming "1.mdb") with every
 // table of a firm and no rows; nullopt (the reason printed) on failure.
 std::optional<db::Connection> nuevaEmpresa();

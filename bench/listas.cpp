@@ -17,7 +17,8 @@
 // the whole file is searched), save-article, save-customer (modify one and
 // save), export, import (what the export wrote, replacing every article).
 //
-// lists: the two invoice lists, in turns, three rounds, each line the best
+// lists: the two invoice lists, in turns, three rounds (up to fifteen while
+// they take under a second), each line the best
 // round: open-sales and open-purchases (the main window's launcher, through
 // to the grid showing the working year's last rows with their totals), and
 // bare-sales and bare-purchases (the same rows, the page of the year's
@@ -295,7 +296,8 @@ int listas(FrmPadre &padre)
                    {"bare-purchases", desnuda(bareCompras)},
                    {"open-purchases", abrirCompras}};
     double mejor[4] = {1e30, 1e30, 1e30, 1e30};
-    for (int vuelta = 0; vuelta < 3; ++vuelta)
+    const double inicio = bench::cpuSeconds();
+    for (int vuelta = 0; bench::otraRonda(vuelta, inicio); ++vuelta)
         for (int m = 0; m < 4; ++m)
             mejor[m] = std::min(mejor[m], Medidas[m].vuelta());
     // Both lists show the working year's last invoice, current.

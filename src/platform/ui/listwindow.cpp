@@ -52,6 +52,10 @@ void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbs
     if (auto *proxy = qobject_cast<QAbstractProxyModel *>(vista); proxy && !proxy->sourceModel())
         proxy->setSourceModel(lista_);
     setUpGrid(grid, vista ? vista : lista_, captions);
+    // Columns fitted to their contents measure the rows a screen shows and
+    // some more, not every row read: measuring each cell's text is the
+    // costliest part of showing a list.
+    grid->horizontalHeader()->setResizeContentsPrecision(64);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostrarFila(); });
     // Scrolling up past the first row held reads the rows before it, and the
     // rows on show stay where they were.
