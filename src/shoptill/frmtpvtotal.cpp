@@ -413,7 +413,17 @@ int ListaArticulosCaja::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(qMin<qint64>(filas_, std::numeric_limits<int>::max()));
 }
 
-int ListaArticulosCaja::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 4; }
+int ListaArticulosCaja::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(titulos().size());
+}
+
+const QStringList &ListaArticulosCaja::titulos()
+{
+    static const QStringList Titulos{QStringLiteral("CODIGO"), QStringLiteral("ARTICULO"), QStringLiteral("UNID."),
+                                     QStringLiteral("TOTAL")};
+    return Titulos;
+}
 
 const Caja::Articulo *ListaArticulosCaja::fila(int row) const
 {
@@ -451,10 +461,8 @@ QVariant ListaArticulosCaja::data(const QModelIndex &index, int role) const
 
 QVariant ListaArticulosCaja::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList Titulos{QStringLiteral("CODIGO"), QStringLiteral("ARTICULO"), QStringLiteral("UNID."),
-                                     QStringLiteral("TOTAL")};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Titulos.size())
-        return Titulos.at(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titulos().size())
+        return titulos().at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -36,6 +36,8 @@ public:
     void vaciar();
     // Every row, for the printout; nullopt with `error` when they cannot be read.
     std::optional<std::vector<Caja::Articulo>> todas(QString *error) const;
+    // The grid's captions, one for each column.
+    static const QStringList &titulos();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -67,8 +67,7 @@ void FrmTPVTotal::construir()
     DataGrid1 = new QTableView(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setAccessibleName(QStringLiteral("Ventas por articulo"));
-    ui::setUpGrid(DataGrid1, ADO_Consulta,
-                  {QStringLiteral("CODIGO"), QStringLiteral("ARTICULO"), QStringLiteral("UNID."), QStringLiteral("TOTAL")});
+    ui::setUpGrid(DataGrid1, ADO_Consulta, ListaArticulosCaja::titulos());
     DataGrid1->setMinimumSize(twips(7815), twips(4000));
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
     DataGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

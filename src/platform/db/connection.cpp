@@ -326,6 +326,10 @@ bool Connection::insertRows(const QString &insert, int columns, const QVariantLi
             else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
                      v.typeId() == QMetaType::Bool)
                 r = sqlite3_bind_int64(statement, c + 1, v.toLongLong());
+            else if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = v.toByteArray();
+                r = sqlite3_bind_blob(statement, c + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
             else {
                 const QString text = v.toString();
                 r = sqlite3_bind_text16(statement, c + 1, text.utf16(), int(text.size() * sizeof(char16_t)),

@@ -205,6 +205,13 @@ TEST_F(ConnectionDb, RowsInsertedAtOnceKeepTheirValues)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES WHERE COD_CLI = 301")).toInt(), 1);
     EXPECT_FALSE(c.insertRows(insert, 3, {302, QStringLiteral("c")}));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 301);
+
+    // Bytes go in as bytes, a zero byte and all.
+    const QByteArray bytes("a\0\xff", 3);
+    ASSERT_TRUE(c.exec(QStringLiteral("CREATE TEMP TABLE BYTES (B %1)")
+                           .arg(c.engine() == db::Engine::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"))));
+    ASSERT_TRUE(c.insertRows(QStringLiteral("INSERT INTO BYTES (B) VALUES (?)"), 1, {bytes}));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT B FROM BYTES")).toByteArray(), bytes);
 }
 
 TEST_F(ConnectionDb, TextComparisonIgnoresCaseOfEverySpanishLetter)
