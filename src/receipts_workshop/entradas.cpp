@@ -151,19 +151,9 @@ Resultado Guardar(db::Connection &conexion, const Entrada &entrada, bool nueva, 
     const bool sinEstado = e.c[C_ESTADO_ENT].toString().isEmpty();
     if (sinEstado)
         e.c[C_ESTADO_ENT] = Estado_Entrada();
-    const auto repetido = [&] {
-        const QVariant otro = conexion.scalar(QStringLiteral("SELECT COUNT(*) FROM T_ENTRADATALLER WHERE COD_ENT = ?"),
-                                              {e.numero()});
-        return otro.isValid() && otro.toLongLong() > 0;
-    };
-    {
-        db::Transaction t(conexion);
-        if (!t.isActive())
-            return fallo(conexion, error, Resultado::Error);
+    const auto escribir = [&] {
         bool escrito = false;
         if (nueva) {
-            if (repetido())
-                return Resultado::NumeroRepetido;
             QStringList marcas;
             for (int i = 0; i < NumColumnas; ++i)
                 marcas << QStringLiteral("?");
@@ -186,16 +176,10 @@ Resultado Guardar(db::Connection &conexion, const Entrada &entrada, bool nueva, 
         }
         if (escrito && sinEstado)
             escrito = Anotar_Estado(conexion, QString::number(e.numero()), hoy, Estado_Entrada(), error).has_value();
-        if (escrito && t.commit())
-            return Resultado::Guardado;
-        if (error)
-            *error = conexion.lastError();
-    }
-    // Another station may have stored the same number meanwhile: its insert
-    // held the key until it committed.
-    if (nueva && repetido())
-        return Resultado::NumeroRepetido;
-    return Resultado::Error;
+        return escrito ? Resultado::Guardado : Resultado::Error;
+    };
+    return Numerados::Guardar(conexion, {QStringLiteral("T_ENTRADATALLER"), QStringLiteral("COD_ENT")}, e.numero(),
+                              nueva, escribir, error);
 }
 
 bool Borrar(db::Connection &conexion, qint32 numero, QString *error)

@@ -4,6 +4,7 @@
 // and the card gather boxes and report; the rules are here.
 
 #include "platform/db/connection.h"
+#include "receipts_workshop/numerados.h"
 
 #include <QDate>
 #include <QString>
@@ -65,7 +66,7 @@ struct Lectura {
 };
 Lectura Leer_Cajas(const Cajas &cajas);
 
-enum class Resultado { Guardado, NumeroRepetido, NoExiste, Error };
+using Resultado = Numerados::Resultado;
 
 // Stores `entrada`, as a new entry with `nueva`, else over the stored entry
 // of its number. An entry without a state gets "Entrada" and a history row

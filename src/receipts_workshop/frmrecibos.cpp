@@ -39,6 +39,15 @@ QLabel *rotulo(const QString &texto, QWidget *padre, const QFont &fuente = arial
     return l;
 }
 
+// The most characters box `i` takes: its column's length (0: no limit, the
+// number and the amount are read as numbers).
+int Largo(int i)
+{
+    if (i == 1)
+        return Recibos::LargoFecha;
+    return i >= 2 && i <= 4 ? Recibos::LargoTexto : 0;
+}
+
 void gris(QLineEdit *caja)
 {
     QPalette p = caja->palette();
@@ -63,6 +72,10 @@ FrmRecibos::FrmRecibos(FrmPadre &padre, FrmPrincipalRecibos &lista) : padre_(pad
         caja->setObjectName(QStringLiteral("TxtCampo_%1").arg(i));
         caja->setFont(arial(9));
         TxtCampo << caja;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (const int largo = Largo(i))
+            TxtCampo[i]->setMaxLength(largo);
     }
     TxtCampo[0]->setAlignment(Qt::AlignRight);
     gris(TxtCampo[3]);
@@ -160,9 +173,12 @@ FrmRecibos *FrmRecibos::Abrir(FrmPadre &padre, FrmPrincipalRecibos &lista, const
     editor->original_ = recibo.COD_REC;
     editor->TxtCampo[0]->setText(QString::number(recibo.COD_REC));
     editor->TxtCampo[1]->setText(recibo.FECHA_REC.isNull() ? QString() : text::formatDate(recibo.FECHA_REC.toDate()));
-    editor->TxtCampo[2]->setText(recibo.CLIENTE_REC.toString());
-    editor->TxtCampo[3]->setText(recibo.CANTTXT_REC.toString());
-    editor->TxtCampo[4]->setText(recibo.CONCEP_REC.toString());
+    // A text stored longer than its box (written by another path) is shown
+    // whole; the save then names it.
+    for (int i = 2; i <= 4; ++i) {
+        const QVariant &valor = i == 2 ? recibo.CLIENTE_REC : i == 3 ? recibo.CANTTXT_REC : recibo.CONCEP_REC;
+        ui::setStoredText(editor->TxtCampo[i], valor.toString(), Largo(i));
+    }
     editor->TxtCampo[5]->setText(recibo.CANTNUM_REC.isNull()
                                      ? QString()
                                      : text::formatNumber(recibo.CANTNUM_REC.toDouble(), QStringLiteral("#,###,##0.00")));

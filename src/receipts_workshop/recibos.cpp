@@ -97,6 +97,10 @@ Lectura Leer_Cajas(const Cajas &cajas)
     r.CLIENTE_REC = textoOVacio(cajas.cliente);
     r.CANTTXT_REC = textoOVacio(cajas.cantidadTexto);
     r.CONCEP_REC = textoOVacio(cajas.concepto);
+    if (const QString largo = Texto_Largo(r); !largo.isEmpty()) {
+        l.error = largo;
+        return l;
+    }
     if (!cajas.cantidad.trimmed().isEmpty()) {
         const auto decimal = text::normalizeNumber(cajas.cantidad);
         const QString redondeado = decimal ? text::roundDecimal(*decimal, 2) : QString();
@@ -111,30 +115,37 @@ Lectura Leer_Cajas(const Cajas &cajas)
     return l;
 }
 
+QString Texto_Largo(const Recibo &recibo)
+{
+    const struct {
+        const QVariant &valor;
+        const char *mensaje;
+    } textos[] = {{recibo.CLIENTE_REC, "El nombre de quien paga"},
+                  {recibo.CANTTXT_REC, "La cantidad en letra"},
+                  {recibo.CONCEP_REC, "El concepto"}};
+    for (const auto &t : textos) {
+        if (t.valor.toString().size() > LargoTexto)
+            return QStringLiteral("%1 admite como mucho %2 caracteres").arg(QLatin1String(t.mensaje)).arg(LargoTexto);
+    }
+    return {};
+}
+
 Resultado Guardar(db::Connection &conexion, const Recibo &recibo, std::optional<qint32> original, QString *error)
 {
-    const auto fallo = [&] {
+    // What the columns cannot hold is refused here, the same on every engine.
+    if (const QString largo = Texto_Largo(recibo); !largo.isEmpty()) {
         if (error)
-            *error = conexion.lastError();
+            *error = largo;
         return Resultado::Error;
-    };
-    db::Transaction t(conexion);
-    if (!t.isActive())
-        return fallo();
-    if (!original || *original != recibo.COD_REC) {
-        const QVariant otro =
-            conexion.scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECIBOS WHERE COD_REC = ?"), {recibo.COD_REC});
-        if (!otro.isValid())
-            return fallo();
-        if (otro.toLongLong() > 0)
-            return Resultado::NumeroRepetido;
     }
-    if (!original) {
-        if (!conexion.exec(QStringLiteral("INSERT INTO T_RECIBOS (") + Columnas() +
-                               QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?)"),
-                           valores(recibo)))
-            return fallo();
-    } else {
+    const auto escribir = [&] {
+        if (!original) {
+            return conexion.exec(QStringLiteral("INSERT INTO T_RECIBOS (") + Columnas() +
+                                     QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?)"),
+                                 valores(recibo))
+                       ? Resultado::Guardado
+                       : Resultado::Error;
+        }
         QVariantList v = valores(recibo);
         v << *original;
         const auto n = conexion.execCount(
@@ -142,13 +153,11 @@ Resultado Guardar(db::Connection &conexion, const Recibo &recibo, std::optional<
                            "CONCEP_REC = ?, CANTNUM_REC = ? WHERE COD_REC = ?"),
             v);
         if (!n)
-            return fallo();
-        if (*n == 0)
-            return Resultado::NoExiste;
-    }
-    if (!t.commit())
-        return fallo();
-    return Resultado::Guardado;
+            return Resultado::Error;
+        return *n == 0 ? Resultado::NoExiste : Resultado::Guardado;
+    };
+    return Numerados::Guardar(conexion, {QStringLiteral("T_RECIBOS"), QStringLiteral("COD_REC")}, recibo.COD_REC,
+                              !original || *original != recibo.COD_REC, escribir, error);
 }
 
 bool Borrar(db::Connection &conexion, qint32 numero, QString *error)

@@ -3,6 +3,7 @@
 // list and the editor windows gather boxes and report; the rules are here.
 
 #include "platform/db/connection.h"
+#include "receipts_workshop/numerados.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +21,12 @@ struct Recibo {
     QVariant CONCEP_REC;   // text
     QVariant CANTNUM_REC;  // double, rounded to cents
 };
+
+// The most characters each text column (payer, amount in words, concept)
+// holds, and so its box.
+inline constexpr int LargoTexto = 255;
+// The most characters of a date box (dd/mm/yyyy).
+inline constexpr int LargoFecha = 10;
 
 // The list's columns, in the table's order, and its order: by number.
 QString Columnas();
@@ -41,7 +48,8 @@ struct Cajas {
 
 // What the boxes hold as a receipt, or the message that names the box that
 // holds no valid value (a number that is not a whole number, a date that is
-// not a date, an amount that is not a number). The amount is rounded half
+// not a date, a text longer than its column, an amount that is not a
+// number). The amount is rounded half
 // away from zero to cents; empty boxes leave their columns empty.
 struct Lectura {
     std::optional<Recibo> recibo;
@@ -49,13 +57,19 @@ struct Lectura {
 };
 Lectura Leer_Cajas(const Cajas &cajas);
 
-enum class Resultado { Guardado, NumeroRepetido, NoExiste, Error };
+using Resultado = Numerados::Resultado;
+
+// The message naming the first text of `recibo` longer than its column
+// holds; empty when each fits.
+QString Texto_Largo(const Recibo &recibo);
 
 // Stores `recibo`: as a new receipt when `original` is nullopt, else over the
 // stored receipt `original` (its number may change). A number another
-// receipt has is refused (NumeroRepetido); a receipt that is no longer
-// stored is not written (NoExiste). One transaction; `error` holds the
-// engine's text on Error.
+// receipt has, or another station stores meanwhile, is refused
+// (NumeroRepetido); a receipt that is no longer
+// stored is not written (NoExiste); a text longer than its column is not
+// written either (Error, with Texto_Largo's message). One transaction;
+// `error` holds the engine's text on Error.
 Resultado Guardar(db::Connection &conexion, const Recibo &recibo, std::optional<qint32> original, QString *error);
 
 // Deletes receipt `numero`; false with the engine's text on failure.

@@ -3,6 +3,7 @@
 #include "platform/db/dates.h"
 #include "platform/os/reloj.h"
 #include "platform/ui/scripteddialogs.h"
+#include "platform/ui/widgets.h"
 #include "printing/frmconfigimpresionlistados.h"
 #include "receipts_workshop/frmprincipalrecibos.h"
 #include "receipts_workshop/frmrecibos.h"
@@ -199,6 +200,38 @@ TEST_F(FrmPrincipalRecibosDb, BadBoxesAreNamedAndNothingIsWritten)
     refresco(w);
     EXPECT_EQ(valor(QStringLiteral("SELECT FECHA_REC FROM T_RECIBOS WHERE COD_REC = 2")).toString().left(10),
               QStringLiteral("2026-11-30"));
+}
+
+// Every box takes at most what its column holds, as typed; a text stored
+// longer (written by another path) is shown whole and the save names it.
+TEST_F(FrmPrincipalRecibosDb, BoxesTakeTheirColumnsLength)
+{
+    FrmPrincipalRecibos *w = lista();
+    pulsar(w, 0);
+    FrmRecibos *e = w->editor();
+    ASSERT_TRUE(e);
+    escribir(e->TxtCampo[1], QStringLiteral("30/11/2026 y mas"));
+    EXPECT_EQ(e->TxtCampo[1]->text(), QStringLiteral("30/11/2026"));
+    for (int i = 2; i <= 4; ++i) {
+        escribir(e->TxtCampo[i], QString(300, QChar(u'a' + i)));
+        EXPECT_EQ(e->TxtCampo[i]->text().size(), 255);
+    }
+    QTest::mouseClick(e->CmdAceptar, Qt::LeftButton);
+    refresco(w);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCEP_REC FROM T_RECIBOS WHERE COD_REC = 1")).toString(),
+              QString(255, u'e'));
+
+    w->DTA_1->setCurrentIndex(w->DTA_1->model()->index(0, 0));
+    pulsar(w, 1);
+    e = w->editor();
+    ASSERT_TRUE(e);
+    ui::setStoredText(e->TxtCampo[4], QString(300, u'z'), Recibos::LargoTexto);
+    EXPECT_EQ(e->TxtCampo[4]->text().size(), 300);
+    QTest::mouseClick(e->CmdAceptar, Qt::LeftButton);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("El concepto admite como mucho 255 caracteres"));
+    EXPECT_EQ(w->editor(), e);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCEP_REC FROM T_RECIBOS WHERE COD_REC = 1")).toString(),
+              QString(255, u'e'));
 }
 
 TEST_F(FrmPrincipalRecibosDb, DeleteAsksAndKeepsThePlace)
