@@ -256,11 +256,22 @@ void FrmLibroGI::Grabar()
     const LibroGI::Entrada &entrada = std::get<LibroGI::Entrada>(leida);
     QString error = conexion_ ? conexion_->lastError() : QString();
     std::optional<int> id;
+    auto modificacion = LibroGI::Modificacion::Error;
     if (conexion_ && conexion_->isOpen()) {
         if (nueva_)
             id = LibroGI::Agregar_Entrada(*conexion_, entrada, &error);
-        else if (LibroGI::Modificar_Entrada(*conexion_, idModificado_, entrada, &error))
+        else if ((modificacion = LibroGI::Modificar_Entrada(*conexion_, idModificado_, entrada, &error)) ==
+                 LibroGI::Modificacion::Hecha)
             id = idModificado_;
+    }
+    if (modificacion == LibroGI::Modificacion::NoExiste) {
+        // Deleted at another station: there is nothing left to change, and
+        // the list no longer shows it.
+        ui::msgBox(QStringLiteral("No se ha podido grabar la entrada.\n") + error, ui::Buttons::Ok, ui::Icon::Critical,
+                   ErrorEntrada);
+        patron_->setBrowsing();
+        quitarFila(filaActual());
+        return;
     }
     if (!id) {
         // The window keeps its mode and what was typed.

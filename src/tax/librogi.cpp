@@ -53,15 +53,22 @@ std::optional<int> Agregar_Entrada(db::Connection &conexion, const Entrada &entr
     return id.toInt();
 }
 
-bool Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error)
+QString Entrada_No_Existe() { return QStringLiteral("La entrada ya no existe: la han borrado desde otro puesto"); }
+
+Modificacion Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error)
 {
     QVariantList p = valores(entrada);
     p << id;
-    return hecho(conexion,
-                 conexion.exec(QStringLiteral("UPDATE T_LIBROGI SET FECHA_ES = ?, DESC_ES = ?, INGRESO_ES = ?, "
-                                              "GASTO_ES = ? WHERE ID_ES = ?"),
-                               p),
-                 error);
+    const auto cambiadas = conexion.execCount(
+        QStringLiteral("UPDATE T_LIBROGI SET FECHA_ES = ?, DESC_ES = ?, INGRESO_ES = ?, GASTO_ES = ? WHERE ID_ES = ?"), p);
+    if (!hecho(conexion, cambiadas.has_value(), error))
+        return Modificacion::Error;
+    if (*cambiadas == 0) {
+        if (error)
+            *error = Entrada_No_Existe();
+        return Modificacion::NoExiste;
+    }
+    return Modificacion::Hecha;
 }
 
 bool Borrar_Entrada(db::Connection &conexion, int id, QString *error)

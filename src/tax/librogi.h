@@ -46,8 +46,17 @@ std::variant<Entrada, Error> Leer_Apunte(const QString &fecha, const QString &de
 
 // As Insertar_Entrada, giving the new row's ID_ES.
 std::optional<int> Agregar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error = nullptr);
-// Rewrites the row `id` from `entrada`.
-bool Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error = nullptr);
+// What became of a rewrite.
+enum class Modificacion {
+    Hecha,
+    NoExiste,  // no row `id` is stored (another station deleted it): nothing written
+    Error,     // the data base refused it: nothing written
+};
+// The message of Modificacion::NoExiste.
+QString Entrada_No_Existe();
+// Rewrites the row `id` from `entrada`. `error` holds the engine's text on
+// Error and Entrada_No_Existe() on NoExiste.
+Modificacion Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error = nullptr);
 bool Borrar_Entrada(db::Connection &conexion, int id, QString *error = nullptr);
 
 }  // namespace LibroGI

@@ -188,4 +188,32 @@ TEST_F(FrmLibroGIDb, OpeningShowsTheLatestEntryAndSearchModifyDelete)
     EXPECT_EQ(filas(), 2);
 }
 
+// Saving an edit to an entry another station deleted said nothing, went back
+// to browsing and left the old row in the grid.
+TEST_F(FrmLibroGIDb, SavingAnEntryDeletedAtAnotherStationTellsIt)
+{
+    for (const char *desc : {"Primera", "Segunda"})
+        testdb::ejecutar(padre.sesion,
+                         QStringLiteral("INSERT INTO T_LIBROGI (FECHA_ES, DESC_ES, INGRESO_ES, GASTO_ES) "
+                                        "VALUES ('2026-03-01', ?, 1, 0)"),
+                         {QString::fromLatin1(desc)});
+    FrmLibroGI *w = abrir();
+    ASSERT_EQ(cajas(w)[1], QStringLiteral("Segunda"));
+    clic(w->CmdCliente[Modificar]);
+    testdb::ejecutar(padre.sesion, QStringLiteral("DELETE FROM T_LIBROGI WHERE DESC_ES = 'Segunda'"));
+    escribir(w->TxtCliente[1], QStringLiteral("Segunda cambiada"));
+    dialogs.clear();
+    clic(w->CmdCliente[Grabar]);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("No se ha podido grabar la entrada.\nLa entrada ya no existe: la han borrado desde otro "
+                             "puesto"));
+    EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(w->DTA_Clientes->model()->rowCount(), 1);
+    EXPECT_EQ(cajas(w)[1], QStringLiteral("Primera"));
+    EXPECT_FALSE(w->CmdCliente[Grabar]->isEnabled());
+    EXPECT_TRUE(w->CmdCliente[Agregar]->isEnabled());
+    EXPECT_EQ(filas(), 1);
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include "support/testdb.h"
 
 #include <QSqlRecord>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -85,6 +87,47 @@ TEST(LibroGIDb, AnEntryIsOneNumberedRowWithItsAmountsExact)
     error.clear();
     EXPECT_FALSE(LibroGI::Insertar_Entrada(c, uno, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Saving an edit to an entry another station deleted said nothing and wrote
+// nothing: the rewrite now tells that the entry no longer exists, also when
+// it waited for the other station's delete to commit.
+TEST(LibroGIDb, AnEditOfAnEntryDeletedAtAnotherStationIsTold)
+{
+    TempProgramFolder folder;
+    const db::DataLink enlace = testdb::fresh(QStringLiteral("1.mdb"));
+    db::Connection c(enlace);
+    QString error;
+    ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
+    const LibroGI::Entrada entrada{QDate(2026, 3, 5), QStringLiteral("Alquiler"), db::Money(),
+                                   db::Money::fromUnits(5000000)};
+    const auto uno = LibroGI::Agregar_Entrada(c, entrada, &error);
+    const auto dos = LibroGI::Agregar_Entrada(c, entrada, &error);
+    ASSERT_TRUE(uno && dos) << error.toStdString();
+    LibroGI::Entrada cambiada = entrada;
+    cambiada.descripcion = QStringLiteral("Alquiler marzo");
+    EXPECT_EQ(LibroGI::Modificar_Entrada(c, *uno, cambiada, &error), LibroGI::Modificacion::Hecha);
+
+    db::Connection otra(enlace);
+    ASSERT_TRUE(LibroGI::Borrar_Entrada(otra, *uno, &error)) << error.toStdString();
+    EXPECT_EQ(LibroGI::Modificar_Entrada(c, *uno, cambiada, &error), LibroGI::Modificacion::NoExiste);
+    EXPECT_EQ(error, LibroGI::Entrada_No_Existe());
+
+    auto resultado = LibroGI::Modificacion::Hecha;
+    {
+        db::Transaction t(otra);
+        ASSERT_TRUE(t.isActive());
+        ASSERT_TRUE(otra.exec(QStringLiteral("DELETE FROM T_LIBROGI WHERE ID_ES = ?"), {*dos}));
+        std::thread estacion([&] {
+            db::Connection mia(enlace);
+            resultado = LibroGI::Modificar_Entrada(mia, *dos, cambiada);
+        });
+        QThread::msleep(500);
+        ASSERT_TRUE(t.commit());
+        estacion.join();
+    }
+    EXPECT_EQ(resultado, LibroGI::Modificacion::NoExiste);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T_LIBROGI")).toInt(), 0);
 }
 
 }  // namespace
