@@ -11,6 +11,8 @@ namespace CalculoIva {
 
 namespace {
 
+const char *const FueraDeRango = "Importe fuera de rango";
+
 // A line's figure rounded to cents, halves away from zero, as the decimal
 // a user sees of it (its first 15 significant digits): 1.005 is 1.01 although
 // its binary value lies just below. Rounded once, straight to cents.
@@ -36,7 +38,7 @@ db::Money r(double x)
                                               100000000000000000LL,
                                               1000000000000000000LL};
     if (!std::isfinite(x))
-        throw std::range_error("importe fuera de rango");
+        throw std::range_error(FueraDeRango);
     const double a = std::fabs(x);
     if (a < 0.001)
         return db::Money();
@@ -44,7 +46,7 @@ db::Money r(double x)
     const int cifras = static_cast<int>(std::floor(std::log10(a))) + 1;
     const int k = 15 - cifras;
     if (k < 0)
-        throw std::range_error("importe fuera de rango");
+        throw std::range_error(FueraDeRango);
     const auto n = static_cast<std::int64_t>(std::llround(a * std::pow(10.0, k)));
     std::int64_t centimos;
     if (k >= 2) {
@@ -54,7 +56,7 @@ db::Money r(double x)
         centimos = n * potencia[2 - k];
     }
     if (centimos > 92233720368547LL)
-        throw std::range_error("importe fuera de rango");
+        throw std::range_error(FueraDeRango);
     return db::Money::fromUnits((x < 0 ? -centimos : centimos) * 100);
 }
 
@@ -142,7 +144,7 @@ std::optional<Relacion> Calcular_Iva(db::Connection &conexion, const QDate &inic
             for (int i = 0; i < 4; ++i) {
                 const auto m = db::Money::fromVariant(q->value(i));
                 if (!m)
-                    return fallo(QStringLiteral("importe fuera de rango"));
+                    return fallo(QString::fromLatin1(FueraDeRango));
                 *sumas[i] = *m;
             }
             rel.compras.documentos = true;
@@ -173,14 +175,14 @@ std::optional<Relacion> Calcular_Iva(db::Connection &conexion, const QDate &inic
                                                 q->value(2).toDouble(), q->value(3).toDouble()));
             rel.tickets.documentos = true;
         }
-    } catch (const std::range_error &e) {
-        return fallo(QString::fromLatin1(e.what()));
+        // The balance, like every sum, within the range the money type holds.
+        rel.balance.documentos = true;
+        sumar(rel.balance, rel.ventas);
+        sumar(rel.balance, rel.tickets);
+        restar(rel.balance, rel.compras);
+    } catch (const std::range_error &) {
+        return fallo(QString::fromLatin1(FueraDeRango));
     }
-
-    rel.balance.documentos = true;
-    sumar(rel.balance, rel.ventas);
-    sumar(rel.balance, rel.tickets);
-    restar(rel.balance, rel.compras);
     return rel;
 }
 

@@ -145,4 +145,40 @@ TEST_F(CalculoIvaDb, KindsWithoutDocumentsOrWithoutLines)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The balance row was added outside the range check: a balance the money
+// type cannot hold, of rows that each can, escaped as an exception instead
+// of "Importe fuera de rango".
+TEST_F(CalculoIvaDb, ABalanceBeyondTheMoneyRangeIsTold)
+{
+    // A purchase total (summed by the data base) may take the whole range;
+    // the balance adds the sales to what it takes away.
+    const struct {
+        double venta, ticket, compra;
+        const char *total;  // nullptr: out of range
+    } casos[] = {
+        {0.5, 0, -922337203685477, "922337203685477.5"},
+        {1, 0, -922337203685477, nullptr},
+        {0, 1, -922337203685477, nullptr},
+        {-0.5, 0, 922337203685477, "-922337203685477.5"},
+        {-1, 0, 922337203685477, nullptr},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.total ? caso.total : "fuera de rango");
+        for (const char *tabla : {"T_ARTFACTVENT", "T_FACTVENTAS", "T_ARTTICK", "T_TICKETS", "T_ARTFACTCOMP", "T_FACTCOMPRAS"})
+            sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+        venta(1, "2026-04-01", caso.venta, 1, 0, 0, 0);
+        ticket(1, "2026-04-01", caso.ticket, 1, 0, 0);
+        compra(1, "2026-04-01", caso.compra, 0, 0, 0);
+        QString error;
+        const auto r = CalculoIva::Calcular_Iva(c, QDate(2026, 4, 1), QDate(2026, 4, 30), &error);
+        if (caso.total) {
+            ASSERT_TRUE(r) << error.toStdString();
+            EXPECT_EQ(r->balance.total, m(caso.total)) << r->balance.total.toDecimalText().toStdString();
+        } else {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(error, QStringLiteral("Importe fuera de rango"));
+        }
+    }
+}
+
 }  // namespace
