@@ -82,4 +82,6 @@ bool Borrar(db::Connection &conexion, const QString &codigo)
 
 QString Texto_Importe(double valor) { return text::formatNumber(valor, QStringLiteral("#,##0.00")); }
 
+bool Iva_Valido(double iva) { return iva >= 0 && iva <= 100; }
+
 }  // namespace Articulos

@@ -45,6 +45,11 @@ std::optional<QString> Grabar_Nuevo(db::Connection &conexion, const QVariantList
 // Deletes the article of that code.
 bool Borrar(db::Connection &conexion, const QString &codigo);
 
+// Whether `iva` is a VAT percent a sale line takes, and so an article: from
+// 0 to 100. A line at -100 has no base to divide out, and no rate outside
+// that range is one the tax knows.
+bool Iva_Valido(double iva);
+
 // The texts the article window shows: "#,##0.00" with Spanish separators,
 // rounded half away from zero.
 QString Texto_Importe(double valor);

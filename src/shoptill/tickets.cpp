@@ -1,6 +1,7 @@
 // Tickets of the shop till (see tickets.h).
 #include "shoptill/tickets.h"
 
+#include "masterfiles/articulos.h"
 #include "platform/db/dates.h"
 #include "platform/db/highest.h"
 #include "platform/db/values.h"
@@ -81,11 +82,11 @@ std::optional<Valores> comprobar(const Cajas &c, bool avisar)
     if (!iva)
         return incorrecto("IVA %");
     // The totals take the line's amount less its discount, and divide it by
-    // 1 + VAT / 100: a discount above 100 or a VAT of -100 cannot be summed,
-    // and each amount must be one the money type holds.
+    // 1 + VAT / 100: a discount above 100 cannot be summed, the VAT is a rate
+    // an article takes, and each amount must be one the money type holds.
     if (*descuento > 100)
         return incorrecto("Dto. %");
-    if (*iva == -100)
+    if (!Articulos::Iva_Valido(*iva))
         return incorrecto("IVA %");
     const auto bruto = precio->times(*unidades);
     const auto neto = bruto ? bruto->times(1 - *descuento / 100) : std::nullopt;

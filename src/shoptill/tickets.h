@@ -131,7 +131,8 @@ struct Cajas {
 // VAT must be filled in ("Faltan campos por completar"), and units, price,
 // discount and VAT must be numbers ("El campo Und. no es correcto." ...).
 // A line the ticket's totals cannot compute is refused with its box's
-// message: a discount above 100, a VAT of -100, an amount (or the sum of the
+// message: a discount above 100, a VAT no article takes
+// (Articulos::Iva_Valido), an amount (or the sum of the
 // ticket's lines) the money type cannot hold. The text is stored
 // upper-cased. With stock control on, the stock follows the line in the same
 // transaction (Stock::Mover_Linea: the change of units rounded half to even,

@@ -1,5 +1,6 @@
 #include "tax/frmcambiomasivoiva.h"
 
+#include "masterfiles/articulos.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
@@ -79,7 +80,9 @@ void FrmCambioMasivoIVA::CmdAceptar_Click()
 {
     const auto actual = text::parseNumber(TxtIVAActual->text());
     const auto nuevo = text::parseNumber(TxtIVANuevo->text());
-    if (!actual || !nuevo) {
+    // The new rate is one a sale line takes; the current one may be any
+    // stored rate, so that a wrong one can be put right.
+    if (!actual || !nuevo || !Articulos::Iva_Valido(*nuevo)) {
         ui::msgBox(QStringLiteral("Los datos introducidos son incorrectos, vuelva a introducir los datos correctamente."),
                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Error en datos"));
         return;

@@ -272,6 +272,10 @@ TEST_F(TicketsDb, BoxesThatAreEmptyOrNoNumbersStoreNothing)
         {{"A1", "x", "1000000000000000", "1", "0", "21"}, "El campo Und. no es correcto."},
         {{"A1", "x", "1", "1", "101", "21"}, "El campo Dto. % no es correcto."},
         {{"A1", "x", "1", "1", "0", "-100"}, "El campo IVA % no es correcto."},
+        // Rates no article takes, which the mass change of rates refuses too.
+        {{"A1", "x", "1", "1", "0", "-1"}, "El campo IVA % no es correcto."},
+        {{"A1", "x", "1", "1", "0", "100,01"}, "El campo IVA % no es correcto."},
+        {{"A1", "x", "1", "1", "0", "999999999999999"}, "El campo IVA % no es correcto."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensaje);

@@ -161,8 +161,11 @@ TEST_F(TaxWindowsDb, TheMassChangeReplacesOneRateAndNothingElse)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Consulta SQL"));
 
-    // Empty or not a number: the warning, and no article changes.
-    const char *malos[][2] = {{"", "10"}, {"21", ""}, {"veintiuno", "10"}, {"21", "10%"}};
+    // Empty or not a number: the warning, and no article changes. New rates
+    // the till's lines refuse were applied to every article ("Proceso
+    // concluido"); they get the same warning.
+    const char *malos[][2] = {{"", "10"},   {"21", ""},     {"veintiuno", "10"},       {"21", "10%"},
+                              {"21", "-1"}, {"21", "-100"}, {"21", "999999999999999"}, {"21", "100,01"}};
     for (const auto &par : malos) {
         SCOPED_TRACE(std::string(par[0]) + "|" + par[1]);
         dialogs.clear();
@@ -196,6 +199,14 @@ TEST_F(TaxWindowsDb, TheMassChangeReplacesOneRateAndNothingElse)
     escribir(w->TxtIVANuevo, QStringLiteral("7,25"));
     clic(w->CmdAceptar);
     EXPECT_EQ(ivas(), (QStringList{"10", "10", "4", "10", "7.25"}));
+    // The ends of the range a line takes.
+    escribir(w->TxtIVAActual, QStringLiteral("4"));
+    escribir(w->TxtIVANuevo, QStringLiteral("0"));
+    clic(w->CmdAceptar);
+    escribir(w->TxtIVAActual, QStringLiteral("7,25"));
+    escribir(w->TxtIVANuevo, QStringLiteral("100"));
+    clic(w->CmdAceptar);
+    EXPECT_EQ(ivas(), (QStringList{"10", "10", "0", "10", "100"}));
 
     // An update the data base refuses says why, never "Proceso concluido".
     testdb::ejecutar(padre.sesion, QStringLiteral("DROP TABLE T_ALMACEN"));
