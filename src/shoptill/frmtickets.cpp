@@ -19,6 +19,7 @@
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 #include "sales/documentos.h"
+#include "shoptill/caja.h"
 #include "shoptill/facturar.h"
 #include "shoptill/tickets.h"
 #include "tax/frmprepararlibrogi.h"
@@ -284,6 +285,9 @@ bool FrmTickets::guardarCabecera()
     if (!Tickets::Guardar_Cabecera(*conexion_, c, &error)) {
         ui::msgBox(QStringLiteral("No se ha podido grabar el ticket.\n") + error, ui::Buttons::Ok,
                    ui::Icon::Critical);
+        // A closed ticket shows again what it keeps, so the till can go on.
+        if (!Caja::Comprobar_Abierto(*conexion_, *numero, nullptr))
+            mostrarTicket(*numero);
         return false;
     }
     cabeceraCambiada_ = false;

@@ -3,6 +3,7 @@
 
 #include "masterfiles/articulos.h"
 #include "platform/db/dates.h"
+#include "platform/db/dialect.h"
 #include "platform/db/highest.h"
 #include "platform/db/values.h"
 #include "platform/text/numbers.h"
@@ -199,14 +200,36 @@ std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, Q
 
 bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, QString *error)
 {
-    const QVariant nulo;
-    const bool ok = conexion.exec(
-        QStringLiteral("UPDATE T_TICKETS SET FEC_FAC = ?, HOR_FAC = ?, FPAGO_FAC = ? WHERE COD_FAC = ?"),
-        {c.FEC_FAC ? db::toDbDate(*c.FEC_FAC) : nulo, c.HOR_FAC ? db::toDbTime(*c.HOR_FAC) : nulo,
-         db::textOrNull(c.FPAGO_FAC), c.COD_FAC});
-    if (!ok)
+    const auto falla = [&] {
         fallo(error, conexion.lastError());
-    return ok;
+        return false;
+    };
+    db::Transaction t(conexion);
+    if (!t.isActive())
+        return falla();
+    const auto guardada = conexion.firstRow(QStringLiteral("SELECT FPAGO_FAC FROM T_TICKETS WHERE COD_FAC = ?"),
+                                            {c.COD_FAC});
+    if (!guardada)
+        return falla();
+    // The payment form puts the sale in the cash or the card of its closing:
+    // a ticket of a closed period keeps it, as it keeps its lines. Its
+    // writer waits for a closing under way as the writers of lines do.
+    const bool otraForma = !guardada->isEmpty() && guardada->at(0).toString() != c.FPAGO_FAC;
+    if (otraForma) {
+        const QString cerrojo = db::lockTableStatement(conexion.engine(), QStringLiteral("T_ARTTICK"));
+        if (!cerrojo.isEmpty() && !conexion.exec(cerrojo))
+            return falla();
+    }
+    const QVariant nulo;
+    if (!conexion.exec(QStringLiteral("UPDATE T_TICKETS SET FEC_FAC = ?, HOR_FAC = ?, FPAGO_FAC = ? WHERE COD_FAC = ?"),
+                       {c.FEC_FAC ? db::toDbDate(*c.FEC_FAC) : nulo, c.HOR_FAC ? db::toDbTime(*c.HOR_FAC) : nulo,
+                        db::textOrNull(c.FPAGO_FAC), c.COD_FAC}))
+        return falla();
+    if (otraForma && !Caja::Comprobar_Abierto(conexion, c.COD_FAC, error))
+        return false;
+    if (!t.commit())
+        return falla();
+    return true;
 }
 
 bool Descartar_Si_Vacio(db::Connection &conexion, qint32 numero, QString *error)

@@ -67,7 +67,10 @@ struct Cabecera {
 // base fails, with its text in `error`).
 std::optional<Cabecera> Leer_Cabecera(db::Connection &conexion, qint32 numero, QString *error);
 
-// Writes date, time and payment of the stored header `c.COD_FAC`.
+// Writes date, time and payment of the stored header `c.COD_FAC`. Another
+// payment form for a ticket of a closed period is refused (false, with the
+// reason for the clerk in `error`, as Caja::Comprobar_Abierto gives it) and
+// nothing is written.
 bool Guardar_Cabecera(db::Connection &conexion, const Cabecera &c, QString *error);
 
 // Removes the header of ticket `numero` when no line carries its number (a

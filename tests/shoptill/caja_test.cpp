@@ -325,6 +325,22 @@ TEST_F(CajaDb, EverySaleFallsInExactlyOnePeriod)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT STK_ART FROM T_ALMACEN WHERE COD_ART = 'A1'")), stock);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK WHERE COD_ART = ?"), {vendido}).toInt(), 1);
     EXPECT_EQ(calcular(cierre->TICKET_APERTURA, cierre->TICKET_FINAL).metalico, euros("27"));
+    // Its payment form could still be changed, moving its amount from cash
+    // to card after the closing: refused the same way. Its date and time
+    // are no part of the closing and still change.
+    auto cabecera = Tickets::Leer_Cabecera(*c, vendido, &error);
+    ASSERT_TRUE(cabecera) << qPrintable(error);
+    cabecera->FPAGO_FAC = QStringLiteral("Tarjeta");
+    EXPECT_FALSE(Tickets::Guardar_Cabecera(*c, *cabecera, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("pertenece al cierre de caja numero %1").arg(cierre->ID)))
+        << qPrintable(error);
+    cabecera->FPAGO_FAC = QStringLiteral("Contado");
+    cabecera->HOR_FAC = QTime(9, 15);
+    EXPECT_TRUE(Tickets::Guardar_Cabecera(*c, *cabecera, &error)) << qPrintable(error);
+    EXPECT_EQ(Tickets::Leer_Cabecera(*c, vendido, &error)->HOR_FAC, QTime(9, 15));
+    const auto despues = calcular(cierre->TICKET_APERTURA, cierre->TICKET_FINAL);
+    EXPECT_EQ(despues.metalico, euros("27"));
+    EXPECT_EQ(despues.tarjeta, db::Money());
     // Turning it into an invoice stays allowed.
     const auto factura = Facturar::Convertir_Ticket_A_Factura(sesion, vendido, 7, QStringLiteral("Contado"), Hoy);
     EXPECT_EQ(factura.estado, Facturar::Resultado::Estado::Hecho) << qPrintable(factura.error);
@@ -406,6 +422,47 @@ TEST_F(CajaDb, LinesWrittenWhileAnotherStationClosesCountInExactlyOneClosing)
     }
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM T_ARTTICK")).toInt(), aceptadas);
     EXPECT_EQ(contados, qint64(aceptadas) * euros("1").units());
+}
+
+// The same for the payment form: changed at one station while another
+// closes the drawer, it either counts in that closing or is refused after
+// it; the closing's cash and card stay those of its tickets.
+TEST_F(CajaDb, APaymentFormChangedWhileAnotherStationClosesCountsOrIsRefused)
+{
+    ASSERT_TRUE(Caja::Abrir(*c, db::Money(), nullptr));
+    const qint32 vendido = ticket(QStringLiteral("Contado"));  // 27,00
+    QString error;
+    const auto cabecera = Tickets::Leer_Cabecera(*c, vendido, &error);
+    ASSERT_TRUE(cabecera) << qPrintable(error);
+    int cambios = 0, rechazos = 0;
+    QStringList otros;
+    std::thread estacion([&] {
+        db::Connection mia = Configuracion::Conexion_Empresa(sesion);
+        Tickets::Cabecera cab = *cabecera;
+        for (int i = 0; rechazos < 3 && i < 5000; ++i) {
+            cab.FPAGO_FAC = i % 2 ? QStringLiteral("Contado") : QStringLiteral("Tarjeta");
+            QString e;
+            if (Tickets::Guardar_Cabecera(mia, cab, &e))
+                ++cambios;
+            else if (e.contains(QStringLiteral("pertenece al cierre de caja")))
+                ++rechazos;
+            else
+                otros << e;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    db::Connection cajera = Configuracion::Conexion_Empresa(sesion);
+    const auto cierre = Caja::Cerrar(cajera, caja(), Hoy, db::Money(), &error);
+    estacion.join();
+    ASSERT_TRUE(cierre) << qPrintable(error);
+    EXPECT_TRUE(otros.isEmpty()) << qPrintable(otros.join(u'|'));
+    EXPECT_GT(cambios, 0);
+    EXPECT_EQ(rechazos, 3);
+    const auto ahora = calcular(qint32(cierre->TICKET_APERTURA), cierre->TICKET_FINAL);
+    EXPECT_EQ(ahora.metalico, cierre->calculo.metalico);
+    EXPECT_EQ(ahora.tarjeta, cierre->calculo.tarjeta);
+    EXPECT_EQ(*(ahora.metalico + ahora.tarjeta), euros("27"));
 }
 
 TEST_F(CajaDb, TheHistoryListsTheNewestDateAndOnOneDateTheLatestClosingFirst)

@@ -612,6 +612,32 @@ TEST_F(FrmTicketsDb, PaymentButtonsAndTheEnterOfTheTenderedBox)
     EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
 }
 
+// The card button on a ticket of a closed cash period moved its amount from
+// cash to card after the closing. It is refused as the period's other
+// changes are, the till shows the form the ticket keeps, and it still
+// closes.
+TEST_F(FrmTicketsDb, AClosedTicketKeepsItsPaymentForm)
+{
+    ticket(Primero, Hoy, {{"", 1, 34.9}});
+    ejecutar(QStringLiteral("INSERT INTO T_HISTORIALCAJA (TICKET_APERTURA, TICKET_FINAL, FECHA) VALUES (?, ?, ?)"),
+             {Primero, Primero, db::toDbDate(Hoy)});
+    QPointer<FrmTickets> w = abrir();
+    dialogs.clear();
+    clic(w->CmdCobrarTarjeta);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("pertenece al cierre de caja numero")))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(formaPago(Primero), QStringLiteral("Contado"));
+    EXPECT_EQ(w->CmbFormaPago->currentText(), QStringLiteral("Contado"));
+    // The form it keeps is no change.
+    dialogs.clear();
+    clic(w->CmdCobrarNormal);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+    cerrar(w);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(formaPago(Primero), QStringLiteral("Contado"));
+}
+
 TEST_F(FrmTicketsDb, WithNoTicketThePaymentButtonsDoNothing)
 {
     FrmTickets *w = abrir();
