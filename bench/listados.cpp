@@ -180,10 +180,10 @@ int main(int argc, char **argv)
     if (final) {
         padre.resize(1024, 768);
         padre.show();
-        // Rounds while they add up to under two seconds.
+        // Two rounds, and more while they add up to under two seconds.
         QElapsedTimer total;
         total.start();
-        for (int v = 0; v < Vueltas && (v == 0 || total.elapsed() < 2000); ++v) {
+        for (int v = 0; v < Vueltas && (v < 2 || total.elapsed() < 2000); ++v) {
             reloj.start();
             const QString ultima = ventanas ? (w.CmdListar_Click() ? alFinal(FrmListados::Instancia(padre).DTA_Listado)
                                                                    : QString())
