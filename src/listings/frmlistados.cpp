@@ -251,10 +251,13 @@ bool FrmListados::abrirEn(Listados::ModeloListado *modelo, const Listados::Sente
 bool FrmListados::Fijar_Listado(const Listados::Sentencia &sentencia, QString *error)
 {
     sentencia_ = sentencia;
-    const bool ok = abrirEn(ADO_Listado, sentencia, error);
+    if (!abrirEn(ADO_Listado, sentencia, error)) {
+        Vaciar_Listado();
+        return false;
+    }
     CmdImprimir->setEnabled(Hay_Listado());
     CmdExportarExcel->setEnabled(Hay_Listado());
-    return ok;
+    return true;
 }
 
 void FrmListados::Vaciar_Listado()
@@ -277,12 +280,14 @@ bool FrmListados::Fijar_Totales(const Listados::Sentencia &sentencia, QString *e
     filaTotales_.clear();
     if (sentencia.vacia())
         return true;
-    if (!abrirConexion(error))
-        return false;
-    auto q = conexion_->select(sentencia.sql, sentencia.params);
-    if (!q) {
-        if (error)
+    std::optional<QSqlQuery> q;
+    if (abrirConexion(error)) {
+        q = conexion_->select(sentencia.sql, sentencia.params);
+        if (!q && error)
             *error = conexion_->lastError();
+    }
+    if (!q) {
+        Vaciar_Listado();
         return false;
     }
     const QSqlRecord r = q->record();
@@ -297,7 +302,10 @@ bool FrmListados::Fijar_Totales(const Listados::Sentencia &sentencia, QString *e
 bool FrmListados::Fijar_Desglose(const Listados::Sentencia &sentencia, QString *error)
 {
     desglose_ = sentencia;
-    return abrirEn(ADO_Totales, sentencia, error);
+    if (abrirEn(ADO_Totales, sentencia, error))
+        return true;
+    Vaciar_Listado();
+    return false;
 }
 
 void FrmListados::Preparar_Totales(const std::array<Listados::CajaTotal, Listados::MaxCantidades> &cajas)

@@ -67,7 +67,7 @@ public:
                        const QStringList &formatosExcel);
     // The statements: the rows, the grand totals, the VAT rows. An empty
     // statement leaves its part empty. False (with `error`) when the data
-    // base refuses one.
+    // base refuses one: the whole listing is then emptied (Vaciar_Listado).
     bool Fijar_Listado(const Listados::Sentencia &sentencia, QString *error = nullptr);
     bool Fijar_Totales(const Listados::Sentencia &sentencia, QString *error = nullptr);
     bool Fijar_Desglose(const Listados::Sentencia &sentencia, QString *error = nullptr);

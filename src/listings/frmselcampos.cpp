@@ -426,8 +426,6 @@ bool FrmSelCampos::CmdListar_Click()
     visor.FraTotales->setVisible(s.conTotales);
     ok = ok && visor.Fijar_Totales(s.totales, &error);
     ok = ok && visor.Fijar_Desglose(s.desglose, &error);
-    if (!ok)
-        visor.Vaciar_Listado();
     visor.LbLTitulo->setText(visor.Title);
     visor.LblCondicion->setText(visor.Condition);
     visor.Mostrar();

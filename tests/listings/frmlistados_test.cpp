@@ -220,6 +220,42 @@ TEST_F(ViewerDb, EveryRowIsThereAtOnceTheLastReadWithoutTheOnesBefore)
     EXPECT_EQ(d.Calculado->rows(), 450);
 }
 
+// Fault: a listing whose rows, totals or VAT table the data base refused
+// kept the totals and the VAT table of the listing before it, and printed
+// and exported them.
+TEST_F(ViewerDb, AnyOfItsThreeStatementsFailingEmptiesTheWholeListing)
+{
+    articulo("A1", 5, 21);
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    const Sentencia filas{"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by COD_ART ASC", {}};
+    const Sentencia suma{"select SUM(PVD_ART) AS S_PVD from T_ALMACEN", {}};
+    const Sentencia iva{"select IVA_ART AS IVA, SUM(PVD_ART) AS S_BASE, 0 AS S_IVA, SUM(PVD_ART) AS S_TOTAL from "
+                        "T_ALMACEN GROUP BY IVA_ART ORDER BY IVA_ART",
+                        {}};
+    const Sentencia mala{"Select NO_HAY from T_ALMACEN order by 1", {}};
+    for (int falla = 0; falla < 3; ++falla) {
+        ASSERT_TRUE(v.Fijar_Listado(filas) && v.Fijar_Totales(suma) && v.Fijar_Desglose(iva));
+        v.Preparar_Totales(totales);
+        ASSERT_EQ(v.TxtTotal[0]->text(), "5,00");
+        ASSERT_EQ(v.ADO_Totales->rowCount(), 1);
+        ASSERT_TRUE(v.CmdImprimir->isEnabled());
+        QString error;
+        EXPECT_FALSE(v.Fijar_Listado(falla == 0 ? mala : filas, &error) &&
+                     v.Fijar_Totales(falla == 1 ? mala : suma, &error) &&
+                     v.Fijar_Desglose(falla == 2 ? mala : iva, &error));
+        EXPECT_FALSE(error.isEmpty()) << falla;
+        v.Preparar_Totales(totales);
+        EXPECT_EQ(v.ADO_Listado->rowCount(), 0) << falla;
+        EXPECT_EQ(v.ADO_Totales->rowCount(), 0) << falla;
+        EXPECT_EQ(v.TxtTotal[0]->text(), "") << falla;
+        EXPECT_FALSE(v.CmdImprimir->isEnabled()) << falla;
+        EXPECT_FALSE(v.CmdExportarExcel->isEnabled()) << falla;
+        EXPECT_FALSE(v.Datos_Listado().Calculado) << falla;
+        EXPECT_TRUE(v.Datos_Listado().Desglose.vacia()) << falla;
+    }
+}
+
 TEST_F(ViewerDb, WidthLabelsGridLinesAndTheResizeLayout)
 {
     FrmListados &v = FrmListados::Instancia(padre);
