@@ -204,7 +204,10 @@ TEST_F(ViewerDb, EveryRowIsThereAtOnceTheLastReadWithoutTheOnesBefore)
     QAbstractItemModel *m = v.DTA_Listado->model();
     ASSERT_EQ(m->rowCount(), 450);
     EXPECT_FALSE(m->canFetchMore({}));
-    // The last row first, as "End" asks for it.
+    // The last row first, as Ctrl+End asks for it.
+    v.DTA_Listado->setCurrentIndex(m->index(0, 0));
+    QTest::keyClick(v.DTA_Listado, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(v.DTA_Listado->currentIndex().row(), 449);
     EXPECT_EQ(m->index(449, 0).data().toString(), "B0448");
     EXPECT_EQ(m->index(449, 1).data().toString(), "0,00");
     EXPECT_EQ(m->index(0, 0).data().toString(), "B0006");
