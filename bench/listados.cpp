@@ -8,7 +8,8 @@
 //   bare-code      the article listing's statement by code, its first page
 //                  of rows read straight from the data base
 //   list-code      the same listing prepared and listed in the windows
-//                  until the viewer shows its first rows
+//                  until the viewer shows its first rows (the listing
+//                  computed whole first)
 //   bare-margin    the listing sorted by the margin (an expression: every
 //                  row is sorted before the first comes)
 //   list-margin    the same through the windows
@@ -61,6 +62,17 @@ bool preparar(int articulos)
         std::fprintf(stderr, "%s\n", qPrintable(empresa->lastError()));
         return false;
     }
+    return true;
+}
+
+// The first page of the viewer's grid, each cell as the grid shows it.
+bool primerasFilas(QAbstractItemModel *m)
+{
+    if (m->rowCount() < Pagina)
+        return false;
+    for (int r = 0; r < Pagina; ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            m->index(r, c).data();
     return true;
 }
 
@@ -201,8 +213,7 @@ int main(int argc, char **argv)
         reloj.start();
         bool ok;
         if (ventanas) {
-            ok = w.CmdListar_Click() &&
-                 FrmListados::Instancia(padre).DTA_Listado->model()->rowCount() == Pagina;
+            ok = w.CmdListar_Click() && primerasFilas(FrmListados::Instancia(padre).DTA_Listado->model());
         } else {
             ok = primeraPagina(*empresa, sql);
         }
