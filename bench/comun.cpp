@@ -6,6 +6,7 @@
 #include "shell/instalacion.h"
 #include "shell/sesion.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QSqlError>
@@ -32,14 +33,42 @@ double cpuSeconds()
 
 bool otraRonda(int ronda, double inicio) { return ronda < 3 || (ronda < 15 && cpuSeconds() - inicio < 1.0); }
 
+namespace {
+
+// The firm's data link: an SQLite file of the folder, or, when
+// MOSTRADOR_BENCH_PG names a PostgreSQL server ("host=... user=..."), a data
+// base of that server named after the folder, made afresh.
+std::optional<db::DataLink> enlaceNuevo()
+{
+    const QString servidor = qEnvironmentVariable("MOSTRADOR_BENCH_PG");
+    if (servidor.isEmpty())
+        return db::sqliteLink(QStringLiteral("1.mdb"));
+    const QString nombre = QStringLiteral("mb_") + QString::fromLatin1(QCryptographicHash::hash(
+        QDir::currentPath().toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+    db::DataLink admin{db::Engine::PostgreSQL, servidor + QStringLiteral(" dbname=postgres")};
+    db::Connection c(admin);
+    if (!c.isOpen() || !c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre) ||
+        !c.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'es-ES' "
+                               "LOCALE 'C.UTF-8'").arg(nombre))) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+        return std::nullopt;
+    }
+    return db::DataLink{db::Engine::PostgreSQL, servidor + QStringLiteral(" dbname=") + nombre};
+}
+
+}  // namespace
+
 std::optional<db::Connection> nuevaEmpresa()
 {
     QString error;
-    if (!db::writeDataLink(QStringLiteral("1.UDL"), db::sqliteLink(QStringLiteral("1.mdb")), &error)) {
+    const auto enlace = enlaceNuevo();
+    if (!enlace)
+        return std::nullopt;
+    if (!db::writeDataLink(QStringLiteral("1.UDL"), *enlace, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return std::nullopt;
     }
-    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")), db::Connection::Mode::Create);
+    db::Connection c(*enlace, db::Connection::Mode::Create);
     if (!Instalacion::Completar_Base(c, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return std::nullopt;

@@ -8,10 +8,14 @@
 //   bare-code      the article listing's statement by code, its first page
 //                  of rows read straight from the data base
 //   list-code      the same listing prepared and listed in the windows
-//                  until the viewer shows its first rows
+//                  until the viewer shows its first rows (the listing
+//                  computed whole first)
 //   bare-margin    the listing sorted by the margin (an expression: every
 //                  row is sorted before the first comes)
 //   list-margin    the same through the windows
+//   bare-end       the listing by code, every row read to the last one
+//   list-end       the same listed through the windows and the viewer's
+//                  grid taken to its last row with Ctrl+End
 //   bare-xlsx      the listing by code written cell by cell into a workbook
 //                  straight from the statement, one round
 //   export         the viewer's export of the same listing, one round
@@ -29,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,21 +51,66 @@ bool preparar(int articulos)
     auto empresa = bench::nuevaEmpresa();
     if (!empresa)
         return false;
-    db::Connection &c = *empresa;
-    db::Transaction t(c);
-    QSqlQuery q(c.database());
-    q.prepare(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, FAM_ART, PVD_ART, PVP1_ART, STK_ART, IVA_ART) "
-                             "VALUES (?, ?, 'FAMILIA', ?, ?, ?, 21)"));
-    for (int i = 0; i < articulos; ++i) {
-        q.bindValue(0, QStringLiteral("A%1").arg((i * 7919) % articulos, 7, 10, QChar(u'0')));
-        q.bindValue(1, QStringLiteral("ARTICULO NUMERO %1").arg(i));
-        q.bindValue(2, 1 + i % 997 * 0.37);
-        q.bindValue(3, 2 + i % 991 * 0.51);
-        q.bindValue(4, i % 50);
-        if (!q.exec())
-            return false;
+    // Written by the data base itself, on either engine: codes "A0000000"
+    // on, scattered over the rows.
+    if (!empresa->exec(QStringLiteral(
+            "INSERT INTO T_ALMACEN (COD_ART, DES_ART, FAM_ART, PVD_ART, PVP1_ART, STK_ART, IVA_ART) "
+            "WITH RECURSIVE N(I) AS (SELECT CAST(0 AS BIGINT) UNION ALL SELECT I + 1 FROM N WHERE I + 1 < ?) "
+            "SELECT 'A' || SUBSTR(CAST(10000000 + (I * 7919) % ? AS TEXT), 2), 'ARTICULO NUMERO ' || CAST(I AS TEXT), "
+            "'FAMILIA', 1 + (I % 997) * 0.37, 2 + (I % 991) * 0.51, I % 50, 21 FROM N"),
+            {articulos, articulos})) {
+        std::fprintf(stderr, "%s\n", qPrintable(empresa->lastError()));
+        return false;
     }
-    return t.commit();
+    return true;
+}
+
+// The first page of the viewer's grid, each cell as the grid shows it.
+bool primerasFilas(QAbstractItemModel *m)
+{
+    if (m->rowCount() < Pagina)
+        return false;
+    for (int r = 0; r < Pagina; ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            m->index(r, c).data();
+    return true;
+}
+
+// Every row of `sql`, each value read, as a bare forward query does: the
+// code of the last row.
+QString hastaElFinal(db::Connection &c, const QString &sql)
+{
+    auto q = c.select(sql);
+    if (!q)
+        return {};
+    QString ultima;
+    const int campos = q->record().count();
+    while (q->next()) {
+        for (int i = 1; i < campos; ++i)
+            q->value(i);
+        ultima = q->value(0).toString();
+    }
+    return ultima;
+}
+
+// The viewer's grid taken to its last row with Ctrl+End, as a user does,
+// and painted there: the code the grid shows in that row.
+QString alFinal(QTableView *grid)
+{
+    // The focus the listing gives the grid stands it on its first row (an
+    // offscreen window is never active, and gets no focus event).
+    if (!grid->currentIndex().isValid())
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+    QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(grid, &fin);
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const QModelIndex actual = grid->currentIndex();
+    if (actual.row() != grid->model()->rowCount() - 1) {
+        std::fprintf(stderr, "the grid stands at row %d of %d\n", actual.row(), grid->model()->rowCount());
+        return {};
+    }
+    return grid->model()->index(actual.row(), 0).data().toString();
 }
 
 // The first page of `sql`, read as a bare forward query does.
@@ -94,7 +144,8 @@ int main(int argc, char **argv)
     const bool exportar = *medida == u"export" || *medida == u"bare-xlsx";
     const bool margen = medida->endsWith(QLatin1String("margin"));
     const bool ventanas = medida->startsWith(QLatin1String("list"));
-    if (!exportar && !margen && !medida->endsWith(QLatin1String("code"))) {
+    const bool final = medida->endsWith(QLatin1String("-end"));
+    if (!exportar && !margen && !final && !medida->endsWith(QLatin1String("code"))) {
         std::fprintf(stderr, "unknown measure %s\n", argv[2]);
         return 2;
     }
@@ -138,12 +189,31 @@ int main(int argc, char **argv)
         std::printf("%s %.4f %ld\n", qPrintable(*medida), reloj.nsecsElapsed() / 1e9, bench::peakKb());
         return 0;
     }
+    if (final) {
+        padre.resize(1024, 768);
+        padre.show();
+        // Two rounds, and more while they add up to under two seconds.
+        QElapsedTimer total;
+        total.start();
+        for (int v = 0; v < Vueltas && (v < 2 || total.elapsed() < 2000); ++v) {
+            reloj.start();
+            const QString ultima = ventanas ? (w.CmdListar_Click() ? alFinal(FrmListados::Instancia(padre).DTA_Listado)
+                                                                   : QString())
+                                            : hastaElFinal(*empresa, sql);
+            if (ultima.isEmpty()) {
+                std::fprintf(stderr, "failed: %s\n", qPrintable(empresa->lastError()));
+                return 1;
+            }
+            mejor = std::min(mejor, reloj.nsecsElapsed() / 1e9);
+        }
+        std::printf("%s %.4f %ld\n", qPrintable(*medida), mejor, bench::peakKb());
+        return 0;
+    }
     for (int v = 0; v < Vueltas; ++v) {
         reloj.start();
         bool ok;
         if (ventanas) {
-            ok = w.CmdListar_Click() &&
-                 FrmListados::Instancia(padre).DTA_Listado->model()->rowCount() == Pagina;
+            ok = w.CmdListar_Click() && primerasFilas(FrmListados::Instancia(padre).DTA_Listado->model());
         } else {
             ok = primeraPagina(*empresa, sql);
         }

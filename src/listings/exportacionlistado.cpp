@@ -47,7 +47,7 @@ bool Exportar_Listado(db::Connection &conexion, const DatosListado &datos, const
                       const QString &fichero, QString *error)
 {
     QList<int> indices;
-    auto q = Recorrer(conexion, datos.Listado, datos.Columnas, &indices, error);
+    auto q = Recorrer(conexion, datos.Listado, datos.Calculado, datos.Columnas, &indices, error);
     if (!q)
         return false;
     const int n = int(datos.Columnas.size());
@@ -70,6 +70,11 @@ bool Exportar_Listado(db::Connection &conexion, const DatosListado &datos, const
                                     : celda(q->value(indices[i]), datos.Columnas[i], formatosExcel.value(i)));
         if (!hoja.anadirFila(fila))
             break;
+    }
+    if (!q->error().isEmpty()) {
+        if (error)
+            *error = q->error();
+        return false;
     }
     q.reset();
     // Two empty rows, then the VAT table and the totals, three rows below

@@ -3,8 +3,8 @@
 // B2, the column captions in capitals on row 4, the rows from row 5, then
 // the VAT table and the totals as the viewer shows them. Each column carries
 // its spreadsheet number format; numbers stay numbers, dates are dates and
-// texts texts. The statement is walked once, row by row, and the workbook is
-// written beside the chosen file and put in its place only when complete.
+// texts texts. The computed rows are walked once, a page at a time, and the
+// workbook takes the chosen file's place only when complete.
 
 #include "listings/impresionlistado.h"
 

@@ -25,6 +25,7 @@ const QString FormatoTotal = QStringLiteral("###,##0.00");
 const QString FormatoDesglose = QStringLiteral("###,##0.00 ");
 const QString Mostrar_Cuadriculas = QStringLiteral("Mostrar Cuadriculas");
 const QString Ocultar_Cuadriculas = QStringLiteral("Ocultar Cuadriculas");
+const QString SinListado = QStringLiteral("No hay ningun listado que imprimir o exportar.");
 
 // The VAT grid's four columns, 1400 twips wide each.
 QList<Listados::ColumnaGrid> columnasDesglose()
@@ -175,11 +176,17 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
 
     setFocusProxy(DTA_Listado);
     resize(px(12000), px(8000));
+    Vaciar_Listado();
     // Load: the grid lines as the box says (clear).
     Check1_Click();
 }
 
-FrmListados::~FrmListados() = default;
+FrmListados::~FrmListados()
+{
+    // The computed rows go with the connection they live on.
+    ADO_Listado->vaciar();
+    ADO_Totales->vaciar();
+}
 
 FrmListados &FrmListados::Instancia(FrmPadre &padre)
 {
@@ -244,7 +251,27 @@ bool FrmListados::abrirEn(Listados::ModeloListado *modelo, const Listados::Sente
 bool FrmListados::Fijar_Listado(const Listados::Sentencia &sentencia, QString *error)
 {
     sentencia_ = sentencia;
-    return abrirEn(ADO_Listado, sentencia, error);
+    if (!abrirEn(ADO_Listado, sentencia, error)) {
+        Vaciar_Listado();
+        return false;
+    }
+    CmdImprimir->setEnabled(Hay_Listado());
+    CmdExportarExcel->setEnabled(Hay_Listado());
+    return true;
+}
+
+void FrmListados::Vaciar_Listado()
+{
+    sentencia_ = {};
+    desglose_ = {};
+    camposTotales_.clear();
+    filaTotales_.clear();
+    ADO_Listado->vaciar();
+    ADO_Totales->vaciar();
+    for (QLineEdit *t : TxtTotal)
+        t->clear();
+    CmdImprimir->setEnabled(false);
+    CmdExportarExcel->setEnabled(false);
 }
 
 bool FrmListados::Fijar_Totales(const Listados::Sentencia &sentencia, QString *error)
@@ -253,12 +280,14 @@ bool FrmListados::Fijar_Totales(const Listados::Sentencia &sentencia, QString *e
     filaTotales_.clear();
     if (sentencia.vacia())
         return true;
-    if (!abrirConexion(error))
-        return false;
-    auto q = conexion_->select(sentencia.sql, sentencia.params);
-    if (!q) {
-        if (error)
+    std::optional<QSqlQuery> q;
+    if (abrirConexion(error)) {
+        q = conexion_->select(sentencia.sql, sentencia.params);
+        if (!q && error)
             *error = conexion_->lastError();
+    }
+    if (!q) {
+        Vaciar_Listado();
         return false;
     }
     const QSqlRecord r = q->record();
@@ -273,7 +302,10 @@ bool FrmListados::Fijar_Totales(const Listados::Sentencia &sentencia, QString *e
 bool FrmListados::Fijar_Desglose(const Listados::Sentencia &sentencia, QString *error)
 {
     desglose_ = sentencia;
-    return abrirEn(ADO_Totales, sentencia, error);
+    if (abrirEn(ADO_Totales, sentencia, error))
+        return true;
+    Vaciar_Listado();
+    return false;
 }
 
 void FrmListados::Preparar_Totales(const std::array<Listados::CajaTotal, Listados::MaxCantidades> &cajas)
@@ -374,6 +406,7 @@ Listados::DatosListado FrmListados::Datos_Listado() const
         d.Columnas[k].Ancho = anchos_[k];
     d.DFormatoImprimir = formatosImprimir_;
     d.Listado = sentencia_;
+    d.Calculado = ADO_Listado->resultado();
     d.TicketDetallado = TicketDetallado;
     d.ConTotales = FraTotales->isVisibleTo(this);
     for (int k = 0; k < Listados::MaxCantidades; ++k)
@@ -386,6 +419,10 @@ Listados::DatosListado FrmListados::Datos_Listado() const
 
 void FrmListados::Imprimelo_Ya()
 {
+    if (!Hay_Listado()) {
+        ui::msgBox(SinListado, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Impresiones"));
+        return;
+    }
     QString error;
     if (abrirConexion(&error) && !ADO_Detalle)
         ADO_Detalle.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
@@ -404,6 +441,10 @@ void FrmListados::Imprimelo_Ya()
 
 bool FrmListados::CmdExportarExcel_Click()
 {
+    if (!Hay_Listado()) {
+        ui::msgBox(SinListado, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
     const QString elegido =
         ui::saveFileName(QStringLiteral("Exportar listado"), QStringLiteral("Archivos de Hoja de Calculo xlsx (*.xlsx)"));
     if (elegido.isEmpty())

@@ -67,10 +67,16 @@ public:
                        const QStringList &formatosExcel);
     // The statements: the rows, the grand totals, the VAT rows. An empty
     // statement leaves its part empty. False (with `error`) when the data
-    // base refuses one.
+    // base refuses one: the whole listing is then emptied (Vaciar_Listado).
     bool Fijar_Listado(const Listados::Sentencia &sentencia, QString *error = nullptr);
     bool Fijar_Totales(const Listados::Sentencia &sentencia, QString *error = nullptr);
     bool Fijar_Desglose(const Listados::Sentencia &sentencia, QString *error = nullptr);
+    // No listing: the grid, the totals and the VAT table emptied, and
+    // nothing to print or export until the next listing (a listing that
+    // failed leaves nothing of the one before it).
+    void Vaciar_Listado();
+    // Whether a listing is held to print or export.
+    bool Hay_Listado() const { return ADO_Listado->resultado() != nullptr; }
     // Captions, binds and formats the totals boxes.
     void Preparar_Totales(const std::array<Listados::CajaTotal, Listados::MaxCantidades> &cajas);
 

@@ -202,7 +202,7 @@ bool Imprimir_Listado(db::Connection &conexion, db::Connection &detalle, const D
         hoja->setFontBold(false);
         double y = 43;
         QList<int> indices;
-        auto q = Recorrer(conexion, datos.Listado, datos.Columnas, &indices, error);
+        auto q = Recorrer(conexion, datos.Listado, datos.Calculado, datos.Columnas, &indices, error);
         if (!q)
             return false;
         // Ticket lines only under ticket numbers.
@@ -229,6 +229,11 @@ bool Imprimir_Listado(db::Connection &conexion, db::Connection &detalle, const D
             }
             if (ticket >= 0 && !q->value(ticket).isNull())
                 y = c.Imprimir_Lineas_Ticket(detalle, q->value(ticket), y);
+        }
+        if (!q->error().isEmpty()) {
+            if (error)
+                *error = q->error();
+            return false;
         }
         q.reset();
         if (filas) {

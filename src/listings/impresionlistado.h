@@ -4,8 +4,8 @@
 // row laid out like the grid's columns (under each ticket, its lines when the
 // listing is detailed), then the totals block and the VAT table. Portrait or
 // landscape as the printed width allows; too wide for both, nothing prints.
-// Each copy is a document of its own with pages from 1. The statement is
-// walked once per copy, row by row.
+// Each copy is a document of its own with pages from 1. The listing's
+// computed rows are walked once per copy, a page at a time.
 
 #include "listings/columnas.h"
 #include "listings/modelolistado.h"
@@ -34,6 +34,9 @@ struct DatosListado {
     QList<ColumnaGrid> Columnas;
     QStringList DFormatoImprimir;  // per column
     Sentencia Listado;
+    // The rows of `Listado` as the viewer computed them; none: computed
+    // again when they are walked.
+    std::shared_ptr<const db::StoredResult> Calculado;
     bool TicketDetallado = false;
     bool ConTotales = false;  // FraTotales visible
     std::array<std::optional<TotalImpreso>, MaxCantidades> Totales;  // the visible boxes

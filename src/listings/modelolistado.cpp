@@ -5,7 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlRecord>
+#include <algorithm>
+#include <limits>
 
 namespace Listados {
 
@@ -53,22 +54,19 @@ int Indice_Campo(const QStringList &campos, const QString &nombre)
     return -1;
 }
 
-std::optional<QSqlQuery> Recorrer(db::Connection &conexion, const Sentencia &sentencia,
-                                  const QList<ColumnaGrid> &columnas, QList<int> *indices, QString *error)
+std::optional<Filas> Recorrer(db::Connection &conexion, const Sentencia &sentencia,
+                              const std::shared_ptr<const db::StoredResult> &calculadas,
+                              const QList<ColumnaGrid> &columnas, QList<int> *indices, QString *error)
 {
-    auto q = conexion.select(sentencia.sql, sentencia.params);
-    if (!q) {
-        if (error)
-            *error = conexion.lastError();
+    std::shared_ptr<const db::StoredResult> resultado = calculadas;
+    if (!resultado)
+        resultado = db::StoredResult::compute(conexion, sentencia.sql, sentencia.params, error);
+    if (!resultado)
         return std::nullopt;
-    }
-    QStringList campos;
-    for (int i = 0; i < q->record().count(); ++i)
-        campos << q->record().fieldName(i);
     indices->clear();
     for (const ColumnaGrid &c : columnas)
-        *indices << Indice_Campo(campos, c.Campo);
-    return q;
+        *indices << Indice_Campo(resultado->fields(), c.Campo);
+    return Filas(std::move(resultado));
 }
 
 ModeloListado::ModeloListado(QObject *parent) : QAbstractTableModel(parent) {}
@@ -88,70 +86,52 @@ void ModeloListado::enlazar()
         indices_ << Indice_Campo(campos_, c.Campo);
 }
 
-bool ModeloListado::leerPagina(QList<QVariantList> *filas, QString *error)
-{
-    filas->clear();
-    const QString sql = sentencia_.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(Pagina).arg(filas_.size());
-    auto q = conexion_->select(sql, sentencia_.params);
-    if (!q) {
-        if (error)
-            *error = conexion_->lastError();
-        return false;
-    }
-    const QSqlRecord registro = q->record();
-    campos_.clear();
-    for (int i = 0; i < registro.count(); ++i)
-        campos_ << registro.fieldName(i);
-    while (q->next()) {
-        QVariantList fila;
-        fila.reserve(registro.count());
-        for (int i = 0; i < registro.count(); ++i)
-            fila << q->value(i);
-        filas->append(std::move(fila));
-    }
-    return true;
-}
-
 bool ModeloListado::abrir(db::Connection &conexion, const Sentencia &sentencia, QString *error)
 {
     beginResetModel();
-    conexion_ = &conexion;
-    sentencia_ = sentencia;
-    filas_.clear();
+    paginas_.clear();
+    resultado_.reset();  // its table goes before the next is made
     campos_.clear();
-    QList<QVariantList> pagina;
-    const bool ok = leerPagina(&pagina, error);
-    if (ok) {
-        filas_ = pagina;
-        alFinal_ = pagina.size() < Pagina;
-    } else {
-        conexion_ = nullptr;
-        alFinal_ = true;
+    resultado_ = db::StoredResult::compute(conexion, sentencia.sql, sentencia.params, error);
+    if (resultado_) {
+        campos_ = resultado_->fields();
+        const db::StoredResult *r = resultado_.get();
+        paginas_.reset(
+            [r](qint64 primera, qint64 cuantas) -> std::optional<std::vector<QVariantList>> {
+                std::vector<QVariantList> filas;
+                if (!r->read(primera, cuantas, &filas, nullptr))
+                    return std::nullopt;
+                return filas;
+            },
+            r->rows());
     }
     enlazar();
     endResetModel();
-    return ok;
+    return resultado_ != nullptr;
 }
 
 void ModeloListado::vaciar()
 {
     beginResetModel();
-    conexion_ = nullptr;
-    sentencia_ = {};
-    filas_.clear();
-    alFinal_ = true;
+    paginas_.clear();
+    resultado_.reset();
+    campos_.clear();
     enlazar();
     endResetModel();
 }
 
 QVariant ModeloListado::valor(int fila, int columna) const
 {
-    if (fila < 0 || fila >= filas_.size() || columna < 0 || columna >= indices_.size() || indices_[columna] < 0)
+    if (columna < 0 || columna >= indices_.size() || indices_[columna] < 0)
         return {};
-    return filas_[fila].value(indices_[columna]);
+    const QVariantList *f = paginas_.row(fila);
+    return f ? f->value(indices_[columna]) : QVariant();
 }
 
-int ModeloListado::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(filas_.size()); }
+int ModeloListado::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(std::min<qint64>(paginas_.rows(), std::numeric_limits<int>::max()));
+}
 
 int ModeloListado::columnCount(const QModelIndex &parent) const
 {
@@ -179,28 +159,6 @@ QVariant ModeloListado::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnas_.size())
         return columnas_[section].Cabecera;
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool ModeloListado::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && conexion_ && !alFinal_;
-}
-
-void ModeloListado::fetchMore(const QModelIndex &parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    QList<QVariantList> pagina;
-    if (!leerPagina(&pagina, nullptr)) {
-        alFinal_ = true;
-        return;
-    }
-    alFinal_ = pagina.size() < Pagina;
-    if (pagina.isEmpty())
-        return;
-    beginInsertRows({}, int(filas_.size()), int(filas_.size() + pagina.size()) - 1);
-    filas_ << pagina;
-    endInsertRows();
 }
 
 }  // namespace Listados

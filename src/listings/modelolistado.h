@@ -1,8 +1,10 @@
 #pragma once
-// The rows of a listing statement, read a page at a time as the grid
-// scrolls: a listing of 100,000 rows opens on its first page, and no
-// statement stays open between pages (each page is the statement with its
-// LIMIT and OFFSET, on a total order, so pages never overlap or skip).
+// The rows of a listing statement: the statement is computed once into a
+// table private to the connection, and the grid reads the rows it shows from
+// there by their position, a page at a time, holding a few pages: the last
+// row of a listing of a million rows comes as fast as the first, memory
+// stays the same however far the user scrolls, and no statement stays open
+// between pages. The printout and the export walk the same computed rows.
 //
 // Its columns are the listing's shown grid columns; each shows the result
 // field of the same name, matched without regard to letter case (PostgreSQL
@@ -10,9 +12,11 @@
 
 #include "listings/columnas.h"
 #include "platform/db/connection.h"
+#include "platform/db/pagecache.h"
+#include "platform/db/storedresult.h"
 
 #include <QAbstractTableModel>
-#include <QSqlQuery>
+#include <memory>
 #include <optional>
 #include <QList>
 #include <QString>
@@ -37,11 +41,27 @@ QString Texto_Valor(const QVariant &valor, Clase clase, const QString &formato);
 // The index of `nombre` among `campos`, letter case ignored; -1 when absent.
 int Indice_Campo(const QStringList &campos, const QString &nombre);
 
-// Runs `sentencia` forward, row by row, and gives in `indices` the result
-// field of each of `columnas` (-1: none). nullopt (with `error`) when the
-// data base refuses it.
-std::optional<QSqlQuery> Recorrer(db::Connection &conexion, const Sentencia &sentencia,
-                                  const QList<ColumnaGrid> &columnas, QList<int> *indices, QString *error);
+// The rows of a listing from first to last, a page at a time, and in
+// `indices` the result field of each of `columnas` (-1: none): the rows
+// `calculadas` holds when there are some, else `sentencia` computed here on
+// `conexion`. nullopt (with `error`) when the data base refuses it.
+class Filas {
+public:
+    explicit Filas(std::shared_ptr<const db::StoredResult> resultado)
+        : resultado_(std::move(resultado)), filas_(*resultado_)
+    {
+    }
+    bool next() { return filas_.next(); }
+    QVariant value(int campo) const { return filas_.value(campo); }
+    const QString &error() const { return filas_.error(); }
+
+private:
+    std::shared_ptr<const db::StoredResult> resultado_;
+    db::StoredRows filas_;
+};
+std::optional<Filas> Recorrer(db::Connection &conexion, const Sentencia &sentencia,
+                              const std::shared_ptr<const db::StoredResult> &calculadas,
+                              const QList<ColumnaGrid> &columnas, QList<int> *indices, QString *error);
 
 class ModeloListado : public QAbstractTableModel {
     Q_OBJECT
@@ -54,33 +74,31 @@ public:
     void setColumnas(const QList<ColumnaGrid> &columnas);
     const QList<ColumnaGrid> &columnas() const { return columnas_; }
 
-    // Lists `sentencia` from its first page on `conexion`. False (with
-    // `error`) when the statement fails; the list is then empty.
+    // Computes `sentencia` on `conexion` and lists it from its first row.
+    // False (with `error`) when the statement fails; the list is then empty.
     bool abrir(db::Connection &conexion, const Sentencia &sentencia, QString *error = nullptr);
     void vaciar();
     // The result's field names, as the engine gives them.
     const QStringList &campos() const { return campos_; }
-    // The stored value of grid column `columna` in row `fila` held.
+    // The computed rows (null when there are none: nothing listed, or the
+    // statement failed).
+    const std::shared_ptr<const db::StoredResult> &resultado() const { return resultado_; }
+    // The stored value of grid column `columna` in row `fila`.
     QVariant valor(int fila, int columna) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex &parent = {}) const override;
-    void fetchMore(const QModelIndex &parent = {}) override;
 
 private:
-    bool leerPagina(QList<QVariantList> *filas, QString *error);
     void enlazar();
 
-    db::Connection *conexion_ = nullptr;
-    Sentencia sentencia_;
+    std::shared_ptr<const db::StoredResult> resultado_;
     QList<ColumnaGrid> columnas_;
     QList<int> indices_;  // result field of each grid column, -1 none
     QStringList campos_;
-    QList<QVariantList> filas_;
-    bool alFinal_ = true;
+    mutable db::PageCache<QVariantList> paginas_{Pagina};
 };
 
 }  // namespace Listados

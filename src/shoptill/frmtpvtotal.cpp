@@ -385,9 +385,9 @@ void ListaArticulosCaja::mostrar(db::Connection &conexion, qint64 filas)
 {
     beginResetModel();
     conexion_ = &conexion;
-    filas_ = filas;
-    inicio_ = 0;
-    pagina_.clear();
+    paginas_.reset(
+        [&conexion](qint64 primera, qint64 cuantas) { return Caja::Articulos(conexion, primera, cuantas, nullptr); },
+        filas);
     endResetModel();
 }
 
@@ -395,22 +395,20 @@ void ListaArticulosCaja::vaciar()
 {
     beginResetModel();
     conexion_ = nullptr;
-    filas_ = 0;
-    inicio_ = 0;
-    pagina_.clear();
+    paginas_.clear();
     endResetModel();
 }
 
 std::optional<std::vector<Caja::Articulo>> ListaArticulosCaja::todas(QString *error) const
 {
-    if (!conexion_ || filas_ == 0)
+    if (!conexion_ || paginas_.rows() == 0)
         return std::vector<Caja::Articulo>{};
-    return Caja::Articulos(*conexion_, 0, filas_, error);
+    return Caja::Articulos(*conexion_, 0, paginas_.rows(), error);
 }
 
 int ListaArticulosCaja::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(qMin<qint64>(filas_, std::numeric_limits<int>::max()));
+    return parent.isValid() ? 0 : int(qMin<qint64>(paginas_.rows(), std::numeric_limits<int>::max()));
 }
 
 int ListaArticulosCaja::columnCount(const QModelIndex &parent) const
@@ -425,19 +423,7 @@ const QStringList &ListaArticulosCaja::titulos()
     return Titulos;
 }
 
-const Caja::Articulo *ListaArticulosCaja::fila(int row) const
-{
-    constexpr qint64 Pagina = 200;
-    if (!conexion_ || row < 0 || row >= filas_)
-        return nullptr;
-    if (row < inicio_ || row >= inicio_ + qint64(pagina_.size())) {
-        inicio_ = row - row % Pagina;
-        auto leidas = Caja::Articulos(*conexion_, inicio_, Pagina, nullptr);
-        pagina_ = leidas ? std::move(*leidas) : std::vector<Caja::Articulo>{};
-    }
-    const qint64 i = row - inicio_;
-    return i < qint64(pagina_.size()) ? &pagina_[std::size_t(i)] : nullptr;
-}
+const Caja::Articulo *ListaArticulosCaja::fila(int row) const { return paginas_.row(row); }
 
 QVariant ListaArticulosCaja::data(const QModelIndex &index, int role) const
 {

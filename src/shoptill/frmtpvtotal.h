@@ -7,6 +7,7 @@
 // boxes, asks and shows.
 
 #include "platform/db/connection.h"
+#include "platform/db/pagecache.h"
 #include "shoptill/caja.h"
 
 #include <QAbstractTableModel>
@@ -49,9 +50,7 @@ private:
     const Caja::Articulo *fila(int row) const;
 
     db::Connection *conexion_ = nullptr;
-    qint64 filas_ = 0;
-    mutable qint64 inicio_ = 0;
-    mutable std::vector<Caja::Articulo> pagina_;
+    mutable db::PageCache<Caja::Articulo> paginas_;
 };
 
 class FrmTPVTotal : public QWidget {

@@ -185,10 +185,15 @@ TEST_F(ViewerDb, AnEmptyResultShowsTheHeadersWithEmptyTotals)
     EXPECT_EQ(v.DTA_Listado->model()->rowCount(), 0);
 }
 
-TEST_F(ViewerDb, RowsAreReadAsTheGridScrollsWithoutGapsOrRepeats)
+// Fault: the grid read each page by running the whole statement again with
+// LIMIT and OFFSET, and held every row it had shown: scrolling a sorted
+// listing to its end cost its whole result per page and memory kept growing.
+TEST_F(ViewerDb, EveryRowIsThereAtOnceTheLastReadWithoutTheOnesBefore)
 {
-    for (int i = 0; i < 450; ++i)
-        articulo(QStringLiteral("B%1").arg(i, 4, 10, QChar(u'0')), i % 7, 21);
+    // B0000 to B0449, priced 0 to 6 in turn.
+    testdb::ejecutar(padre.sesion, "INSERT INTO T_ALMACEN (COD_ART, PVD_ART, IVA_ART) WITH RECURSIVE N(I) AS (SELECT 0 "
+                                   "UNION ALL SELECT I + 1 FROM N WHERE I < 449) SELECT 'B' || SUBSTR(CAST(10000 + I AS "
+                                   "TEXT), 2), I % 7, 21 FROM N");
     FrmListados &v = FrmListados::Instancia(padre);
     preparar(v);
     // Sorted by a key with many ties: the listing's total order still tells
@@ -197,16 +202,61 @@ TEST_F(ViewerDb, RowsAreReadAsTheGridScrollsWithoutGapsOrRepeats)
                                  {}}));
     v.Mostrar();
     QAbstractItemModel *m = v.DTA_Listado->model();
-    EXPECT_EQ(m->rowCount(), ModeloListado::Pagina);
-    while (m->canFetchMore({}))
-        m->fetchMore({});
     ASSERT_EQ(m->rowCount(), 450);
+    EXPECT_FALSE(m->canFetchMore({}));
+    // The last row first, as Ctrl+End asks for it.
+    v.DTA_Listado->setCurrentIndex(m->index(0, 0));
+    QTest::keyClick(v.DTA_Listado, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(v.DTA_Listado->currentIndex().row(), 449);
+    EXPECT_EQ(m->index(449, 0).data().toString(), "B0448");
+    EXPECT_EQ(m->index(449, 1).data().toString(), "0,00");
+    EXPECT_EQ(m->index(0, 0).data().toString(), "B0006");
+    EXPECT_EQ(m->index(0, 1).data().toString(), "6,00");
     QSet<QString> vistos;
     for (int r = 0; r < 450; ++r)
         vistos.insert(m->index(r, 0).data().toString());
     EXPECT_EQ(vistos.size(), 450);
-    EXPECT_EQ(m->index(0, 1).data().toString(), "6,00");
-    EXPECT_EQ(m->index(449, 1).data().toString(), "0,00");
+    // The printout and the export walk the very rows the grid shows.
+    const DatosListado d = v.Datos_Listado();
+    EXPECT_EQ(d.Calculado, v.ADO_Listado->resultado());
+    ASSERT_TRUE(d.Calculado);
+    EXPECT_EQ(d.Calculado->rows(), 450);
+}
+
+// Fault: a listing whose rows, totals or VAT table the data base refused
+// kept the totals and the VAT table of the listing before it, and printed
+// and exported them.
+TEST_F(ViewerDb, AnyOfItsThreeStatementsFailingEmptiesTheWholeListing)
+{
+    articulo("A1", 5, 21);
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    const Sentencia filas{"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by COD_ART ASC", {}};
+    const Sentencia suma{"select SUM(PVD_ART) AS S_PVD from T_ALMACEN", {}};
+    const Sentencia iva{"select IVA_ART AS IVA, SUM(PVD_ART) AS S_BASE, 0 AS S_IVA, SUM(PVD_ART) AS S_TOTAL from "
+                        "T_ALMACEN GROUP BY IVA_ART ORDER BY IVA_ART",
+                        {}};
+    const Sentencia mala{"Select NO_HAY from T_ALMACEN order by 1", {}};
+    for (int falla = 0; falla < 3; ++falla) {
+        ASSERT_TRUE(v.Fijar_Listado(filas) && v.Fijar_Totales(suma) && v.Fijar_Desglose(iva));
+        v.Preparar_Totales(totales);
+        ASSERT_EQ(v.TxtTotal[0]->text(), "5,00");
+        ASSERT_EQ(v.ADO_Totales->rowCount(), 1);
+        ASSERT_TRUE(v.CmdImprimir->isEnabled());
+        QString error;
+        EXPECT_FALSE(v.Fijar_Listado(falla == 0 ? mala : filas, &error) &&
+                     v.Fijar_Totales(falla == 1 ? mala : suma, &error) &&
+                     v.Fijar_Desglose(falla == 2 ? mala : iva, &error));
+        EXPECT_FALSE(error.isEmpty()) << falla;
+        v.Preparar_Totales(totales);
+        EXPECT_EQ(v.ADO_Listado->rowCount(), 0) << falla;
+        EXPECT_EQ(v.ADO_Totales->rowCount(), 0) << falla;
+        EXPECT_EQ(v.TxtTotal[0]->text(), "") << falla;
+        EXPECT_FALSE(v.CmdImprimir->isEnabled()) << falla;
+        EXPECT_FALSE(v.CmdExportarExcel->isEnabled()) << falla;
+        EXPECT_FALSE(v.Datos_Listado().Calculado) << falla;
+        EXPECT_TRUE(v.Datos_Listado().Desglose.vacia()) << falla;
+    }
 }
 
 TEST_F(ViewerDb, WidthLabelsGridLinesAndTheResizeLayout)

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -239,6 +240,57 @@ TEST_F(MenuListadosDb, DetailedThenCompleteTicketsOnTheQueue)
         EXPECT_FALSE(completo.find(QString::fromLatin1(palabra))) << palabra << " in " << completo.allWords();
     }
     EXPECT_TRUE(completo.find("SIMPLIFICADAS")) << completo.allWords();
+}
+
+// Fault: after "Listar" failed, the viewer kept the totals and the VAT table
+// of the listing before it under the new title, and printing or exporting
+// put them under the new rows.
+TEST_F(MenuListadosDb, AFailedListingLeavesNothingOfTheOneBeforeToPrintOrExport)
+{
+    testdb::ejecutar(padre.sesion, "INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (1, 'ANA')");
+    testdb::ejecutar(padre.sesion, "INSERT INTO T_FACTVENTAS (COD_FACTV, FECHA, CLIENTE) VALUES (1, '2026-02-10', 1)");
+    testdb::ejecutar(padre.sesion, "INSERT INTO T_ARTFACTVENT (COD_ART, UNID, PREUNID, IVA, RETENCION, REQ) VALUES "
+                                   "(1, 1, 100, 21, 0, 0)");
+    testprint::ColaPdf cola{QStringLiteral("Fallido")};
+    padre.sesion.ImpresoraDefault = cola.nombre();
+    FrmSelCampos *w = menu("LstFICompleto");
+    ASSERT_TRUE(w);
+    clic(w->CmdListar);
+    ASSERT_EQ(columna(0), QStringList{"1"});
+    ASSERT_EQ(visor().DTA_Totales->model()->rowCount(), 1);
+    ASSERT_EQ(visor().TxtTotal[0]->text(), "100,00");
+
+    // The tickets' lines are gone: their listing fails.
+    testdb::ejecutar(padre.sesion, "DROP TABLE T_ARTTICK");
+    w = menu("LstInmCompleto");
+    ASSERT_TRUE(w);
+    clic(w->CmdListar);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.startsWith("No se ha podido obtener el listado.")) << dialogs.last().text.toStdString();
+    EXPECT_EQ(visor().LbLTitulo->text(), "LISTADO DE FACTURAS SIMPLIFICADAS");
+    EXPECT_EQ(visor().DTA_Listado->model()->rowCount(), 0);
+    EXPECT_EQ(visor().DTA_Totales->model()->rowCount(), 0);
+    for (int k = 0; k < Listados::MaxCantidades; ++k)
+        EXPECT_EQ(visor().TxtTotal[k]->text(), "") << k;
+    EXPECT_FALSE(visor().CmdImprimir->isEnabled());
+    EXPECT_FALSE(visor().CmdExportarExcel->isEnabled());
+    // Reached all the same, print and export send nothing and say why.
+    visor().CopiasAImprimir = 1;
+    visor().Imprimelo_Ya();
+    EXPECT_FALSE(visor().CmdExportarExcel_Click());
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    EXPECT_EQ(dialogs.texts().mid(1), QStringList(2, "No hay ningun listado que imprimir o exportar."));
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.xlsx", ".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // The next listing that works prints alone: the first job is its own.
+    w = menu("LstFICompleto");
+    clic(w->CmdListar);
+    ASSERT_TRUE(visor().CmdImprimir->isEnabled());
+    dialogs.clear();
+    const testpdf::PdfText papel = impreso(cola);
+    EXPECT_TRUE(papel.find("INGRESOS")) << papel.allWords();
+    EXPECT_FALSE(papel.find("SIMPLIFICADAS")) << papel.allWords();
+    EXPECT_EQ(cola.recibidos(), 1);
 }
 
 // Workshop entries of three years; two of this year's without a repair date.

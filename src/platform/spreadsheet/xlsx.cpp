@@ -12,7 +12,10 @@
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <minizip/unzip.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -501,6 +504,12 @@ std::optional<std::pair<int, int>> posicionDe(const QString &referencia)
 
 struct Escritor::Impl {
     QString path;
+    // Where the workbook is written until it is complete: a file of the
+    // destination's folder that has no name there (it vanishes with the
+    // program, however the program ends), reached through its descriptor;
+    // or, where the file system cannot make such a file, a hidden file
+    // beside the destination.
+    int sinNombre = -1;
     QString temporal;
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
     QByteArray carpetaTemporal = QFile::encodeName(QDir::tempPath());
@@ -527,12 +536,56 @@ struct Escritor::Impl {
 
     ~Impl()
     {
-        if (libro) {
+        if (libro)
             cerrar();
-            QFile::remove(temporal);
-        }
+        descartar();
         if (c)
             freelocale(c);
+    }
+
+    // Drops what was written.
+    void descartar()
+    {
+        if (sinNombre >= 0) {
+            ::close(sinNombre);
+            sinNombre = -1;
+        } else if (!temporal.isEmpty()) {
+            QFile::remove(temporal);
+        }
+    }
+
+    // A hidden name beside the destination, of this writer alone.
+    QString oculto(const QFileInfo &destino) const
+    {
+        return destino.absoluteDir().filePath(QStringLiteral(".%1.%2-%3.tmp")
+                                                  .arg(destino.fileName())
+                                                  .arg(QCoreApplication::applicationPid())
+                                                  .arg(quintptr(this)));
+    }
+
+    // Gives the complete workbook its name: the destination's at once when
+    // there is none; else a hidden one, put over the destination in one
+    // step. False when it cannot.
+    bool nombrar()
+    {
+        const QByteArray destino = QFile::encodeName(path);
+        if (sinNombre < 0)
+            return std::rename(QFile::encodeName(temporal).constData(), destino.constData()) == 0;
+        const QByteArray propio = QByteArray("/proc/self/fd/") + QByteArray::number(sinNombre);
+        if (::linkat(AT_FDCWD, propio.constData(), AT_FDCWD, destino.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+        temporal = oculto(QFileInfo(path));
+        const QByteArray junto = QFile::encodeName(temporal);
+        ::unlink(junto.constData());
+        if (::linkat(AT_FDCWD, propio.constData(), AT_FDCWD, junto.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        if (std::rename(junto.constData(), destino.constData()) != 0) {
+            ::unlink(junto.constData());
+            return false;
+        }
+        return true;
     }
 
     bool bien() const { return libro && fallo == LXW_NO_ERROR && motivo.isEmpty(); }
@@ -552,16 +605,27 @@ Escritor::Escritor(const QString &path) : d(std::make_unique<Impl>())
 {
     d->path = path;
     const QFileInfo destino(path);
-    d->temporal = destino.absoluteDir().filePath(QStringLiteral(".%1.%2-%3.tmp")
-                                                     .arg(destino.fileName())
-                                                     .arg(QCoreApplication::applicationPid())
-                                                     .arg(quintptr(this)));
-    QFile::remove(d->temporal);
+    QByteArray escribirEn;
+#ifdef O_TMPFILE
+    d->sinNombre = ::open(QFile::encodeName(destino.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (d->sinNombre >= 0) {
+        escribirEn = QByteArray("/proc/self/fd/") + QByteArray::number(d->sinNombre);
+        if (::access(escribirEn.constData(), W_OK) != 0) {
+            ::close(d->sinNombre);
+            d->sinNombre = -1;
+        }
+    }
+#endif
+    if (d->sinNombre < 0) {
+        d->temporal = d->oculto(destino);
+        QFile::remove(d->temporal);
+        escribirEn = QFile::encodeName(d->temporal);
+    }
 
     // Each row goes to a temporary file as soon as the next one starts.
     lxw_workbook_options opciones{.constant_memory = LXW_TRUE, .tmpdir = d->carpetaTemporal.data(), .use_zip64 = LXW_FALSE};
     NumerosEnC enC(d->c);
-    d->libro = workbook_new_opt(QFile::encodeName(d->temporal).constData(), &opciones);
+    d->libro = workbook_new_opt(escribirEn.constData(), &opciones);
     if (d->libro)
         d->hoja = workbook_add_worksheet(d->libro, "Hoja1");
     if (!d->hoja)
@@ -629,7 +693,7 @@ bool Escritor::terminar(QString *error)
 {
     const QString nombre = nombreDe(d->path);
     auto mal = [&](const QString &motivo) {
-        QFile::remove(d->temporal);
+        d->descartar();
         fijar(error, QStringLiteral("No se puede escribir %1: %2").arg(nombre, motivo));
         return false;
     };
@@ -643,8 +707,10 @@ bool Escritor::terminar(QString *error)
         return mal(d->motivo);
     if (fallo != LXW_NO_ERROR)
         return mal(QString::fromUtf8(lxw_strerror(fallo)));
-    if (std::rename(QFile::encodeName(d->temporal).constData(), QFile::encodeName(d->path).constData()) != 0)
+    if (!d->nombrar())
         return mal(QStringLiteral("no se puede reemplazar el archivo"));
+    d->temporal.clear();  // it is the destination now
+    d->descartar();
     return true;
 }
 

@@ -30,9 +30,11 @@ struct Hoja {
 
 // Writes the only sheet of a new workbook at `path` row by row, from row 1
 // down, holding no more than the row being written: rows go to a temporary
-// file as they come. The workbook is written beside its place and put there
-// by terminar(), so an existing file is either replaced whole or, when
-// writing fails or the writer is dropped unfinished, left as it was.
+// file as they come. The workbook is written into a file of the destination's
+// folder that has no name there until terminar() gives it its place, so an
+// existing file is either replaced whole or, when writing fails, the writer
+// is dropped unfinished or the program ends meanwhile, left as it was, and
+// nothing half written is left in the folder.
 class Escritor {
 public:
     explicit Escritor(const QString &path);

@@ -9,6 +9,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +122,43 @@ TEST(Xlsx, AFailedOrUnfinishedWriteLeavesTheOldFile)
     EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede escribir c.xlsx: "))) << error.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("c.xlsx")), antes);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("c.xlsx")});
+}
+
+// Fault: an export killed while its workbook was being written left a hidden
+// ".<name>.<pid>-<n>.tmp" file of up to half a megabyte in the user's folder
+// for ever. The writer is killed the moment anything gets a name in the
+// folder: what is there then is the whole workbook or nothing.
+TEST(Xlsx, AWriterKilledAtAnyMomentLeavesNothingHalfWritten)
+{
+    TempProgramFolder folder;
+    const QString ruta = folder.file(QStringLiteral("k.xlsx"));
+    const int vigia = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(vigia, 0);
+    ASSERT_GE(inotify_add_watch(vigia, QFile::encodeName(folder.path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    constexpr int Filas = 60000;
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        xlsx::Escritor escritor(ruta);
+        for (int f = 0; f < Filas; ++f)
+            escritor.anadirFila({QStringLiteral("fila %1").arg(f), f, f * 0.25});
+        escritor.terminar();
+        _exit(0);
+    }
+    pollfd espera{vigia, POLLIN, 0};
+    const int aviso = ::poll(&espera, 1, 120000);
+    ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ::close(vigia);
+    ASSERT_EQ(aviso, 1) << "nothing was written";
+    const QStringList quedan = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    ASSERT_EQ(quedan, QStringList{QStringLiteral("k.xlsx")});
+    int filas = 0;
+    QString error;
+    EXPECT_TRUE(xlsx::recorrerXlsx(ruta, 3, [&](int, const QVector<QVariant> &) { return ++filas, true; }, &error))
+        << error.toStdString();
+    EXPECT_EQ(filas, Filas);
 }
 
 // A workbook as other programs write it: shared texts with formatted runs and

@@ -1,0 +1,75 @@
+#pragma once
+// The rows of a query computed once, on the data base, into a table private
+// to the connection that computed it, and read back by their position in the
+// query's order: a page deep in a result of a million rows costs what the
+// first page does, nothing of the result is held in the program, and no
+// statement stays open between two reads (the data base is never kept locked
+// while the user looks at the rows). The table goes with the object, or with
+// the connection; other stations never see it.
+
+#include "platform/db/connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class StoredResult {
+public:
+    // Computes `sql` (a SELECT, its ORDER BY giving the rows' order) with
+    // `params` bound to its '?' placeholders, on `connection`, which must
+    // outlive the result. Null (with `error`) when the data base refuses it.
+    static std::unique_ptr<StoredResult> compute(Connection &connection, const QString &sql,
+                                                 const QVariantList &params, QString *error);
+    ~StoredResult();
+    StoredResult(const StoredResult &) = delete;
+    StoredResult &operator=(const StoredResult &) = delete;
+
+    // How many rows the query gave.
+    qint64 rows() const { return rows_; }
+    // Its field names, as the engine gives them.
+    const QStringList &fields() const { return fields_; }
+    Connection &connection() const { return connection_; }
+
+    // Rows `first` (from 0) to `first + count` (not included), in order, each
+    // its fields' values. False (with `error`) when they cannot be read.
+    bool read(qint64 first, qint64 count, std::vector<QVariantList> *rows, QString *error) const;
+
+private:
+    StoredResult(Connection &connection, QString table);
+
+    Connection &connection_;
+    QString table_;
+    qint64 rows_ = 0;
+    QStringList fields_;
+};
+
+// Walks a stored result from its first row to its last, reading `page` rows
+// at a time: at most one page is held.
+class StoredRows {
+public:
+    explicit StoredRows(const StoredResult &result, int page = 500) : result_(result), page_(page > 0 ? page : 1) {}
+    // Moves to the next row; false at the end or when a page cannot be read
+    // (then error() says why).
+    bool next();
+    QVariant value(int field) const
+    {
+        return current_ >= 0 && current_ < qsizetype(rows_.size()) ? rows_[std::size_t(current_)].value(field)
+                                                                    : QVariant();
+    }
+    const QString &error() const { return error_; }
+
+private:
+    const StoredResult &result_;
+    int page_;
+    qint64 first_ = 0;     // position of rows_[0]
+    qsizetype current_ = -1;
+    std::vector<QVariantList> rows_;
+    QString error_;
+};
+
+}  // namespace db

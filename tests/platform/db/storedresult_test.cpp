@@ -1,0 +1,159 @@
+// A statement's rows computed once and read back by position, and the few
+// pages a long list holds while a grid asks for its rows.
+#include "platform/db/pagecache.h"
+#include "platform/db/storedresult.h"
+#include "support/program_folder.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StoredResultDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const db::DataLink link = testdb::freshLinkFile(QStringLiteral("EMP1.udl"), QStringLiteral("EMP1.mdb"));
+        conexion.emplace(link);
+        ASSERT_TRUE(conexion->isOpen()) << conexion->lastError().toStdString();
+        ASSERT_TRUE(conexion->createTable(
+            QStringLiteral("CREATE TABLE T_X (COD int not null primary key, GRUPO int, NOMBRE varchar(20))")));
+        QVariantList filas;
+        for (int i = 0; i < 1000; ++i)
+            filas << i << (i % 7 == 3 ? QVariant() : QVariant(i % 7))
+                  << (i == 500 ? QStringLiteral("que?") : QStringLiteral("N%1").arg(i));
+        ASSERT_TRUE(conexion->insertRows(QStringLiteral("INSERT INTO T_X (COD, GRUPO, NOMBRE) VALUES (?, ?, ?)"), 3, filas))
+            << conexion->lastError().toStdString();
+    }
+
+    TempProgramFolder folder;
+    std::optional<db::Connection> conexion;
+};
+
+// Sorted by a key with ties and empty values, with values bound and a
+// question mark that is text, not a placeholder.
+const QString Ordenada = QStringLiteral(
+    "SELECT COD, GRUPO, NOMBRE FROM T_X WHERE COD >= ? AND NOMBRE <> 'que?' ORDER BY GRUPO DESC NULLS LAST, COD");
+
+QList<int> esperados()
+{
+    QList<int> c;
+    for (int grupo : {6, 5, 4, 2, 1, 0, -1})
+        for (int i = 10; i < 1000; ++i)
+            if (i != 500 && (grupo < 0 ? i % 7 == 3 : (i % 7 != 3 && i % 7 == grupo)))
+                c << i;
+    return c;
+}
+
+TEST_F(StoredResultDb, RowsComeBackByTheirPositionInTheStatementsOrder)
+{
+    QString error;
+    auto r = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    const QList<int> todos = esperados();
+    ASSERT_EQ(r->rows(), todos.size());
+    ASSERT_EQ(r->fields().size(), 3);
+    EXPECT_EQ(r->fields()[2].toUpper(), "NOMBRE");
+
+    struct Tramo {
+        qint64 primera, cuantas, leidas;
+    };
+    for (const Tramo &t : {Tramo{0, 200, 200}, Tramo{400, 7, 7}, Tramo{900, 200, 89}, Tramo{989, 5, 0},
+                           Tramo{5000, 10, 0}}) {
+        std::vector<QVariantList> filas;
+        ASSERT_TRUE(r->read(t.primera, t.cuantas, &filas, &error)) << error.toStdString();
+        ASSERT_EQ(qint64(filas.size()), t.leidas) << t.primera;
+        for (std::size_t k = 0; k < filas.size(); ++k)
+            EXPECT_EQ(filas[k].value(0).toInt(), todos[t.primera + qint64(k)]) << t.primera + qint64(k);
+    }
+
+    // Walked a page at a time: every row once, in order.
+    db::StoredRows filas(*r, 64);
+    QList<int> vistos;
+    while (filas.next())
+        vistos << filas.value(0).toInt();
+    EXPECT_TRUE(filas.error().isEmpty());
+    EXPECT_EQ(vistos, todos);
+}
+
+TEST_F(StoredResultDb, EachResultIsItsOwnAndGoesWithItsObject)
+{
+    QString error;
+    auto vacio = db::StoredResult::compute(*conexion, QStringLiteral("SELECT COD, NOMBRE FROM T_X WHERE COD < ? ORDER BY COD"),
+                                           {0}, &error);
+    ASSERT_TRUE(vacio) << error.toStdString();
+    EXPECT_EQ(vacio->rows(), 0);
+    EXPECT_EQ(vacio->fields().size(), 2);
+    EXPECT_FALSE(db::StoredRows(*vacio).next());
+
+    auto uno = db::StoredResult::compute(*conexion, Ordenada, {990}, &error);
+    auto otro = db::StoredResult::compute(*conexion, Ordenada, {0}, &error);
+    ASSERT_TRUE(uno && otro) << error.toStdString();
+    EXPECT_EQ(uno->rows(), 10);
+    EXPECT_EQ(otro->rows(), 999);
+    // Rows written afterwards are not in a result computed before.
+    ASSERT_TRUE(conexion->exec(QStringLiteral("INSERT INTO T_X (COD, GRUPO, NOMBRE) VALUES (1000, 6, 'X')")));
+    uno.reset();
+    std::vector<QVariantList> filas;
+    ASSERT_TRUE(otro->read(0, 1, &filas, &error)) << error.toStdString();
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].value(0).toInt(), 6);
+    EXPECT_EQ(otro->rows(), 999);
+
+    // A statement the data base refuses gives its reason.
+    error.clear();
+    EXPECT_FALSE(db::StoredResult::compute(*conexion, QStringLiteral("SELECT NO_HAY FROM T_X ORDER BY 1"), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    // Many results made and dropped on one connection leave it working.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(db::StoredResult::compute(*conexion, Ordenada, {i}, &error)) << error.toStdString();
+}
+
+// A reader that counts what it is asked for.
+struct Lector {
+    int lecturas = 0;
+    bool falla = false;
+    db::PageCache<int>::Reader reader()
+    {
+        return [this](qint64 primera, qint64 cuantas) -> std::optional<std::vector<int>> {
+            ++lecturas;
+            if (falla)
+                return std::nullopt;
+            std::vector<int> v;
+            for (qint64 i = primera; i < primera + cuantas && i < 10050; ++i)
+                v.push_back(int(i));
+            return v;
+        };
+    }
+};
+
+TEST(PageCache, HoldsAFewPagesReadingEachOnceWhileHeld)
+{
+    Lector l;
+    db::PageCache<int> c(100, 3);
+    c.reset(l.reader(), 10050);
+    struct Paso {
+        qint64 fila;
+        int lecturas;  // after the step
+    };
+    // The last page is short; pages are dropped the least recently used first.
+    for (const Paso &p : {Paso{0, 1}, Paso{99, 1}, Paso{10049, 2}, Paso{5, 2}, Paso{5000, 3}, Paso{10000, 3},
+                          Paso{150, 4}, Paso{5000, 4}, Paso{0, 5}, Paso{10049, 6}}) {
+        const int *v = c.row(p.fila);
+        ASSERT_NE(v, nullptr) << p.fila;
+        EXPECT_EQ(*v, p.fila);
+        EXPECT_EQ(l.lecturas, p.lecturas) << p.fila;
+    }
+    EXPECT_EQ(c.row(10050), nullptr);
+    EXPECT_EQ(c.row(-1), nullptr);
+    EXPECT_EQ(l.lecturas, 6);
+    // A page that cannot be read is asked for again next time.
+    c.reset(l.reader(), 10050);
+    l.falla = true;
+    EXPECT_EQ(c.row(7), nullptr);
+    l.falla = false;
+    ASSERT_NE(c.row(7), nullptr);
+    EXPECT_EQ(l.lecturas, 8);
+}
+
+}  // namespace
