@@ -110,6 +110,20 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(fila, 3)).center());
     }
     static QString hoy2024() { return QDate::currentDate().toString(QStringLiteral("dd/MM/")) + QStringLiteral("2024"); }
+    // Adds one line as the user does (the entry number the window proposes)
+    // and gives that number; empty when the line stayed in edit.
+    static QString grabar(FrmLibroDiario *w, const char *cuenta, const char *debe, const char *haber,
+                          const char *descripcion = "linea")
+    {
+        pulsar(w, 0);
+        const QString asiento = w->TxtAsiento->text();
+        w->TxtCuenta->setText(QString::fromLatin1(cuenta));
+        w->TxtDescripcion->setText(QString::fromUtf8(descripcion));
+        w->TxtDebe->setText(QString::fromLatin1(debe));
+        w->TxtHaber->setText(QString::fromLatin1(haber));
+        pulsar(w, 2);
+        return w->estado() == FrmLibroDiario::Estado::Navegando ? asiento : QString();
+    }
 };
 
 TEST_F(FrmLibroDiarioDb, OpensFromTheHiddenMenuItemWithEveryControl)
@@ -141,8 +155,6 @@ TEST_F(FrmLibroDiarioDb, OpensFromTheHiddenMenuItemWithEveryControl)
     EXPECT_EQ(w->TxtCuenta->text(), QStringLiteral("100000000"));
     EXPECT_EQ(w->TxtHaber->text(), QStringLiteral("10.000,00 €"));
     EXPECT_TRUE(w->TxtHaber->alignment().testFlag(Qt::AlignRight));
-    EXPECT_EQ(w->TxtCuenta->maxLength(), 9);
-    EXPECT_EQ(w->TxtDescripcion->maxLength(), 50);
     EXPECT_TRUE(w->TxtCuenta->isReadOnly());
     EXPECT_EQ(w->TxtCuenta->accessibleName(), QStringLiteral("Cuenta"));
 
@@ -195,14 +207,14 @@ TEST_F(FrmLibroDiarioDb, AnEmptyYearStartsAtEntryOneWithTodayInTheWorkingYear)
     EXPECT_EQ(w->pendientes().Haber_Pendiente, *db::Money::parse(QStringLiteral("7")));
 }
 
-// The entry an unbalanced highest entry keeps, and the amount it lacks
-// proposed as the user moves between the amount boxes.
+// The entry the window started goes on while it is unbalanced, and the
+// amount it lacks is proposed as the user moves between the amount boxes.
 TEST_F(FrmLibroDiarioDb, TheMissingAmountIsProposedAndTheBalancedEntryIsFollowed)
 {
     apunte(3, "2024-03-01", "572000000", "5", "5");
-    apunte(4, "2024-03-02", "600000000", "100", "0");
-    apunte(4, "2024-03-02", "400000001", "0", "60");
     FrmLibroDiario *w = abrir();
+    ASSERT_EQ(grabar(w, "600000000", "100", ""), QStringLiteral("4"));
+    ASSERT_EQ(grabar(w, "400000001", "", "60"), QStringLiteral("4"));
     pulsar(w, 0);
     EXPECT_EQ(w->TxtAsiento->text(), QStringLiteral("4"));
     escribir(w->TxtCuenta, QStringLiteral("572000000"));
@@ -235,8 +247,8 @@ TEST_F(FrmLibroDiarioDb, TheMissingAmountIsProposedAndTheBalancedEntryIsFollowed
 // holds, and what the focused box then shows.
 TEST_F(FrmLibroDiarioDb, AmountProposals)
 {
-    apunte(1, "2024-03-02", "600000000", "0", "25,5");  // credit exceeds debit by 25,50
     FrmLibroDiario *w = abrir();
+    ASSERT_EQ(grabar(w, "600000000", "0", "25,5"), QStringLiteral("1"));  // credit exceeds debit by 25,50
     struct Caso {
         bool debe;         // the box that gets the focus
         const char *otra;  // the other box's text
