@@ -137,6 +137,20 @@ TEST_F(AsientosDb, AnEntryLeftUnbalancedIsNotContinuedByLaterWindows)
     }
 }
 
+// The highest entry number the column holds: a new entry above it is
+// refused with a message, and the window stays browsing.
+TEST_F(AsientosDb, NoEntryNumberIsGivenPastTheLargest)
+{
+    apunte(2147483646, "2024-05-01", "572000000", "1", "1");
+    FrmLibroDiario *w = abrir(padre);
+    EXPECT_EQ(empezar(w), QStringLiteral("2147483647"));
+    ASSERT_TRUE(guardar(w, "572000000", "1", "1", "ultimo"));
+    EXPECT_EQ(empezar(w), QString());
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("No quedan numeros de asiento en el ejercicio 2024"));
+    EXPECT_EQ(w->estado(), FrmLibroDiario::Estado::Navegando);
+}
+
 // Two connections reserving, writing and letting go entry numbers as fast
 // as they can: each entry holds one station's lines only.
 TEST_F(AsientosDb, TwoConnectionsNumberingAtOnceNeverMixAnEntry)

@@ -394,6 +394,25 @@ TEST_F(FrmLibroDiarioDb, DeletingALineAndAWholeEntryAskFirst)
     EXPECT_EQ(w->TxtAsiento->text(), QStringLiteral("6"));
 }
 
+// Fault guarded: "Borrar Grupo" ignored a delete the data base refused and
+// went on as if the entry were gone.
+TEST_F(FrmLibroDiarioDb, ARefusedEntryDeletionIsReported)
+{
+    apunte(7, "2024-06-30", "400000001", "4840", "0");
+    apunte(7, "2024-06-30", "572000000", "0", "4840");
+    FrmLibroDiario *w = abrir();
+    elegirFila(w, 0);
+    rechazar("DELETE", QStringLiteral("OLD.Asiento = 7"));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    pulsar(w, 8);
+    ASSERT_EQ(dialogs.asked().size(), 2u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Se ha producido un error:"));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("apunte rechazado"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(lineas(), 2);
+    EXPECT_EQ(columna(w, 0), (QStringList{"7", "7"}));
+    dejarDeRechazar();
+}
+
 TEST_F(FrmLibroDiarioDb, ClosingWhileAddingLeavesTheTableUnchanged)
 {
     apunte(1, "2024-01-02", "572000000", "10", "0");
