@@ -236,8 +236,12 @@ std::optional<QList<qint32>> Asientos_Descuadrados(db::Connection &conexion, con
 {
     if (!tablaValida(tabla, error))
         return std::nullopt;
+    // The engine leaves out the entries whose sums are equal as it adds them
+    // (sums of amounts of four decimals that differ stay apart in any
+    // engine's arithmetic); the rest are compared in exact money here.
     auto q = conexion.select(QStringLiteral("SELECT Asiento, SUM(Debe), SUM(Haber) FROM %1 WHERE Asiento <> -1 "
-                                            "GROUP BY Asiento ORDER BY Asiento")
+                                            "GROUP BY Asiento HAVING SUM(Debe) <> SUM(Haber) OR SUM(Debe) IS NULL "
+                                            "OR SUM(Haber) IS NULL ORDER BY Asiento")
                                  .arg(tabla));
     if (!q) {
         if (error)
