@@ -10,8 +10,9 @@
 //
 // Measures:
 //   bare   the statements a closing needs, run bare in one transaction: the
-//          temporary line deleted, the group 6 and group 7 balances, the
-//          highest entry read before each entry, the same rows inserted
+//          entries' balance checked, the temporary line deleted, the group 6
+//          and group 7 balances, the highest entry read before each entry,
+//          the same rows inserted
 //   close  the year's closing through the program (Cierre_de_Ejercicio)
 
 #include "comun.h"
@@ -56,6 +57,12 @@ bool preparar(int filas)
 bool bare(db::Connection &c)
 {
     bool ok = c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery descuadrados(c.database());
+    ok = ok && descuadrados.exec(QStringLiteral("SELECT Asiento, SUM(Debe), SUM(Haber) FROM T_2024 WHERE Asiento <> -1 "
+                                                "GROUP BY Asiento HAVING SUM(Debe) <> SUM(Haber) OR SUM(Debe) IS NULL "
+                                                "OR SUM(Haber) IS NULL ORDER BY Asiento"));
+    while (ok && descuadrados.next())
+        ok = false;  // the bench's year balances
     ok = ok && c.exec(QStringLiteral("DELETE FROM T_2024 WHERE Asiento = -1"));
     QSqlQuery insertar(c.database());
     ok = ok && insertar.prepare(QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) "
@@ -128,7 +135,7 @@ int main(int argc, char **argv)
     if (*medida == u"bare")
         medir = [&] { return bare(c); };
     else if (*medida == u"close")
-        medir = [&] { return Cierre::Cierre_de_Ejercicio(c, Tabla).fin == Cierre::Resultado::Fin::Hecho; };
+        medir = [&] { return Cierre::Cierre_de_Ejercicio(sesion, c, Tabla).fin == Cierre::Resultado::Fin::Hecho; };
     else {
         std::fprintf(stderr, "unknown measure %s\n", qPrintable(*medida));
         return 2;

@@ -5,7 +5,7 @@
 #include "platform/db/identifiers.h"
 #include "platform/text/dates.h"
 
-#include <limits>
+#include <QScopeGuard>
 
 namespace AgregarLibro {
 
@@ -23,7 +23,8 @@ Resultado fallo(Resultado::Estado estado, const QString &mensaje, int linea = -1
 
 }  // namespace
 
-Resultado Contabilizar(db::Connection &conexion, const QString &tabla, const QList<LineaCajas> &lineas)
+Resultado Contabilizar(const Sesion &sesion, db::Connection &conexion, const QString &tabla,
+                       const QList<LineaCajas> &lineas)
 {
     using E = Resultado::Estado;
     QList<Diario::Linea> validas;
@@ -37,6 +38,10 @@ Resultado Contabilizar(db::Connection &conexion, const QString &tabla, const QLi
             return fallo(E::LineaErronea,
                          QStringLiteral("Linea %1: la fecha \"%2\" no es una fecha valida (dd/mm/aaaa)").arg(i).arg(c.Fecha),
                          i, QStringLiteral("TxtFecha"));
+        QString caja;
+        const QString largo = Diario::Texto_Largo(c.Cuenta, c.Descripcion, &caja);
+        if (!largo.isEmpty())
+            return fallo(E::LineaErronea, QStringLiteral("Linea %1: ").arg(i) + largo, i, caja);
         const auto debe = Diario::Leer_Importe(c.Debe);
         if (!debe)
             return fallo(E::LineaErronea,
@@ -59,6 +64,13 @@ Resultado Contabilizar(db::Connection &conexion, const QString &tabla, const QLi
     if (!db::isYearTableName(tabla) || !conexion.tableExists(tabla))
         return fallo(E::SinTabla, QStringLiteral("No existe la tabla del ejercicio %1 en la base de datos.").arg(tabla));
 
+    // The number is held while the entry is written, and let go once the
+    // transaction has ended.
+    std::optional<qint32> siguiente;
+    const auto soltar = qScopeGuard([&] {
+        if (siguiente)
+            Diario::Liberar_Asiento(sesion, conexion, tabla, *siguiente);
+    });
     db::Transaction t(conexion);
     if (!t.isActive())
         return fallo(E::ErrorBase, conexion.lastError());
@@ -66,15 +78,12 @@ Resultado Contabilizar(db::Connection &conexion, const QString &tabla, const QLi
     const QString bloqueo = db::lockTableStatement(conexion.engine(), tabla);
     if (!bloqueo.isEmpty() && !conexion.exec(bloqueo))
         return fallo(E::ErrorBase, conexion.lastError());
-    const QVariant ultimo = conexion.scalar(QStringLiteral("SELECT MAX(Asiento) FROM %1").arg(tabla));
-    if (!ultimo.isValid())
-        return fallo(E::ErrorBase, conexion.lastError());
-    const qint64 siguiente = (ultimo.isNull() ? 0 : ultimo.toLongLong()) + 1;
-    if (siguiente > std::numeric_limits<qint32>::max())
-        return fallo(E::ErrorBase, QStringLiteral("No quedan numeros de asiento en el ejercicio %1.").arg(tabla));
     QString error;
+    siguiente = Diario::Reservar_Asiento(sesion, conexion, tabla, &error);
+    if (!siguiente)
+        return fallo(E::ErrorBase, error);
     for (Diario::Linea &l : validas) {
-        l.Asiento = qint32(siguiente);
+        l.Asiento = *siguiente;
         if (!Diario::Insertar(conexion, tabla, l, &error))
             return fallo(E::ErrorBase, error);
     }
@@ -82,7 +91,7 @@ Resultado Contabilizar(db::Connection &conexion, const QString &tabla, const QLi
         return fallo(E::ErrorBase, conexion.lastError());
     Resultado r;
     r.estado = E::Agregado;
-    r.asiento = qint32(siguiente);
+    r.asiento = *siguiente;
     r.lineas = int(validas.size());
     return r;
 }

@@ -4,6 +4,7 @@
 // transaction.
 
 #include "platform/db/connection.h"
+#include "shell/sesion.h"
 
 #include <QList>
 #include <QString>
@@ -30,11 +31,13 @@ struct Resultado {
     QString mensaje;     // what to tell the user when not written
 };
 
-// Checks every dated line first (a real dd/mm/yyyy date; amounts as the
-// editors display them, an empty one counting 0), then, under the table's
-// write lock, numbers the entry one above the year's highest (1 in an empty
-// year) and writes each dated line in order. Account and description go as
-// they stand; the entry's balance is not checked.
-Resultado Contabilizar(db::Connection &conexion, const QString &tabla, const QList<LineaCajas> &lineas);
+// Checks every dated line first (a real dd/mm/yyyy date; account and
+// description within their columns; amounts as the editors display them, an
+// empty one counting 0), then, under the table's write lock, numbers the
+// entry with the next free number above the year's highest (1 in an empty
+// year; a number a journal window holds is skipped) and writes each dated
+// line in order. The entry's balance is not checked.
+Resultado Contabilizar(const Sesion &sesion, db::Connection &conexion, const QString &tabla,
+                       const QList<LineaCajas> &lineas);
 
 }  // namespace AgregarLibro

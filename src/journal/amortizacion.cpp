@@ -40,7 +40,7 @@ QString describir(const Bien &b)
 
 std::optional<QStringList> Grupos(db::Connection &conexion, QString *error)
 {
-    auto q = conexion.select(QStringLiteral("SELECT DISTINCT C_Dot FROM T_BINVERSION"));
+    auto q = conexion.select(QStringLiteral("SELECT DISTINCT C_Dot FROM T_BINVERSION ORDER BY C_Dot"));
     if (!q) {
         if (error)
             *error = conexion.lastError();
@@ -58,7 +58,7 @@ std::optional<QStringList> Grupos(db::Connection &conexion, QString *error)
 std::optional<QList<Bien>> Bienes(db::Connection &conexion, const QString &C_Dot, QString *error)
 {
     auto q = conexion.select(QStringLiteral("SELECT ID_BINV, C_Amort, N_Amort, V_Amort, F_Ult, F_Fin FROM T_BINVERSION "
-                                            "WHERE C_Dot = ?"),
+                                            "WHERE C_Dot = ? ORDER BY ID_BINV"),
                              {C_Dot});
     if (!q) {
         if (error)

@@ -29,9 +29,9 @@ struct Bien {
     std::optional<QDate> F_Fin;
 };
 
-// The distinct provision accounts of the register, the empty one left out
-// (no good without a provision account is booked); nullopt (with `error`)
-// when the register cannot be read.
+// The distinct provision accounts of the register in account order, the
+// empty one left out (no good without a provision account is booked);
+// nullopt (with `error`) when the register cannot be read.
 std::optional<QStringList> Grupos(db::Connection &conexion, QString *error = nullptr);
 // The goods of one provision account.
 std::optional<QList<Bien>> Bienes(db::Connection &conexion, const QString &C_Dot, QString *error = nullptr);

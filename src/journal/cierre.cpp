@@ -1,5 +1,6 @@
 #include "journal/cierre.h"
 
+#include "journal/diario.h"
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
@@ -52,6 +53,22 @@ void comprobarTabla(db::Connection &c, const QString &tabla)
     bloquear(c, tabla);
 }
 
+// Refuses a year with an unbalanced entry, before anything is written.
+std::optional<Resultado> descuadrado(db::Connection &c, const QString &tabla, const QString &operacion)
+{
+    QString error;
+    const auto asientos = Diario::Asientos_Descuadrados(c, tabla, &error);
+    if (!asientos)
+        throw Parada(error);
+    if (asientos->isEmpty())
+        return std::nullopt;
+    Resultado r;
+    r.fin = Resultado::Fin::Descuadrado;
+    r.error = QStringLiteral("No se puede %1: %2 Cuadrelos antes (Analisis de Descuadres).")
+                  .arg(operacion, Diario::Lista_Descuadrados(*asientos));
+    return r;
+}
+
 Resultado fallo(const QString &texto)
 {
     Resultado r;
@@ -87,15 +104,32 @@ QString consultaGrupo(const QString &tabla, const QString &expresion)
         .arg(tabla, expresion);
 }
 
-qint32 siguienteAsiento(db::Connection &c, const QString &tabla)
-{
-    const QVariant v = c.scalar(QStringLiteral("SELECT MAX(Asiento) FROM %1").arg(tabla));
-    if (!v.isValid())
-        throw Parada(c.lastError());
-    if (v.toLongLong() >= std::numeric_limits<qint32>::max())
-        throw Parada(QStringLiteral("No quedan numeros de asiento en %1").arg(tabla));
-    return v.toInt() + 1;
-}
+// The closing's entry numbers: each the next free one, held until the
+// closing has ended, so that a window typing a new entry keeps its number.
+class Numerador {
+public:
+    Numerador(const Sesion &sesion, db::Connection &c, const QString &tabla) : sesion_(sesion), c_(c), tabla_(tabla) {}
+    ~Numerador()
+    {
+        for (qint32 n : std::as_const(tomados_))
+            Diario::Liberar_Asiento(sesion_, c_, tabla_, n);
+    }
+    qint32 siguiente()
+    {
+        QString error;
+        const auto n = Diario::Reservar_Asiento(sesion_, c_, tabla_, &error);
+        if (!n)
+            throw Parada(error);
+        tomados_ << *n;
+        return *n;
+    }
+
+private:
+    const Sesion &sesion_;
+    db::Connection &c_;
+    QString tabla_;
+    QList<qint32> tomados_;
+};
 
 class Escritor {
 public:
@@ -130,8 +164,7 @@ private:
 // One group's entry: its accounts brought to zero, then the 129000000 line
 // with the net total. `saldoAlHaber`: a positive balance is closed on the
 // credit side (expenses), otherwise on the debit side (income).
-bool asientoGrupo(db::Connection &c, const QString &tabla, Escritor &escritor, const QList<Saldo> &filas,
-                  bool saldoAlHaber)
+bool asientoGrupo(Numerador &numerador, Escritor &escritor, const QList<Saldo> &filas, bool saldoAlHaber)
 {
     QList<Saldo> cuentas;
     for (const Saldo &s : filas) {
@@ -140,7 +173,7 @@ bool asientoGrupo(db::Connection &c, const QString &tabla, Escritor &escritor, c
     }
     if (cuentas.isEmpty())
         return false;
-    const qint32 asiento = siguienteAsiento(c, tabla);
+    const qint32 asiento = numerador.siguiente();
     db::Money total;
     for (const Saldo &s : std::as_const(cuentas)) {
         const bool positivo = s.importe > db::Money();
@@ -173,11 +206,15 @@ Resultado enTransaccion(db::Connection &conexion, Cuerpo &&cuerpo)
 
 }  // namespace
 
-Resultado Cierre_de_Ejercicio(db::Connection &conexion, const QString &tabla)
+Resultado Cierre_de_Ejercicio(const Sesion &sesion, db::Connection &conexion, const QString &tabla)
 {
+    // Declared first, it lets the numbers go after the transaction has ended.
+    Numerador numerador(sesion, conexion, tabla);
     return enTransaccion(conexion, [&] {
         Resultado r;
         comprobarTabla(conexion, tabla);
+        if (auto refusal = descuadrado(conexion, tabla, QStringLiteral("cerrar el ejercicio")))
+            return *refusal;
         const QDate fecha(tabla.right(4).toInt(), 12, 31);
         if (!conexion.exec(QStringLiteral("DELETE FROM %1 WHERE Asiento = -1").arg(tabla)))
             throw Parada(conexion.lastError());
@@ -191,10 +228,10 @@ Resultado Cierre_de_Ejercicio(db::Connection &conexion, const QString &tabla)
             return r;
         }
         Escritor escritor(conexion, tabla, fecha, DescCierre);
-        r.asientos += asientoGrupo(conexion, tabla, escritor, gastos, true);
+        r.asientos += asientoGrupo(numerador, escritor, gastos, true);
         const QList<Saldo> ingresos =
             saldos(conexion, consultaGrupo(tabla, QStringLiteral("d.Haber - d.Debe")), {QStringLiteral("7%")});
-        r.asientos += asientoGrupo(conexion, tabla, escritor, ingresos, false);
+        r.asientos += asientoGrupo(numerador, escritor, ingresos, false);
         // The result check keeps the chart: 129000000 must be in it.
         const QList<Saldo> resultado =
             saldos(conexion,
@@ -208,7 +245,7 @@ Resultado Cierre_de_Ejercicio(db::Connection &conexion, const QString &tabla)
         } else {
             const db::Money b = resultado.front().importe;
             if (!b.isZero()) {
-                const qint32 asiento = siguienteAsiento(conexion, tabla);
+                const qint32 asiento = numerador.siguiente();
                 const bool perdida = b < db::Money();
                 const db::Money importe = perdida ? -b : b;
                 escritor.linea(asiento, CuentaResultado, importe, !perdida);
@@ -242,6 +279,8 @@ Resultado Apertura_de_Ejercicio(db::Connection &conexion, const QString &tabla)
     return enTransaccion(conexion, [&] {
         Resultado r;
         comprobarTabla(conexion, tabla);
+        if (auto refusal = descuadrado(conexion, tabla, QStringLiteral("abrir el ejercicio siguiente")))
+            return *refusal;
         if (!conexion.tableExists(siguiente))
             Configuracion::Crear_Tabla_Ejercicio(conexion, siguiente);
         bloquear(conexion, siguiente);

@@ -3,6 +3,9 @@
 #include "platform/db/dates.h"
 #include "platform/db/identifiers.h"
 #include "platform/text/dates.h"
+#include "shell/numerosretenidos.h"
+
+#include <limits>
 
 namespace Diario {
 
@@ -16,6 +19,18 @@ bool tablaValida(const QString &tabla, QString *error)
         return true;
     if (error)
         *error = QStringLiteral("Nombre de ejercicio no valido: %1").arg(tabla);
+    return false;
+}
+
+// Whether the line's texts fit their columns (the same refusal on every
+// engine, in the box's words).
+bool cabe(const Linea &linea, QString *error)
+{
+    const QString largo = Texto_Largo(linea.Cuenta, linea.Descripcion);
+    if (largo.isEmpty())
+        return true;
+    if (error)
+        *error = largo;
     return false;
 }
 
@@ -42,6 +57,21 @@ std::optional<db::Money> suma(const QVariant &v)
 
 }  // namespace
 
+QString Texto_Largo(const QString &cuenta, const QString &descripcion, QString *caja)
+{
+    QString donde, mensaje;
+    if (cuenta.size() > LargoCuenta) {
+        donde = QStringLiteral("TxtCuenta");
+        mensaje = QStringLiteral("La cuenta \"%1\" tiene mas de %2 caracteres").arg(cuenta.left(20)).arg(LargoCuenta);
+    } else if (descripcion.size() > LargoDescripcion) {
+        donde = QStringLiteral("TxtDescripcion");
+        mensaje = QStringLiteral("La descripcion tiene mas de %1 caracteres").arg(LargoDescripcion);
+    }
+    if (caja)
+        *caja = donde;
+    return mensaje;
+}
+
 std::optional<db::Money> Leer_Importe(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
@@ -67,6 +97,10 @@ Lectura Leer_Cajas(const Cajas &cajas)
         return fallo(QStringLiteral("La fecha \"%1\" no es una fecha valida (dd/mm/aaaa)").arg(cajas.Fecha),
                      QStringLiteral("TxtFecha"));
     linea.Fecha = *fecha;
+    QString caja;
+    const QString largo = Texto_Largo(cajas.Cuenta, cajas.Descripcion, &caja);
+    if (!largo.isEmpty())
+        return fallo(largo, caja);
     linea.Cuenta = cajas.Cuenta;
     linea.Descripcion = cajas.Descripcion;
     const auto debe = Leer_Importe(cajas.Debe);
@@ -86,7 +120,7 @@ Lectura Leer_Cajas(const Cajas &cajas)
 
 std::optional<qint64> Insertar(db::Connection &conexion, const QString &tabla, const Linea &linea, QString *error)
 {
-    if (!tablaValida(tabla, error))
+    if (!tablaValida(tabla, error) || !cabe(linea, error))
         return std::nullopt;
     const QVariant id = conexion.scalar(
         QStringLiteral("INSERT INTO %1 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) VALUES (?, ?, ?, ?, ?, ?) "
@@ -103,7 +137,7 @@ std::optional<qint64> Insertar(db::Connection &conexion, const QString &tabla, c
 
 bool Modificar(db::Connection &conexion, const QString &tabla, qint64 id, const Linea &linea, QString *error)
 {
-    if (!tablaValida(tabla, error))
+    if (!tablaValida(tabla, error) || !cabe(linea, error))
         return false;
     QVariantList p = valores(linea);
     p << id;
@@ -154,6 +188,85 @@ std::optional<qint32> Ultimo_Asiento(db::Connection &conexion, const QString &ta
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v.toInt();
+}
+
+std::optional<qint32> Reservar_Asiento(const Sesion &sesion, db::Connection &conexion, const QString &tabla,
+                                       QString *error)
+{
+    if (!tablaValida(tabla, error))
+        return std::nullopt;
+    const QVariant mayor = conexion.scalar(QStringLiteral("SELECT MAX(Asiento) FROM %1").arg(tabla));
+    if (!mayor.isValid()) {
+        if (error)
+            *error = conexion.lastError();
+        return std::nullopt;
+    }
+    const qint64 candidato = qMax<qint64>(mayor.toLongLong(), 0) + 1;
+    const QString existe = QStringLiteral("SELECT count(*) FROM %1 WHERE Asiento = ?").arg(tabla);
+    const auto numero = NumerosRetenidos::Reservar(
+        sesion, conexion, QStringLiteral("ASIENTOS ") + tabla, candidato, std::numeric_limits<qint32>::max(),
+        [&](qint64 n, QString *e) -> std::optional<bool> {
+            const QVariant lineas = conexion.scalar(existe, {n});
+            if (!lineas.isValid()) {
+                if (e)
+                    *e = conexion.lastError();
+                return std::nullopt;
+            }
+            return lineas.toLongLong() > 0;
+        },
+        QStringLiteral("No quedan numeros de asiento en el ejercicio %1").arg(tabla.right(4)), error);
+    if (!numero)
+        return std::nullopt;
+    return qint32(*numero);
+}
+
+bool Liberar_Asiento(const Sesion &sesion, db::Connection &conexion, const QString &tabla, qint32 asiento)
+{
+    return NumerosRetenidos::Liberar(sesion, &conexion, QStringLiteral("ASIENTOS ") + tabla, asiento);
+}
+
+bool Sumas_Iguales(const QVariant &debe, const QVariant &haber)
+{
+    const auto d = db::Money::fromVariant(debe);
+    const auto h = db::Money::fromVariant(haber);
+    return d && h && *d == *h;
+}
+
+std::optional<QList<qint32>> Asientos_Descuadrados(db::Connection &conexion, const QString &tabla, QString *error)
+{
+    if (!tablaValida(tabla, error))
+        return std::nullopt;
+    // The engine leaves out the entries whose sums are equal as it adds them
+    // (sums of amounts of four decimals that differ stay apart in any
+    // engine's arithmetic); the rest are compared in exact money here.
+    auto q = conexion.select(QStringLiteral("SELECT Asiento, SUM(Debe), SUM(Haber) FROM %1 WHERE Asiento <> -1 "
+                                            "GROUP BY Asiento HAVING SUM(Debe) <> SUM(Haber) OR SUM(Debe) IS NULL "
+                                            "OR SUM(Haber) IS NULL ORDER BY Asiento")
+                                 .arg(tabla));
+    if (!q) {
+        if (error)
+            *error = conexion.lastError();
+        return std::nullopt;
+    }
+    QList<qint32> asientos;
+    while (q->next()) {
+        if (!Sumas_Iguales(q->value(1), q->value(2)))
+            asientos << q->value(0).toInt();
+    }
+    return asientos;
+}
+
+QString Lista_Descuadrados(const QList<qint32> &asientos, int cuantos)
+{
+    QStringList numeros;
+    for (qsizetype i = 0; i < asientos.size() && i < cuantos; ++i)
+        numeros << QString::number(asientos.at(i));
+    QString lista = numeros.join(QStringLiteral(", "));
+    if (asientos.size() > cuantos)
+        lista += QStringLiteral(" y %1 mas").arg(asientos.size() - cuantos);
+    return (asientos.size() == 1 ? QStringLiteral("El asiento %1 esta descuadrado.")
+                                 : QStringLiteral("Los asientos %1 estan descuadrados."))
+        .arg(lista);
 }
 
 Sumas Sumas_Asiento(db::Connection &conexion, const QString &tabla, qint32 asiento)

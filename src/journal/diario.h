@@ -8,8 +8,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/money.h"
+#include "shell/sesion.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -29,6 +31,15 @@ struct Linea {
     db::Money Debe;
     db::Money Haber;
 };
+
+// The widths of the account and the description columns.
+constexpr int LargoCuenta = 9;
+constexpr int LargoDescripcion = 50;
+
+// The message of a line whose account or description is longer than its
+// column, and the box ("TxtCuenta", "TxtDescripcion") it names; empty when
+// both fit.
+QString Texto_Largo(const QString &cuenta, const QString &descripcion, QString *caja = nullptr);
 
 // The texts of the journal window's six boxes.
 struct Cajas {
@@ -54,17 +65,18 @@ std::optional<db::Money> Leer_Importe(const QString &texto);
 
 // Reads the boxes as Save takes them: the entry number, date, account and
 // description must hold text; an empty amount counts 0; the entry number
-// must be a whole 32-bit number, the date a real dd/mm/yyyy date and each
+// must be a whole 32-bit number, the date a real dd/mm/yyyy date, the
+// account and the description no longer than their columns, and each
 // amount a Spanish number that the currency type holds. Negative amounts
 // are allowed.
 Lectura Leer_Cajas(const Cajas &cajas);
 
 // Inserts a line; gives its ID, or nullopt (with `error`) when the data
-// base refuses it.
+// base refuses it or its account or description is too long (Texto_Largo).
 std::optional<qint64> Insertar(db::Connection &conexion, const QString &tabla, const Linea &linea,
                                QString *error = nullptr);
 // Writes the six columns over the line `id`. False (with `error`) when the
-// data base refuses it or the line no longer exists.
+// data base refuses it, a text is too long or the line no longer exists.
 bool Modificar(db::Connection &conexion, const QString &tabla, qint64 id, const Linea &linea,
                QString *error = nullptr);
 // Deletes the line `id`.
@@ -76,6 +88,29 @@ std::optional<int> Borrar_Asiento(db::Connection &conexion, const QString &tabla
 // The highest entry number of the table; nullopt when it has no line or
 // cannot be read.
 std::optional<qint32> Ultimo_Asiento(db::Connection &conexion, const QString &tabla);
+
+// A new entry number belongs to the window or the booking that took it,
+// which writes its lines under it: no other is given it meanwhile (see
+// shell/numerosretenidos.h). Reservar_Asiento holds and gives the first
+// number above the highest of the year (1 when it has no positive one) that
+// has no line and nobody holds; nullopt with a message when none is left or
+// the data base fails. Within a transaction the hold comes and goes with it.
+std::optional<qint32> Reservar_Asiento(const Sesion &sesion, db::Connection &conexion, const QString &tabla,
+                                       QString *error = nullptr);
+// Lets the entry number go (its lines, if any, keep it).
+bool Liberar_Asiento(const Sesion &sesion, db::Connection &conexion, const QString &tabla, qint32 asiento);
+
+// Whether an entry's debit and credit sums, as the data base gives them,
+// are equal in exact money (a sum that cannot be read is not).
+bool Sumas_Iguales(const QVariant &debe, const QVariant &haber);
+
+// The entries of the year whose debit and credit differ, in order, the
+// profit-and-loss printout's temporary line (-1) left out; nullopt (with
+// `error`) when they cannot be read.
+std::optional<QList<qint32>> Asientos_Descuadrados(db::Connection &conexion, const QString &tabla,
+                                                   QString *error = nullptr);
+// The message that names them: every one up to `cuantos`, then how many more.
+QString Lista_Descuadrados(const QList<qint32> &asientos, int cuantos = 20);
 
 // The sums of Debe and Haber of one entry, each empty when the entry has no
 // line (or the sums cannot be read: `leido` false).

@@ -119,7 +119,7 @@ void FrmAgregarLibro::Contabilizar()
         lineas << Linea(i);
     db::Connection conexion = Configuracion::Conexion_Empresa(padre_.sesion);
     const AgregarLibro::Resultado r = conexion.isOpen()
-                                          ? AgregarLibro::Contabilizar(conexion, padre_.sesion.AnoActual, lineas)
+                                          ? AgregarLibro::Contabilizar(padre_.sesion, conexion, padre_.sesion.AnoActual, lineas)
                                           : AgregarLibro::Resultado{AgregarLibro::Resultado::Estado::ErrorBase, 0, 0,
                                                                     -1, {}, conexion.lastError()};
     using E = AgregarLibro::Resultado::Estado;

@@ -177,12 +177,17 @@ FrmLibroDiario::FrmLibroDiario(FrmPadre &padre)
         int estirar;
     } Cajas[6] = {
         {&TxtAsiento, "TxtAsiento", "Asiento", 0, false, 1}, {&TxtFecha, "TxtFecha", "Fecha", 0, false, 1},
-        {&TxtCuenta, "TxtCuenta", "Cuenta", 9, false, 1},   {&TxtDescripcion, "TxtDescripcion", "Descripcion", 50, false, 4},
+        {&TxtCuenta, "TxtCuenta", "Cuenta", Diario::LargoCuenta, false, 1},
+        {&TxtDescripcion, "TxtDescripcion", "Descripcion", Diario::LargoDescripcion, false, 4},
         {&TxtDebe, "TxtDebe", "Debe", 0, true, 1},          {&TxtHaber, "TxtHaber", "Haber", 0, true, 1},
     };
     QList<QLineEdit *> cadena;
     for (int i = 0; i < 6; ++i) {
-        auto *caja = ui::lineBox(QString::fromLatin1(Cajas[i].nombre), Cajas[i].limite, Cajas[i].derecha, Frame2);
+        auto *caja = ui::lineBox(QString::fromLatin1(Cajas[i].nombre), 0, Cajas[i].derecha, Frame2);
+        // Typing stops at the column's width; a longer text put there from
+        // elsewhere stays whole, for Save to refuse in the box's words.
+        if (Cajas[i].limite > 0)
+            ui::limitTypedLength(caja, Cajas[i].limite);
         *Cajas[i].caja = caja;
         ui::captionAbove(linea, 0, i, QString::fromLatin1(Cajas[i].caption), caja);
         linea->setColumnStretch(i, Cajas[i].estirar);
@@ -400,7 +405,14 @@ FrmLibroDiario::FrmLibroDiario(FrmPadre &padre)
     });
 }
 
-FrmLibroDiario::~FrmLibroDiario() = default;
+FrmLibroDiario::~FrmLibroDiario() { Soltar_Asiento(); }
+
+void FrmLibroDiario::Soltar_Asiento()
+{
+    if (asientoPropio_ && conexion_)
+        Diario::Liberar_Asiento(padre_.sesion, *conexion_, tablaPropia_, *asientoPropio_);
+    asientoPropio_.reset();
+}
 
 Diario::Pendientes &FrmLibroDiario::pendientes() { return estadoSesion(padre_).pendientes; }
 
@@ -621,11 +633,30 @@ void FrmLibroDiario::Agregar()
     if (estado_ != Estado::Navegando)
         return;
     Refrescar_Diario();
-    if (lista()->rowCount() == 0) {
-        Ultimo_Asiento = 1;
-    } else {
+    if (lista()->rowCount() > 0)
         irAlFinal();
-        Ultimo_Asiento = TxtAsiento->text().toInt();
+    // The window continues the entry it started while that entry is
+    // unbalanced (or still has no line); otherwise it takes the next free
+    // number, which no other window or station is given meanwhile. An entry
+    // another window or session left unbalanced stays as it is.
+    const QString tabla = padre_.sesion.AnoActual;
+    if (asientoPropio_ && tablaPropia_ == tabla) {
+        Ultimo_Asiento = *asientoPropio_;
+        if (Comprobar_Asiento() == 1)
+            Soltar_Asiento();
+    } else {
+        Soltar_Asiento();
+    }
+    if (!asientoPropio_) {
+        QString error;
+        const auto nuevo = conexion_ ? Diario::Reservar_Asiento(padre_.sesion, *conexion_, tabla, &error) : std::nullopt;
+        if (!nuevo) {
+            ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical, TituloError);
+            return;
+        }
+        asientoPropio_ = *nuevo;
+        tablaPropia_ = tabla;
+        Ultimo_Asiento = *nuevo;
     }
     estado_ = Estado::Agregando;
     patron_->setEditing();
@@ -633,8 +664,7 @@ void FrmLibroDiario::Agregar()
     moverA(lista()->appendListedRow());
     for (QLineEdit *c : {TxtAsiento, TxtFecha, TxtCuenta, TxtDescripcion, TxtDebe, TxtHaber})
         c->clear();
-    const int cuadrado = Comprobar_Asiento();
-    TxtAsiento->setText(QString::number(cuadrado == 1 ? qint64(Ultimo_Asiento) + 1 : Ultimo_Asiento));
+    TxtAsiento->setText(QString::number(Ultimo_Asiento));
     const QDate hoy = os::hoy();
     TxtFecha->setText(hoy.toString(QStringLiteral("dd/MM/")) + padre_.sesion.AnoActual.right(4));
     TxtCuenta->setFocus();
@@ -738,7 +768,9 @@ void FrmLibroDiario::Borrar_Grupo()
     if (!ui::askYesNo(QStringLiteral("¿Desea borrar el asiento %1?").arg(asiento.toString()), TituloAtencion))
         return;
     db::Connection breve = Configuracion::Conexion_Empresa(padre_.sesion);
-    Diario::Borrar_Asiento(breve, padre_.sesion.AnoActual, asiento.toInt());
+    QString error = breve.lastError();
+    if (!breve.isOpen() || !Diario::Borrar_Asiento(breve, padre_.sesion.AnoActual, asiento.toInt(), &error))
+        ui::msgBox(error, ui::Buttons::Ok, ui::Icon::None, TituloError);
     releerLista();
 }
 
@@ -1288,5 +1320,6 @@ void FrmLibroDiario::closeEvent(QCloseEvent *event)
     // Nothing is written until Save: a pending line or change is dropped.
     if (estado_ != Estado::Navegando)
         Cancelar();
+    Soltar_Asiento();
     event->accept();
 }

@@ -208,6 +208,8 @@ private:
 
     // The stored ID of the grid's current line; 0 when it holds none.
     qint64 idActual() const;
+    // Lets the window's own entry number go (closing, or the entry balanced).
+    void Soltar_Asiento();
 
     FrmPadre &padre_;
     ColumnasGrid *columnas_;
@@ -215,6 +217,10 @@ private:
     Estado estado_ = Estado::Navegando;
     qint64 idEditado_ = 0;
     qint32 Ultimo_Asiento = 0;
+    // The entry this window started and holds, in the year table
+    // `tablaPropia_`: only this window continues it, while it is unbalanced.
+    std::optional<qint32> asientoPropio_;
+    QString tablaPropia_;
     bool totalesEnlazados_ = false;
     // The box the calendar fills: 1 the start date, 2 the end date.
     int Campo_Fecha = 0;

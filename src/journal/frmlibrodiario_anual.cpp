@@ -21,12 +21,15 @@ void FrmLibroDiario::Cierre_de_Ejercicio()
     db::Connection *conexion = Conexion();
     if (estado_ != Estado::Navegando)
         Cancelar();  // a pending line is discarded, as closing the window does
-    const Cierre::Resultado r = conexion ? Cierre::Cierre_de_Ejercicio(*conexion, padre_.sesion.AnoActual)
+    const Cierre::Resultado r = conexion ? Cierre::Cierre_de_Ejercicio(padre_.sesion, *conexion, padre_.sesion.AnoActual)
                                          : Cierre::Resultado{Cierre::Resultado::Fin::Fallo, QString(), 0, 0};
     switch (r.fin) {
     case Cierre::Resultado::Fin::Fallo:
         ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Se ha producido un error:"));
         return;
+    case Cierre::Resultado::Fin::Descuadrado:
+        ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Cierre de Ejercicio"));
+        return;  // nothing written: the window stays
     case Cierre::Resultado::Fin::SinLineas:
         return;  // nothing to close: the window stays
     case Cierre::Resultado::Fin::SinCuenta129:
@@ -47,6 +50,10 @@ void FrmLibroDiario::Apertura_de_Ejercicio()
                                          : Cierre::Resultado{Cierre::Resultado::Fin::Fallo, QString(), 0, 0};
     if (r.fin == Cierre::Resultado::Fin::Fallo) {
         ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Se ha producido un error:"));
+        return;
+    }
+    if (r.fin == Cierre::Resultado::Fin::Descuadrado) {
+        ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Apertura de Ejercicio"));
         return;
     }
     if (r.fin == Cierre::Resultado::Fin::Hecho)

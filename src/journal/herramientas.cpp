@@ -1,8 +1,8 @@
 #include "journal/herramientas.h"
 
+#include "journal/diario.h"
 #include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
-#include "platform/db/money.h"
 
 #include <QHash>
 #include <vector>
@@ -125,9 +125,7 @@ Analisis Analizar_Descuadres(db::Connection &conexion, const QString &tabla, qin
         ultimo = n;
         if (primero)
             continue;
-        const auto debe = db::Money::fromVariant(q->value(1));
-        const auto haber = db::Money::fromVariant(q->value(2));
-        if (!debe || !haber || *debe != *haber)
+        if (!Diario::Sumas_Iguales(q->value(1), q->value(2)))
             primero = n;
     }
     a.ok = true;

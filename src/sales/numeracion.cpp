@@ -2,39 +2,16 @@
 #include "sales/numeracion.h"
 
 #include "platform/db/highest.h"
-#include "platform/os/programfolder.h"
-#include "shell/bloqueos.h"
 #include "shell/configuracion.h"
+#include "shell/numerosretenidos.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QSet>
 #include <limits>
-#include <stdexcept>
 
 using Documentos::TipoDocumento;
 
 namespace Numeracion {
 
 namespace {
-
-// The numbers held in single-user mode, per data base (the full path of its
-// data link, so that firms of two program folders never meet) and kind.
-struct Retenidos {
-    QMutex mutex;
-    QHash<QString, QSet<qint64>> numeros;
-};
-
-Retenidos &retenidos()
-{
-    static Retenidos r;
-    return r;
-}
-
-QString clave(const Sesion &sesion, const TipoDocumento &tipo)
-{
-    return os::pathOf(sesion.DB_FILE) + u'|' + tipo.Zona;
-}
 
 // The highest number of a query, plus one; the first of today's year for none.
 std::optional<qint64> siguiente(db::Connection &conexion, const QString &sql, const QVariantList &valores,
@@ -68,90 +45,18 @@ std::optional<bool> guardado(db::Connection &conexion, const TipoDocumento &tipo
 
 constexpr qint64 MayorNumero = std::numeric_limits<qint32>::max();
 
-bool fueraDeRango(qint64 numero, QString *error)
-{
-    if (numero > 0 && numero <= MayorNumero)
-        return false;
-    if (error)
-        *error = QStringLiteral("No quedan numeros de documento libres");
-    return true;
-}
-
-std::optional<qint64> reservarMonopuesto(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo,
-                                         qint64 candidato, QString *error)
-{
-    QMutexLocker cerrojo(&retenidos().mutex);
-    QSet<qint64> &numeros = retenidos().numeros[clave(sesion, tipo)];
-    for (qint64 numero = candidato; !fueraDeRango(numero, error); ++numero) {
-        if (numeros.contains(numero))
-            continue;
-        const auto enUso = guardado(conexion, tipo, numero, error);
-        if (!enUso)
-            return std::nullopt;
-        if (*enUso)
-            continue;
-        numeros.insert(numero);
-        return numero;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> reservarMultipuesto(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo,
-                                          qint64 candidato, QString *error)
-{
-    // A lock that could not be written although nobody holds it, three times
-    // over for one number: the lock table fails, and more tries will not mend it.
-    qint64 numero = candidato;
-    int fallidos = 0;
-    auto siguienteNumero = [&] {
-        ++numero;
-        fallidos = 0;
-    };
-    while (!fueraDeRango(numero, error)) {
-        const QString registro = QString::number(numero);
-        auto enUso = guardado(conexion, tipo, numero, error);
-        if (!enUso)
-            return std::nullopt;
-        if (*enUso) {
-            siguienteNumero();
-            continue;
-        }
-        if (!BLOQUEOS::Bloquear_Registro(sesion, tipo.Zona, registro)) {
-            if (BLOQUEOS::Registro_Bloqueado(sesion, tipo.Zona, registro, false)) {
-                siguienteNumero();
-            } else if (++fallidos == 3) {
-                if (error)
-                    *error = QStringLiteral("No se ha podido reservar el numero ") + registro;
-                return std::nullopt;
-            }
-            // Otherwise its holder let it go meanwhile: this number again.
-            continue;
-        }
-        // Whoever stored under this number held it while storing, so once
-        // the lock is ours what is stored is final.
-        enUso = guardado(conexion, tipo, numero, error);
-        if (enUso && !*enUso)
-            return numero;
-        BLOQUEOS::Liberar_Bloqueo(sesion, tipo.Zona, registro);
-        if (!enUso)
-            return std::nullopt;
-        siguienteNumero();
-    }
-    return std::nullopt;
-}
-
 std::optional<qint64> reservar(db::Connection &conexion, const Sesion &sesion, const TipoDocumento &tipo,
                                qint64 candidato, QString *error)
 {
-    if (!sesion.MULTIUSER)
-        return reservarMonopuesto(conexion, sesion, tipo, candidato, error);
-    try {
-        return reservarMultipuesto(conexion, sesion, tipo, candidato, error);
-    } catch (const std::runtime_error &e) {
+    const QString agotado = QStringLiteral("No quedan numeros de documento libres");
+    if (candidato < 1) {
         if (error)
-            *error = QString::fromStdString(e.what());
+            *error = agotado;
         return std::nullopt;
     }
+    return NumerosRetenidos::Reservar(
+        sesion, conexion, tipo.Zona, candidato, MayorNumero,
+        [&](qint64 numero, QString *e) { return guardado(conexion, tipo, numero, e); }, agotado, error);
 }
 
 // The firm's data base, for a kind whose tables may enter statements.
@@ -219,36 +124,31 @@ std::optional<qint64> Reservar_Numero(const Sesion &sesion, const TipoDocumento 
     return conexion ? reservar(*conexion, sesion, tipo, candidato, error) : std::nullopt;
 }
 
+namespace {
+
+// The firm's data base where the multi-user mode keeps its locks.
+std::optional<db::Connection> conexionBloqueos(const Sesion &sesion)
+{
+    if (!sesion.MULTIUSER)
+        return std::nullopt;
+    db::Connection conexion = Configuracion::Conexion_Empresa(sesion);
+    if (!conexion.isOpen())
+        return std::nullopt;
+    return conexion;
+}
+
+}  // namespace
+
 bool Retener_Numero(const Sesion &sesion, const TipoDocumento &tipo, qint64 numero)
 {
-    if (!sesion.MULTIUSER) {
-        QMutexLocker cerrojo(&retenidos().mutex);
-        QSet<qint64> &numeros = retenidos().numeros[clave(sesion, tipo)];
-        if (numeros.contains(numero))
-            return false;
-        numeros.insert(numero);
-        return true;
-    }
-    try {
-        return BLOQUEOS::Bloquear_Registro(sesion, tipo.Zona, QString::number(numero));
-    } catch (const std::runtime_error &) {
-        return false;
-    }
+    auto conexion = conexionBloqueos(sesion);
+    return NumerosRetenidos::Retener(sesion, conexion ? &*conexion : nullptr, tipo.Zona, numero);
 }
 
 bool Liberar_Numero(const Sesion &sesion, const TipoDocumento &tipo, qint64 numero)
 {
-    if (!sesion.MULTIUSER) {
-        QMutexLocker cerrojo(&retenidos().mutex);
-        retenidos().numeros[clave(sesion, tipo)].remove(numero);
-        return true;
-    }
-    try {
-        BLOQUEOS::Liberar_Bloqueo(sesion, tipo.Zona, QString::number(numero));
-        return true;
-    } catch (const std::runtime_error &) {
-        return false;
-    }
+    auto conexion = conexionBloqueos(sesion);
+    return NumerosRetenidos::Liberar(sesion, conexion ? &*conexion : nullptr, tipo.Zona, numero);
 }
 
 namespace {

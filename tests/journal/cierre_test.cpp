@@ -27,7 +27,7 @@ protected:
     Cierre::Resultado cerrar()
     {
         db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
-        return Cierre::Cierre_de_Ejercicio(c, padre.sesion.AnoActual);
+        return Cierre::Cierre_de_Ejercicio(padre.sesion, c, padre.sesion.AnoActual);
     }
     // The closing's lines as "asiento|cuenta|debe|haber".
     QStringList cierre()
@@ -228,6 +228,61 @@ TEST_F(CierreDb, AYearThatIsNotOneOrHasNoTableOrNoNextYearIsRefused)
     }
     db::Connection con = Configuracion::Conexion_Empresa(padre.sesion);
     EXPECT_FALSE(con.tableExists(QStringLiteral("T_10000")));
+}
+
+// Fault guarded: a year with an unbalanced entry was closed without a word,
+// and the opening carried it into the next year unbalanced.
+TEST_F(CierreDb, AnUnbalancedYearIsNeitherClosedNorOpened)
+{
+    struct Caso {
+        const char *nombre;
+        std::vector<Apunte> lineas;
+        const char *dice;  // nullptr: the year balances
+    };
+    std::vector<Apunte> muchos;
+    for (int n = 1; n <= 25; ++n)
+        muchos.push_back({n, "600000001", "1", "0"});
+    const Caso casos[] = {
+        {"one entry of 100 / 90",
+         {{1, "600000001", "100", "0"}, {1, "572000000", "0", "90"}, {2, "572000000", "5", "0"},
+          {2, "700000001", "0", "5"}},
+         "El asiento 1 esta descuadrado."},
+        {"three unbalanced, by a cent or on one side only",
+         {{1, "600000001", "100", "0"}, {1, "572000000", "0", "100"}, {4, "600000001", "0,01", "0"},
+          {7, "700000001", "0", "3"}, {7, "572000000", "0", "0"}, {9, "572000000", "0", "0,01"}},
+         "Los asientos 4, 7, 9 estan descuadrados."},
+        {"twenty-five", muchos, "Los asientos 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 y 5 mas "
+                                "estan descuadrados."},
+        {"only the temporary result line is unbalanced",
+         {{1, "600000001", "100", "0"}, {1, "572000000", "0", "100"}, {-1, "129000000", "0", "100"}},
+         nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testdb::ejecutar(padre.sesion, QStringLiteral("DELETE FROM T_2024"));
+        for (const Apunte &a : c.lineas)
+            apunte(a.asiento, "2024-06-30", a.cuenta, a.debe, a.haber);
+        const qint64 antes = cuantas(QStringLiteral("T_2024"));
+        for (const char *item : {"CerrarLibro", "AbrirLibro"}) {
+            dialogs.clear();
+            padre.accion(QString::fromLatin1(item))->trigger();
+            if (!c.dice) {
+                EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
+                continue;
+            }
+            ASSERT_EQ(dialogs.asked().size(), 1u) << item;
+            EXPECT_TRUE(dialogs.last().text.contains(QString::fromLatin1(c.dice))) << dialogs.last().text.toStdString();
+            EXPECT_EQ(dialogs.last().icon, ui::Icon::Exclamation);
+            EXPECT_EQ(cuantas(QStringLiteral("T_2024")), antes) << item;
+            EXPECT_NE(padre.hija<FrmLibroDiario>(), nullptr);
+        }
+        db::Connection con = Configuracion::Conexion_Empresa(padre.sesion);
+        EXPECT_EQ(con.tableExists(QStringLiteral("T_2025")), c.dice == nullptr);
+        if (!c.dice) {
+            EXPECT_EQ(cierre().size(), 4);
+            testdb::ejecutar(padre.sesion, QStringLiteral("DROP TABLE T_2025"));
+        }
+    }
 }
 
 // Fault guarded: a failing step was skipped and half a closing stayed in

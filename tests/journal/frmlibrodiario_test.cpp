@@ -110,6 +110,20 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(fila, 3)).center());
     }
     static QString hoy2024() { return QDate::currentDate().toString(QStringLiteral("dd/MM/")) + QStringLiteral("2024"); }
+    // Adds one line as the user does (the entry number the window proposes)
+    // and gives that number; empty when the line stayed in edit.
+    static QString grabar(FrmLibroDiario *w, const char *cuenta, const char *debe, const char *haber,
+                          const char *descripcion = "linea")
+    {
+        pulsar(w, 0);
+        const QString asiento = w->TxtAsiento->text();
+        w->TxtCuenta->setText(QString::fromLatin1(cuenta));
+        w->TxtDescripcion->setText(QString::fromUtf8(descripcion));
+        w->TxtDebe->setText(QString::fromLatin1(debe));
+        w->TxtHaber->setText(QString::fromLatin1(haber));
+        pulsar(w, 2);
+        return w->estado() == FrmLibroDiario::Estado::Navegando ? asiento : QString();
+    }
 };
 
 TEST_F(FrmLibroDiarioDb, OpensFromTheHiddenMenuItemWithEveryControl)
@@ -141,8 +155,6 @@ TEST_F(FrmLibroDiarioDb, OpensFromTheHiddenMenuItemWithEveryControl)
     EXPECT_EQ(w->TxtCuenta->text(), QStringLiteral("100000000"));
     EXPECT_EQ(w->TxtHaber->text(), QStringLiteral("10.000,00 €"));
     EXPECT_TRUE(w->TxtHaber->alignment().testFlag(Qt::AlignRight));
-    EXPECT_EQ(w->TxtCuenta->maxLength(), 9);
-    EXPECT_EQ(w->TxtDescripcion->maxLength(), 50);
     EXPECT_TRUE(w->TxtCuenta->isReadOnly());
     EXPECT_EQ(w->TxtCuenta->accessibleName(), QStringLiteral("Cuenta"));
 
@@ -195,14 +207,14 @@ TEST_F(FrmLibroDiarioDb, AnEmptyYearStartsAtEntryOneWithTodayInTheWorkingYear)
     EXPECT_EQ(w->pendientes().Haber_Pendiente, *db::Money::parse(QStringLiteral("7")));
 }
 
-// The entry an unbalanced highest entry keeps, and the amount it lacks
-// proposed as the user moves between the amount boxes.
+// The entry the window started goes on while it is unbalanced, and the
+// amount it lacks is proposed as the user moves between the amount boxes.
 TEST_F(FrmLibroDiarioDb, TheMissingAmountIsProposedAndTheBalancedEntryIsFollowed)
 {
     apunte(3, "2024-03-01", "572000000", "5", "5");
-    apunte(4, "2024-03-02", "600000000", "100", "0");
-    apunte(4, "2024-03-02", "400000001", "0", "60");
     FrmLibroDiario *w = abrir();
+    ASSERT_EQ(grabar(w, "600000000", "100", ""), QStringLiteral("4"));
+    ASSERT_EQ(grabar(w, "400000001", "", "60"), QStringLiteral("4"));
     pulsar(w, 0);
     EXPECT_EQ(w->TxtAsiento->text(), QStringLiteral("4"));
     escribir(w->TxtCuenta, QStringLiteral("572000000"));
@@ -235,8 +247,8 @@ TEST_F(FrmLibroDiarioDb, TheMissingAmountIsProposedAndTheBalancedEntryIsFollowed
 // holds, and what the focused box then shows.
 TEST_F(FrmLibroDiarioDb, AmountProposals)
 {
-    apunte(1, "2024-03-02", "600000000", "0", "25,5");  // credit exceeds debit by 25,50
     FrmLibroDiario *w = abrir();
+    ASSERT_EQ(grabar(w, "600000000", "0", "25,5"), QStringLiteral("1"));  // credit exceeds debit by 25,50
     struct Caso {
         bool debe;         // the box that gets the focus
         const char *otra;  // the other box's text
@@ -380,6 +392,25 @@ TEST_F(FrmLibroDiarioDb, DeletingALineAndAWholeEntryAskFirst)
     EXPECT_EQ(lineas(), 1);
     EXPECT_EQ(lineas(QStringLiteral("Asiento = 6")), 1);
     EXPECT_EQ(w->TxtAsiento->text(), QStringLiteral("6"));
+}
+
+// Fault guarded: "Borrar Grupo" ignored a delete the data base refused and
+// went on as if the entry were gone.
+TEST_F(FrmLibroDiarioDb, ARefusedEntryDeletionIsReported)
+{
+    apunte(7, "2024-06-30", "400000001", "4840", "0");
+    apunte(7, "2024-06-30", "572000000", "0", "4840");
+    FrmLibroDiario *w = abrir();
+    elegirFila(w, 0);
+    rechazar("DELETE", QStringLiteral("OLD.Asiento = 7"));
+    dialogs.thenAnswer(ui::Answer::Yes);
+    pulsar(w, 8);
+    ASSERT_EQ(dialogs.asked().size(), 2u) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Se ha producido un error:"));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("apunte rechazado"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(lineas(), 2);
+    EXPECT_EQ(columna(w, 0), (QStringList{"7", "7"}));
+    dejarDeRechazar();
 }
 
 TEST_F(FrmLibroDiarioDb, ClosingWhileAddingLeavesTheTableUnchanged)

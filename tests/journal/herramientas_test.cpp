@@ -83,17 +83,37 @@ TEST_F(HerramientasDb, AmortisationBooksOneEntryPerProvisionAccountThroughTheJou
     EXPECT_EQ(guardadas(QStringLiteral("Asiento = 3")).size(), 3);
 }
 
-TEST_F(HerramientasDb, AmortisationLinesJoinAnUnbalancedLastEntry)
+// The lines join the entry the journal window is still writing while it is
+// unbalanced; an entry another window or session left unbalanced stays as
+// it is.
+TEST_F(HerramientasDb, AmortisationLinesJoinTheWindowsOwnUnbalancedEntryOnly)
 {
     apunte(1, "2024-01-02", "572000000", "1000", "0");
     bien("682000000", "282000001", "100");
     bien("682000000", "282000002", "50");
+    padre.accion(QStringLiteral("LibroDiario"))->trigger();
+    FrmLibroDiario *w = padre.hija<FrmLibroDiario>();
+    ASSERT_NE(w, nullptr);
+    int boton = 0;
+    w->CmdCliente_Click(boton);
+    ASSERT_EQ(w->TxtAsiento->text(), QStringLiteral("2"));
+    w->TxtCuenta->setText(QStringLiteral("572000000"));
+    w->TxtDescripcion->setText(QStringLiteral("propio"));
+    w->TxtDebe->setText(QStringLiteral("7"));
+    boton = 2;
+    w->CmdCliente_Click(boton);
     dialogs.thenAnswer(ui::Answer::Yes);
     Amortizacion::Insertar_BInversion_Click(padre);
     EXPECT_EQ(guardadas(), (QStringList{"1|2024-01-02|572000000|apunte|1000,00|0,00",
-                                        "1|2024-12-31|282000001|Amortizaciones|0,00|100,00",
-                                        "1|2024-12-31|282000002|Amortizaciones|0,00|50,00",
-                                        "1|2024-12-31|682000000|Amortizaciones|150,00|0,00"}));
+                                        QStringLiteral("2|%1|572000000|propio|7,00|0,00")
+                                            .arg(os::hoy().toString(QStringLiteral("2024-MM-dd"))),
+                                        "2|2024-12-31|282000001|Amortizaciones|0,00|100,00",
+                                        "2|2024-12-31|282000002|Amortizaciones|0,00|50,00",
+                                        "2|2024-12-31|682000000|Amortizaciones|150,00|0,00"}));
+    // Booked again from a window of its own: the next free entry.
+    dialogs.thenAnswer(ui::Answer::Yes);
+    Amortizacion::Insertar_BInversion_Click(padre);
+    EXPECT_EQ(guardadas(QStringLiteral("Asiento = 3")).size(), 3);
 }
 
 TEST_F(HerramientasDb, AnsweringNoWritesNothingAndLeavesTheJournalWindowAsItWas)
@@ -132,7 +152,8 @@ TEST_F(HerramientasDb, AmortisationLeavesOutIncompleteAndFinishedGoodsAndNamesTh
     dialogs.thenAnswer(ui::Answer::Yes);
     Amortizacion::Insertar_BInversion_Click(padre);
 
-    // The groups come in the data base's order.
+    // Fault guarded: the groups came in a different order on each engine;
+    // they are booked in account order.
     const QStringList g682 = guardadas(QStringLiteral("Cuenta LIKE '_82%'"));
     const QStringList g681 = guardadas(QStringLiteral("Cuenta LIKE '_81%'"));
     ASSERT_EQ(g682.size(), 2) << g682.join(u' ').toStdString();
@@ -146,6 +167,8 @@ TEST_F(HerramientasDb, AmortisationLeavesOutIncompleteAndFinishedGoodsAndNamesTh
     EXPECT_NE(g681[0].section(u'|', 0, 0), g681[1].section(u'|', 0, 0));
     EXPECT_EQ(g681[1].section(u'|', 0, 0), g681[2].section(u'|', 0, 0));
     EXPECT_EQ(guardadas().size(), 5);
+    EXPECT_EQ(g681[0].section(u'|', 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(g682[0].section(u'|', 0, 0), QStringLiteral("3"));
 
     ASSERT_EQ(dialogs.asked().size(), 2u);
     const ui::DialogRequest &aviso = dialogs.last();

@@ -37,6 +37,14 @@ bool isTableConstraint(const QString &def)
     return re.match(def).hasMatch();
 }
 
+// The check that keeps a text column within its declared length, in
+// characters, the same on both engines.
+QString declaredLengthCheck(Engine engine, const QString &column, const QString &length)
+{
+    return QStringLiteral("CHECK (%1(%2) <= %3)")
+        .arg(engine == Engine::PostgreSQL ? QStringLiteral("char_length") : QStringLiteral("length"), column, length);
+}
+
 QString translateColumn(Engine engine, const QString &def)
 {
     static const QRegularExpression head(QStringLiteral("^(\\S+)\\s+([A-Za-z]+)\\s*(\\(\\s*\\d+\\s*(?:,\\s*\\d+\\s*)?\\))?(.*)$"),
@@ -57,7 +65,8 @@ QString translateColumn(Engine engine, const QString &def)
                           : QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"));
 
     // Text compares without regard to letter case on both engines: the ES
-    // collation on SQLite, citext on PostgreSQL (with the length as a check).
+    // collation on SQLite, citext on PostgreSQL. A declared length is a check
+    // on both, so that both refuse the same texts.
     const QString length = QString(size).remove(u'(').remove(u')');
     QString sqlType;
     if (type == u"int" || type == u"integer" || type == u"long")
@@ -65,8 +74,8 @@ QString translateColumn(Engine engine, const QString &def)
     else if (type == u"smallint" || type == u"short" || type == u"byte" || type == u"tinyint")
         sqlType = QStringLiteral("SMALLINT");
     else if ((type == u"varchar" || type == u"text" || type == u"char") && !size.isEmpty())
-        sqlType = pg ? QStringLiteral("CITEXT CHECK (char_length(%1) <= %2)").arg(name, length)
-                     : QStringLiteral("VARCHAR%1 COLLATE ES").arg(size);
+        sqlType = (pg ? QStringLiteral("CITEXT ") : QStringLiteral("VARCHAR%1 COLLATE ES ").arg(size)) +
+                  declaredLengthCheck(engine, name, length);
     else if (type == u"text" || type == u"memo" || type == u"longtext" || type == u"varchar")
         sqlType = pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE ES");
     else if (type == u"currency" || type == u"money")

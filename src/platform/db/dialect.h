@@ -10,7 +10,9 @@
 // Column types: int/integer/long, smallint/short/byte, varchar(n)/text(n)/
 // char(n), text/memo, currency, double/float/single/real, date/datetime, time,
 // bit/yesno/boolean; "int identity" (or counter/autoincrement) is a column
-// the data base numbers. Other words (not null, primary key, unique,
+// the data base numbers. A text column with a length refuses longer text on
+// every engine (a CHECK on its length in characters), so that SQLite and
+// PostgreSQL refuse the same values. Other words (not null, primary key, unique,
 // default ...) and table constraints pass through unchanged.
 
 #include "platform/db/datalink.h"

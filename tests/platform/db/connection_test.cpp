@@ -243,6 +243,26 @@ TEST_F(ConnectionDb, TextComparisonIgnoresCaseOfEverySpanishLetter)
     EXPECT_LT(order.indexOf(QStringLiteral("PEÑA")), order.indexOf(QStringLiteral("Zoe")));
 }
 
+// Fault guarded: a text longer than its column was stored whole on SQLite
+// and refused on PostgreSQL.
+TEST_F(ConnectionDb, ATextLongerThanItsColumnIsRefusedOnEveryEngine)
+{
+    Connection c = open();
+    ASSERT_TRUE(c.createTable(QStringLiteral("CREATE TABLE T_LARGOS (ID int identity not null primary key, "
+                                             "CORTO varchar(5), LIBRE memo)")));
+    const struct {
+        const char *texto;
+        bool cabe;
+    } casos[] = {{"", true}, {"ñáéíó", true}, {"12345", true}, {"ñáéíóú", false}, {"123456", false}};
+    for (const auto &caso : casos)
+        EXPECT_EQ(c.exec(QStringLiteral("INSERT INTO T_LARGOS (CORTO, LIBRE) VALUES (?, ?)"),
+                         {QString::fromUtf8(caso.texto), QString(10000, u'x')}),
+                  caso.cabe)
+            << caso.texto;
+    EXPECT_FALSE(c.exec(QStringLiteral("UPDATE T_LARGOS SET CORTO = CORTO || 'x' WHERE CORTO = '12345'")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_LARGOS")).toInt(), 3);
+}
+
 TEST_F(ConnectionDb, DatesAreStoredAsIsoTextAndSearchedAsTyped)
 {
     Connection c = open();

@@ -13,8 +13,9 @@ TEST(Dialect, TranslatesTheProgramsTableDefinitions)
         "UNIQUE (Asiento, L_Asiento))");
     EXPECT_EQ(db::translateDdl(db::Engine::SQLite, jet),
               QStringLiteral("CREATE TABLE T_2017 (ID INTEGER PRIMARY KEY AUTOINCREMENT, Asiento INTEGER, "
-                             "L_Asiento INTEGER, Fecha TEXT, Cuenta VARCHAR(9) COLLATE ES, "
-                             "Descripcion VARCHAR(50) COLLATE ES, Debe NUMERIC(19,4), Haber NUMERIC(19,4), "
+                             "L_Asiento INTEGER, Fecha TEXT, Cuenta VARCHAR(9) COLLATE ES CHECK (length(Cuenta) <= 9), "
+                             "Descripcion VARCHAR(50) COLLATE ES CHECK (length(Descripcion) <= 50), Debe NUMERIC(19,4), "
+                             "Haber NUMERIC(19,4), "
                              "Nota TEXT COLLATE ES, Hecho BOOLEAN, UNIQUE (Asiento, L_Asiento))"));
 }
 
