@@ -23,6 +23,7 @@
 #include "shell/frmpadre.h"
 #include "shoptill/frmtickets.h"
 #include "shoptill/ventanas.h"
+#include "support/eleccion.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
 #include "pantalla.h"
@@ -204,6 +205,43 @@ TEST_F(BuscadoresDb, FromEachSalesDocumentKindBothSearchesStandInFrontOfTheEdito
         lista->close();
         asentar();
     }
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// Fault guarded: once the article was picked in its dialog over the
+// maximised editor, Units "2" and Enter moved nothing and stored nothing.
+// Every key goes where the focus is, as the keyboard sends it.
+TEST_F(BuscadoresDb, ASalesLineByEnterAloneAfterTheArticleSearch)
+{
+    FrmPrincipal *lista = delMenu<FrmPrincipal>("FacturasVentas");
+    ASSERT_NE(lista, nullptr);
+    QTest::mouseClick(lista->CmdPrincipal[0], Qt::LeftButton);
+    asentar();
+    FrmAgregar *e = padre.hija<FrmAgregar>();
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e->CmdBuscarCliente, Qt::LeftButton);
+    asentar();
+    ASSERT_NE(padre.hija<FrmBuscarCliente>(), nullptr);
+    testui::elegirFila(padre.hija<FrmBuscarCliente>()->DTA_Cliente, 0);
+    QTest::mouseClick(e->Command4, Qt::LeftButton);
+    asentar();
+    ASSERT_NE(padre.hija<FrmBuscarArticulo>(), nullptr);
+    testui::elegirFila(padre.hija<FrmBuscarArticulo>()->DTA_Articulos, 0);
+    asentar();
+    EXPECT_EQ(padre.mdiArea()->activeSubWindow(), marco(e));
+
+    const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    ASSERT_EQ(foco(), QStringLiteral("TxtArticulo_3"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    for (const char *siguiente : {"TxtArticulo_4", "TxtArticulo_5", "TxtArticulo_6", "AceptarArticuloManual"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(foco(), QString::fromLatin1(siguiente));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // accepted
+    const QAbstractItemModel *lineas = e->DTA_Articulos->model();
+    ASSERT_EQ(lineas->rowCount(), 1);
+    EXPECT_EQ(lineas->index(0, 1).data().toString(), QStringLiteral("AB12"));
+    EXPECT_EQ(lineas->index(0, 3).data().toString(), QStringLiteral("2,00"));
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
