@@ -391,8 +391,8 @@ class Escritorio:
         if not obj.getState().contains(pyatspi.STATE_ENABLED) and obj.getRole() != pyatspi.ROLE_TABLE_CELL:
             raise Fallo("%s is disabled" % self.describir(obj))
         cx, cy = self.punto(obj, ventana)
-        self.xdotool("mousemove", "--sync", cx, cy)
-        self.xdotool("click", "--repeat", veces, "--delay", 80, 1)
+        # The server takes the move before the click: both go in one request stream.
+        self.xdotool("mousemove", cx, cy, "click", "--repeat", veces, "--delay", 80, 1)
 
     def teclas(self, *nombres):
         """Real key presses, one after another (X key names: Return, Tab, BackSpace...)."""

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A sales line entered by Enter alone: in a new invoice with its customer, the
-line frame is opened, the article's code typed and Enter looks it up, then "2"
-in the units and Enter from box to box up to the accept button, where Enter
-accepts; the line read back from the data base."""
+article picked in its search dialog puts the focus in the units; there "2",
+and Enter from box to box up to the accept button, where Enter accepts; the
+line read back from the data base."""
 
 import escritorio
 from escritorio import Fallo
@@ -12,14 +12,10 @@ def prueba(e):
     e.abrir_empresa()
     editor, numero, _ = e.venta_con_cliente()
 
-    e.clic(e.control(editor, "Insertar una linea"), editor)
-    referencia = e.control(editor, "Referencia", "TEXT")
-    e.esperar_foco(referencia, "the reference box of the new line")
-    e.escribir("TORN8")
-    e.teclas("Return")
-    unidades = e.control(editor, "Und", "TEXT")
-    e.esperar_foco(unidades, "Enter on the code looks the article up and goes to the units")
+    e.elegir(editor, "Insertar una linea de un articulo", "Busqueda de Articulos", "Por Referencia", "Articulos",
+             "TORNILLO DE 8 MM", "Aceptar")
     e.esperar_texto(e.control(editor, "Concepto", "TEXT"), "TORNILLO DE 8 MM")
+    e.esperar_foco(e.control(editor, "Und", "TEXT"), "the units box once the article is picked")
     e.escribir("2")
     # Fault guarded: Enter in the line frame moved nothing and stored nothing.
     for caja in ("Precio/Und", "Ret. %", "IVA %"):
