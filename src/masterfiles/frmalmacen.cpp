@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,22 +125,18 @@ QString textoNumero(const QVariant &valor, const QString &patron)
     return ok ? text::formatNumber(numero, patron) : valor.toString();
 }
 
-// Amount columns of the grid: "###,##0.00 ", right-aligned.
-class ImporteDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return textoNumero(value, QStringLiteral("###,##0.00 "));
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
+// Amount columns of the grid: "###,##0.00 ", right-aligned. The rows hold
+// the text shown, so assistive technology reads it as the screen shows it.
+ui::FormattedColumns *formatoImportes(const QList<int> &columnas, QObject *parent)
+{
+    return new ui::FormattedColumns(
+        [columnas](int c, const QVariant &valor) -> std::optional<QString> {
+            if (!columnas.contains(c))
+                return std::nullopt;
+            return textoNumero(valor, QStringLiteral("###,##0.00 "));
+        },
+        [columnas](int c) { return columnas.contains(c); }, parent);
+}
 
 QVariant nulo(QMetaType::Type tipo) { return QVariant(QMetaType(tipo)); }
 
@@ -285,13 +280,11 @@ FrmAlmacen::FrmAlmacen(FrmPadre &padre)
                 {QStringLiteral("Codigo"), QStringLiteral("Articulo"), QStringLiteral("Familia"),
                  QStringLiteral("Proveedor"), QStringLiteral("PVD"), QStringLiteral("Margen"), QStringLiteral("Margen 2"),
                  QStringLiteral("IVA"), QStringLiteral("PVP 2"), QStringLiteral("Stock"), QStringLiteral("Stock Minino"),
-                 QStringLiteral("PVP")});
+                 QStringLiteral("PVP")},
+                formatoImportes({4, 5, 6, int(ColIva), 8, int(ColVenta)}, this));
     // The minimum stock has a column of no width: it stays hidden whatever the list reads.
     connect(lista(), &QAbstractItemModel::modelReset, DTA_Almacen,
             [this] { DTA_Almacen->setColumnHidden(ColStockMinimo, true); });
-    auto *importes = new ImporteDelegate(DTA_Almacen);
-    for (int c : {4, 5, 6, int(ColIva), 8, int(ColVenta)})
-        DTA_Almacen->setItemDelegateForColumn(c, importes);
     ui::setCaption(tituloLista, DTA_Almacen);
 
     auto *derecha = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "masterfiles/frmbuscararticulo.h"
 
 #include "platform/db/money.h"
+#include "platform/db/values.h"
 #include "platform/os/programfolder.h"
 #include "platform/text/numbers.h"
 #include "platform/text/rounding.h"
@@ -19,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
@@ -46,35 +46,21 @@ bool vacio(const QVariant &valor) { return valor.isNull() || valor.toString().tr
 // A number as a text box takes it: decimal comma, no grouping, no trailing zeros.
 QString textoLlano(double valor) { return text::formatNumber(valor, QString()); }
 
-// The price with a thousands separator and two decimals, the rate plainly;
-// both to the right of their cells.
-class FormatoNumeros : public QStyledItemDelegate {
-public:
-    FormatoNumeros(bool importe, QObject *parent) : QStyledItemDelegate(parent), importe_(importe) {}
-
-    QString displayText(const QVariant &valor, const QLocale &) const override
-    {
-        if (vacio(valor))
-            return {};
-        if (importe_) {
-            const auto m = db::Money::fromVariant(valor);
-            return m ? m->format(QStringLiteral("###,##0.00")) : valor.toString();
-        }
-        bool ok = false;
-        const double numero = valor.toDouble(&ok);
-        return ok ? textoLlano(numero) : valor.toString();
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *opcion, const QModelIndex &indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcion, indice);
-        opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-
-private:
-    bool importe_;
-};
+// The price with a thousands separator and two decimals, the rate plainly,
+// both written the Spanish way and at the right of their cells. The grid's
+// rows hold that text, so assistive technology reads what the screen shows.
+ui::FormattedColumns *formatoNumeros(QObject *parent)
+{
+    return new ui::FormattedColumns(
+        [](int c, const QVariant &valor) -> std::optional<QString> {
+            if (c != ColPrecio && c != ColIva)
+                return std::nullopt;
+            if (vacio(valor))
+                return QString();
+            return c == ColPrecio ? db::moneyText(valor, QStringLiteral("###,##0.00")) : db::numberText(valor);
+        },
+        [](int c) { return c == ColPrecio || c == ColIva; }, parent);
+}
 
 // Column widths of the list, in twips.
 const int Anchos[4] = {1500, 6000, 1305, 795};
@@ -108,14 +94,13 @@ FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : ui::ListWindow(nullptr),
     DTA_Articulos = new QTableView(this);
     DTA_Articulos->setObjectName(QStringLiteral("DTA_Articulos"));
     DTA_Articulos->setAccessibleName(QStringLiteral("Articulos"));
-    enlazarGrid(DTA_Articulos, {QStringLiteral("Referencia"), QStringLiteral("Articulo"), QStringLiteral("Precio"),
-                                QStringLiteral("IVA")});
+    enlazarGrid(DTA_Articulos,
+                {QStringLiteral("Referencia"), QStringLiteral("Articulo"), QStringLiteral("Precio"), QStringLiteral("IVA")},
+                formatoNumeros(this));
     QList<int> anchos;
     for (const int t : Anchos)
         anchos << twips(t);
     fijarAnchos(anchos);
-    DTA_Articulos->setItemDelegateForColumn(ColPrecio, new FormatoNumeros(true, DTA_Articulos));
-    DTA_Articulos->setItemDelegateForColumn(ColIva, new FormatoNumeros(false, DTA_Articulos));
 
     Command1 = new QPushButton(ui::icon(QStringLiteral("grabar")), QStringLiteral("Aceptar"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -188,6 +188,10 @@ FrmPadre::FrmPadre(QWidget *parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setWindowTitle(ui::applicationTitle());
     mdi_->setObjectName(QStringLiteral("MDIArea"));
     mdi_->setBackground(QColor(96, 112, 128));
+    // A window brought forward keeps its own state: a dialog opened over a
+    // maximised window stands at its size in front of it, instead of being
+    // maximised over it by the area.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi_);
     // Its usual size where the screen has room for it, else maximised on
     // the area the desktop leaves to windows.
@@ -334,6 +338,9 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
     }
     QMdiSubWindow *activa = mdi_->activeSubWindow();
     if (!sub) {
+        // The window's own size: the one it gave itself, else what its
+        // layout asks for.
+        const QSize propio = ventana->testAttribute(Qt::WA_Resized) ? ventana->size() : ventana->sizeHint();
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         sub = mdi_->addSubWindow(ventana);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -343,14 +350,22 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
         connect(ventana, &QObject::destroyed, this, [this, ventana] { abridores_.remove(ventana); });
         connect(ventana, &QObject::destroyed, this, [this, ventana] { volver(ventana, true); }, Qt::QueuedConnection);
         ventana->installEventFilter(this);
-        if (maximizada)
+        if (maximizada) {
             sub->showMaximized();
-        else
+        } else {
             sub->show();
+            // The frame goes round the window at its own size (a frame
+            // sized by the area alone may leave no room for it).
+            if (propio.isValid())
+                sub->resize(sub->size() - ventana->size() + propio);
+            dentroDelArea(sub);
+        }
     } else {
+        if (sub->isMinimized())
+            sub->showNormal();
         sub->show();
-        sub->raise();
     }
+    sub->raise();
     if (enfocar) {
         if (activa && activa != sub)
             abridores_.insert(ventana, activa);
@@ -358,6 +373,15 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
         ventana->setFocus();
     }
     return sub;
+}
+
+void FrmPadre::dentroDelArea(QMdiSubWindow *sub)
+{
+    // At its size where the area has room for it, and wholly in view.
+    const QRect area = mdi_->viewport()->rect();
+    const QSize tamano = sub->size().boundedTo(area.size());
+    sub->resize(tamano);
+    sub->move(qBound(0, sub->x(), area.width() - tamano.width()), qBound(0, sub->y(), area.height() - tamano.height()));
 }
 
 bool FrmPadre::eventFilter(QObject *watched, QEvent *event)
@@ -376,7 +400,7 @@ bool FrmPadre::eventFilter(QObject *watched, QEvent *event)
             // A window hidden more than once on its way out (a maximised one
             // gives way first) keeps the box chosen at the first time.
             if (vuelta_.ventana != ventana || vuelta_.abridor != abridor || !vuelta_.foco)
-                vuelta_ = {ventana, abridor, abridor->widget()->focusWidget()};
+                vuelta_ = {ventana, ventana, abridor, abridor->widget()->focusWidget()};
             QMetaObject::invokeMethod(this, [this, ventana] { volver(ventana, false); }, Qt::QueuedConnection);
         }
     }
@@ -388,8 +412,13 @@ void FrmPadre::volver(QWidget *ventana, bool ultima)
     if (vuelta_.ventana != ventana)
         return;
     const Vuelta v = vuelta_;
-    if (ultima)
+    // A window showing again by then has not gone: its frame hid it on the
+    // way from one state to another (maximised, restored).
+    const bool sigue = !ultima && v.viva && v.viva->isVisible();
+    if (ultima || sigue)
         vuelta_ = {};
+    if (sigue)
+        return;
     if (!v.abridor || !v.abridor->isVisible())
         return;
     mdi_->setActiveSubWindow(v.abridor);

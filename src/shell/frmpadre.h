@@ -48,8 +48,10 @@ public:
     bool lanzar(const QString &control);
     void Toolbar1_ButtonClick(int indice);
 
-    // Shows `ventana` as a child window: added the first time, brought
-    // forward afterwards. `enfocar` gives it the focus.
+    // Shows `ventana` as a child window: added the first time (maximised, or
+    // at its size within the area), brought forward afterwards; either way
+    // in front of the others. `enfocar` makes it the active one and gives it
+    // the focus.
     QMdiSubWindow *mostrarHija(QWidget *ventana, bool enfocar = true, bool maximizada = true);
     // The open child window of type W, if any: one instance per window.
     template <class W>
@@ -121,12 +123,16 @@ private:
     // opener and the box there to give the focus to.
     struct Vuelta {
         QWidget *ventana = nullptr;
+        QPointer<QWidget> viva;  // the same window, while it lives
         QPointer<QMdiSubWindow> abridor;
         QPointer<QWidget> foco;
     };
     Vuelta vuelta_;
-    // Makes that return when it is `ventana`'s; `ultima` ends it.
+    // Makes that return when it is `ventana`'s and the window has gone;
+    // `ultima` ends it.
     void volver(QWidget *ventana, bool ultima);
+    // Fits a child window shown at its size into the area's view.
+    void dentroDelArea(QMdiSubWindow *sub);
     QList<QAction *> toolbar_;
     QPointer<SeleccionEmpresa> seleccion_;
     std::function<SeleccionEmpresa *(FrmPadre &)> fabrica_;

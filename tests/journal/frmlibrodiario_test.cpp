@@ -267,6 +267,55 @@ TEST_F(FrmLibroDiarioDb, AmountProposals)
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
+// With the keyboard alone, every key going where the focus is as real keys
+// do: Enter from Debe gives Haber the missing 1.000,00, and Enter on to Save
+// stores the line that balances the entry. The listing's boxes, which open
+// holding their limit of digits, take a typed number in place of them.
+TEST_F(FrmLibroDiarioDb, TwoLinesByTheKeyboardAloneTheSecondBalancedByTheProposal)
+{
+    FrmLibroDiario *w = abrir();
+    const auto teclear = [](const QString &texto) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+    };
+    const auto enter = [] {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const struct {
+        const char *cuenta, *descripcion, *debe, *haber;
+    } Lineas[] = {{"572000000", "Cobro", "1000", ""}, {"430000001", "Cliente", "0", "1.000,00"}};
+    for (const auto &l : Lineas) {
+        pulsar(w, 0);
+        ASSERT_EQ(QApplication::focusWidget(), w->TxtCuenta);
+        teclear(QString::fromLatin1(l.cuenta));
+        enter();
+        teclear(QString::fromLatin1(l.descripcion));
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), w->TxtDebe);
+        teclear(QString::fromLatin1(l.debe));
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), w->TxtHaber);
+        EXPECT_EQ(w->TxtHaber->text(), QString::fromLatin1(l.haber));
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), w->CmdCliente[2]);
+        enter();
+        EXPECT_EQ(w->estado(), FrmLibroDiario::Estado::Navegando);
+    }
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("2024-MM-dd"));
+    EXPECT_EQ(guardadas(), (QStringList{QStringLiteral("1|%1|572000000|Cobro|1000,00|0,00").arg(hoy),
+                                        QStringLiteral("1|%1|430000001|Cliente|0,00|1000,00").arg(hoy)}));
+
+    QTest::mouseClick(w->CmdCliente[6], Qt::LeftButton);  // the listing, with the two entry boxes
+    for (QLineEdit *caja : {w->TxtCCuenta, w->TxtCCuentaFin}) {
+        QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(4, caja->height() / 2));
+        QCoreApplication::processEvents();
+        teclear(QStringLiteral("7"));
+        EXPECT_EQ(caja->text(), QStringLiteral("7")) << caja->objectName().toStdString();
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
 TEST_F(FrmLibroDiarioDb, SaveRefusesMissingOrBadBoxesAndWritesAnEmptyAmountAsZero)
 {
     FrmLibroDiario *w = abrir();

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -96,16 +95,14 @@ protected:
     static db::Money dinero(const QVariant &v) { return *db::Money::fromVariant(v); }
     static db::Money dinero(const char *decimal) { return *db::Money::fromDecimalText(QString::fromLatin1(decimal)); }
 
-    // One column of the grid as it shows it, top to bottom.
+    // One column of the grid as it shows it (and assistive technology reads
+    // it), top to bottom.
     static QStringList columna(const FrmAlmacen &w, int c)
     {
         QStringList valores;
         const auto *m = w.DTA_Almacen->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const QModelIndex i = m->index(r, c);
-            auto *d = qobject_cast<QStyledItemDelegate *>(w.DTA_Almacen->itemDelegateForIndex(i));
-            valores << (d ? d->displayText(i.data(), QLocale()) : i.data().toString());
-        }
+        for (int r = 0; r < m->rowCount(); ++r)
+            valores << m->index(r, c).data().toString();
         return valores;
     }
     static int filaActual(const FrmAlmacen &w) { return w.DTA_Almacen->currentIndex().row(); }

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -93,15 +92,17 @@ protected:
         return valores;
     }
 
-    // What the grid shows in column `c`.
-    static QStringList mostrado(const FrmBuscarArticulo &w, int c)
+    // What the grid shows in column `c`: its rows' text, which is also what
+    // assistive technology reads, and where the cells stand.
+    static QStringList mostrado(const FrmBuscarArticulo &w, int c, Qt::Alignment *alineado = nullptr)
     {
         QStringList textos;
-        QAbstractItemDelegate *d = w.DTA_Articulos->itemDelegateForColumn(c);
-        for (int r = 0; r < w.ADO_Articulos->rowCount(); ++r) {
-            const QVariant v = w.ADO_Articulos->index(r, c).data();
-            auto *estilo = dynamic_cast<QStyledItemDelegate *>(d ? d : w.DTA_Articulos->itemDelegate());
-            textos << estilo->displayText(v, QLocale());
+        const QAbstractItemModel *m = w.DTA_Articulos->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, c);
+            textos << i.data().toString();
+            if (alineado)
+                *alineado = Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt());
         }
         return textos;
     }
@@ -174,7 +175,11 @@ TEST_F(FrmBuscarArticuloDb, OpensAsAChildWindowListingEveryArticleByDescription)
         EXPECT_EQ(w.DTA_Articulos->columnWidth(c), twips(w, ancho)) << c;
 
     EXPECT_EQ(columna(w, 0), (QStringList{"AB-77", "100002", "100001", "100010", "C-5"}));
-    EXPECT_EQ(mostrado(w, 2), (QStringList{"0,00", "1.234,50", "121,00", "121,00", "2,42"}));
+    // Fault guarded: the price column read "1234.5" where the screen showed
+    // "1.234,50".
+    Qt::Alignment alineado;
+    EXPECT_EQ(mostrado(w, 2, &alineado), (QStringList{"0,00", "1.234,50", "121,00", "121,00", "2,42"}));
+    EXPECT_TRUE(alineado & Qt::AlignRight);
     EXPECT_EQ(mostrado(w, 3), (QStringList{"10", "21", "21", "", "10,5"}));
     EXPECT_EQ(w.DTA_Articulos->currentIndex().row(), 0);
 

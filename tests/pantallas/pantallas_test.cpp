@@ -13,6 +13,7 @@
 #include "support/eleccion.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "pantalla.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,18 +81,9 @@ protected:
         BarTill::Registrar_Ventanas(padre);
         ejecutar(QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, PVP1_ART, STK_ART, STKM_ART, IVA_ART) VALUES "
                                 "('AB12', 'Tornillo largo', 12.1, 100, 0, 21), ('AB13', 'Tuerca', 0.5, 50, 0, NULL)"));
-        // As the firm opens it: maximised on the screen.
-        padre.setGeometry(padre.screen()->availableGeometry());
-        padre.showMaximized();
-        padre.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
+        ASSERT_NO_FATAL_FAILURE(pantalla::abrirComoLaEmpresa(padre));
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != &padre)
-                w->close();
-    }
+    void TearDown() override { pantalla::cerrarLasDemas(padre); }
     void ejecutar(const QString &sql, const QVariantList &valores = {}) { testdb::ejecutar(padre.sesion, sql, valores); }
     QVariant valor(const QString &sql, const QVariantList &valores = {}) { return testdb::valor(padre.sesion, sql, valores); }
     // A key pressed where the focus is, as the keyboard does.

@@ -4,10 +4,13 @@
 #include "support/program_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,3 +112,48 @@ TEST_F(FrmPadreTest, ExitClosesChildWindowsThenTheFirmExactlyOnce)
 }
 
 }  // namespace
+
+// Fault guarded: a child window hidden by its frame on the way from one state
+// to another (maximised, restored) was taken for gone, and the window that
+// opened it came back in front of it. A window shown at its size keeps that
+// size inside its frame, over a maximised one.
+TEST_F(FrmPadreTest, AChildWindowChangingStateStaysInFrontAtItsSize)
+{
+    padre.resize(1024, 768);
+    padre.show();
+    padre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
+    auto *editor = new QLineEdit;
+    auto *dialogo = new QWidget;
+    auto *caja = new QLineEdit(dialogo);
+    dialogo->setFocusProxy(caja);
+    dialogo->resize(500, 320);  // its design size, without a layout to ask
+    QMdiArea *mdi = padre.mdiArea();
+    QMdiSubWindow *subEditor = padre.mostrarHija(editor);
+    QMdiSubWindow *subDialogo = padre.mostrarHija(dialogo, true, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(subEditor->isMaximized());
+    EXPECT_FALSE(subDialogo->isMaximized());
+    EXPECT_EQ(dialogo->size(), QSize(500, 320));
+    EXPECT_EQ(mdi->activeSubWindow(), subDialogo);
+    EXPECT_EQ(mdi->subWindowList(QMdiArea::StackingOrder).last(), subDialogo);
+
+    for (const bool maximizar : {true, false}) {
+        if (maximizar)
+            subDialogo->showMaximized();
+        else
+            subDialogo->showNormal();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mdi->activeSubWindow(), subDialogo) << maximizar;
+        EXPECT_EQ(mdi->subWindowList(QMdiArea::StackingOrder).last(), subDialogo) << maximizar;
+        EXPECT_EQ(QApplication::focusWidget(), caja) << maximizar;
+    }
+
+    // Going, it gives the opener back.
+    subDialogo->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mdi->activeSubWindow(), subEditor);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+}

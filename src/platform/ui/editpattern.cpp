@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
 
 namespace ui {
@@ -53,6 +54,27 @@ public:
     }
 };
 
+// Selects after the event that gave the focus is over: a click places the
+// cursor after the focus has come, and would undo a selection made at once.
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(watched);
+            QMetaObject::invokeMethod(
+                this,
+                [box] {
+                    if (box && box->hasFocus())
+                        box->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void setLineEntry(const QList<QLineEdit *> &lineBoxes, const QList<QWidget *> &headerBoxes, bool entering)
@@ -94,6 +116,8 @@ void installFocusColour(QLineEdit *box)
 }
 
 void installDecimalComma(QLineEdit *box) { box->installEventFilter(new DecimalCommaFilter(box)); }
+
+void selectAllOnFocus(QLineEdit *box) { box->installEventFilter(new SelectAllFilter(box)); }
 
 namespace {
 

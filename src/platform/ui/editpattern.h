@@ -39,6 +39,11 @@ void installFocusColour(QLineEdit *box);
 // A "." typed in the box becomes ",".
 void installDecimalComma(QLineEdit *box);
 
+// The box's whole text is selected whenever the box gets the focus, however
+// it gets it (a click, Tab, Enter from the box before, the program), so what
+// the user types replaces a value the box opens with.
+void selectAllOnFocus(QLineEdit *box);
+
 // What the user types never makes the box's text longer than `length`
 // characters, while text the program puts there is kept whole (unlike
 // QLineEdit::setMaxLength, which also cuts what setText puts in).
