@@ -26,6 +26,9 @@ TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   poppler-utils zbar-tools python3-pyftpdlib python3-openpyxl sqlite3
   postgresql
+  # the end-to-end runs: a window manager, real mouse and keys, the
+  # accessibility bus, screenshots of a failed run
+  openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi imagemagick
   # a private print scheduler for the printing tests
   cups-daemon cups-client
 )
