@@ -68,6 +68,7 @@ class Escritorio:
         self.carpeta = os.path.join(self.raiz, "programa")
         os.makedirs(self.carpeta)
         self.procesos = []
+        self.registros = []
         self.app = None
         self.capturas = 0
 
@@ -89,6 +90,12 @@ class Escritorio:
                 pass
         self._parar()
         return False
+
+    def _registro(self, nombre):
+        """A log file of the run's folder for a process's output."""
+        f = open(os.path.join(self.salida, nombre), "w")
+        self.registros.append(f)
+        return f
 
     def _lanzar(self, args, **kw):
         kw.setdefault("stdin", subprocess.DEVNULL)
@@ -113,7 +120,7 @@ class Escritorio:
         lectura, escritura = os.pipe()
         self._lanzar(["Xvfb", "-displayfd", str(escritura), "-screen", "0", "%dx%dx24" % (ANCHO, ALTO),
                       "-nolisten", "tcp", "-noreset"], pass_fds=(escritura,),
-                     stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.salida, "xvfb.log"), "w"))
+                     stdout=subprocess.DEVNULL, stderr=self._registro("xvfb.log"))
         os.close(escritura)
         try:
             self.env["DISPLAY"] = ":%d" % _libre(lectura)
@@ -130,7 +137,7 @@ class Escritorio:
 
         # Stacking and focus of top-level windows as a desktop does them.
         self._lanzar(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                     stderr=open(os.path.join(self.salida, "openbox.log"), "w"))
+                     stderr=self._registro("openbox.log"))
         self.esperar(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                             capture_output=True, text=True).stdout.find("window id") >= 0,
                      "the window manager is running")
@@ -149,8 +156,7 @@ class Escritorio:
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.env["QT_ACCESSIBILITY"] = "1"
-        self.salida_programa = open(os.path.join(self.salida, "programa.log"), "w")
-        self.proceso = self._lanzar([self.programa], cwd=self.carpeta, stdout=self.salida_programa,
+        self.proceso = self._lanzar([self.programa], cwd=self.carpeta, stdout=self._registro("programa.log"),
                                     stderr=subprocess.STDOUT)
 
     def _parar(self):
@@ -169,6 +175,8 @@ class Escritorio:
                 except ProcessLookupError:
                     pass
                 p.wait()
+        for f in self.registros:
+            f.close()
         shutil.rmtree(self.raiz, ignore_errors=True)
 
     # -- waiting ---------------------------------------------------------
