@@ -7,7 +7,7 @@
 # program/bare and the peak memory of the process. Times are the processor
 # seconds of the measuring process (the data base is in the same process), so
 # other work on the machine does not weigh on them. Measures that have no bare
-# counterpart print their seconds alone. Build first: scripts/build.sh.
+# counterpart print their seconds alone. Build first: scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 b="$root/build/bench"

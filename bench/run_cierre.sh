@@ -2,7 +2,7 @@
 # Runs the year closing measure on firms whose journal holds 1,000 and
 # 1,000,000 lines (made once under ${BENCH_DIR:-/tmp/mostrador-bench-cierre})
 # and prints it on each with its ratio to the bare statements that write the
-# same rows, and the number of lines each wrote. Build first: scripts/build.sh.
+# same rows, and the number of lines each wrote. Build first: scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/mostrador_bench_cierre"

@@ -2,7 +2,7 @@
 # Runs the journal measures on firms with a journal of 1,000 and 1,000,000
 # lines (made once under ${BENCH_DIR:-/tmp/mostrador-bench-diario}) and prints
 # each measure side by side with its ratio, then each consultation against
-# its bare grouped statement on each firm. Build first: scripts/build.sh.
+# its bare grouped statement on each firm. Build first: scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/mostrador_bench_diario"

@@ -2,7 +2,7 @@
 # Runs the VAT relation measure on a firm of ${FACTURAS:-100000} sales
 # invoices, as many tickets and a tenth as many purchases in one year (made
 # once under ${BENCH_DIR:-/tmp/mostrador-bench-iva}) and prints it with its
-# ratio to the bare sums over the same rows. Build first: scripts/build.sh.
+# ratio to the bare sums over the same rows. Build first: scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/mostrador_bench_iva"

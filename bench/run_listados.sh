@@ -3,7 +3,7 @@
 # articles, and the export on a firm of ${EXPORTAR:-1000000} (each made once
 # under ${BENCH_DIR:-/tmp/mostrador-bench-listados}), and prints each with its
 # ratio to the bare work and the peak memory of each. Build first:
-# scripts/build.sh.
+# scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/mostrador_bench_listados"

@@ -20,7 +20,7 @@ fi
 
 cupsd=/usr/sbin/cupsd
 if [ ! -x "$cupsd" ] || ! command -v lpstat >/dev/null; then
-  echo "The CUPS scheduler is not installed (scripts/install-deps.sh installs it)" >&2
+  echo "The CUPS scheduler is not installed (scripts/install-deps.sh --tests installs it)" >&2
   exit 1
 fi
 "$0" stop "$base"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mostrador and starts it in its program
-# folder (MOSTRADOR_DIR, by default ~/Mostrador). On first start the program
-# creates its installation data there.
+# Installs what is missing, builds Mostrador (the program alone, no tests) and
+# starts it in its program folder (MOSTRADOR_DIR, by default ~/Mostrador). On
+# first start the program creates its installation data there. Without a
+# display it prints the command that starts it under a virtual display.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh"
@@ -11,6 +12,6 @@ cd "$folder"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found. Start it under a virtual display with:"
   echo "  cd \"$folder\" && xvfb-run -a -s '-screen 0 1600x1000x24' \"$root/build/src/app/mostrador\""
-  exit 1
+  exit 0
 fi
 exec "$root/build/src/app/mostrador"

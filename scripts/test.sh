@@ -6,11 +6,11 @@
 # configuration, socket and spool under build/, stopped at the end).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" --tests
 
 pgbin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 if [ -z "$pgbin" ]; then
-  echo "PostgreSQL is not installed (scripts/install-deps.sh installs it)" >&2
+  echo "PostgreSQL is not installed (scripts/install-deps.sh --tests installs it)" >&2
   exit 1
 fi
 cluster="$(mktemp -d /tmp/mostrador-pg.XXXXXX)"

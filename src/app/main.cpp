@@ -6,6 +6,7 @@
 #include "platform/print/surface.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/qtspanish.h"
 #include "printing/ventanas.h"
 #include "purchases/ventanas.h"
 #include "receipts_workshop/ventanas.h"
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mostrador"));
     QApplication::setWindowIcon(ui::icon(QStringLiteral("empresas")));
+    if (!ui::installQtSpanish())
+        qWarning("Qt's Spanish translations were not found: its own texts stay in English");
     print::installFontSubstitutions();
 
     // A new program folder gets its installation data.

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QSqlQuery>
 #include <QToolBar>
@@ -149,6 +150,59 @@ FrmTPVBAR::FrmTPVBAR(FrmPadre &padre) : padre_(padre)
 
 FrmTPVBAR::~FrmTPVBAR() = default;
 
+QStringList TextoCelda::lineas() const
+{
+    const QString todo = text().simplified();
+    if (todo.isEmpty())
+        return {};
+    const QFontMetrics fm(font());
+    const int ancho = contentsRect().width();
+    if (!wordWrap())
+        return {fm.elidedText(todo, Qt::ElideRight, ancho)};
+    QStringList lineas;
+    QString linea;
+    for (const QString &palabra : todo.split(u' ')) {
+        if (linea.isEmpty()) {
+            linea = palabra;
+        } else if (fm.horizontalAdvance(linea + u' ' + palabra) <= ancho) {
+            linea += u' ' + palabra;
+        } else {
+            lineas << linea;
+            linea = palabra;
+        }
+    }
+    lineas << linea;
+    const int caben = qMax(1, contentsRect().height() / fm.lineSpacing());
+    if (lineas.size() > caben) {
+        lineas[caben - 1] += QStringLiteral(" …");
+        lineas.resize(caben);
+    }
+    for (QString &l : lineas)
+        l = fm.elidedText(l, Qt::ElideRight, ancho);
+    return lineas;
+}
+
+void TextoCelda::paintEvent(QPaintEvent *event)
+{
+    if (!pixmap().isNull() || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    const QStringList l = lineas();
+    const QRect r = contentsRect();
+    const int alto = QFontMetrics(font()).lineSpacing();
+    int y = r.top() + (r.height() - alto * int(l.size())) / 2;
+    for (const QString &linea : l) {
+        p.drawText(QRect(r.left(), y, r.width(), alto), int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                   linea);
+        y += alto;
+    }
+}
+
 void CeldaTactil::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
@@ -201,12 +255,15 @@ void FrmTPVBAR::crearCeldas()
         etiqueta->setObjectName(QStringLiteral("LblBoton_%1").arg(i));
         etiqueta->setAlignment(Qt::AlignCenter);
         etiqueta->setWordWrap(true);
+        etiqueta->setFrameStyle(QFrame::Box | QFrame::Plain);
         colores(etiqueta, Qt::white, Qt::black);
         fuente(etiqueta, QStringLiteral("Tahoma"), true);
         colocar(etiqueta, x, y, 1215, 1095, 9);
-        auto *tira = new QLabel(this);
+        auto *tira = new TextoCelda(this);
         tira->setObjectName(QStringLiteral("LblSel_%1").arg(i));
         tira->setAlignment(Qt::AlignCenter);
+        tira->setWordWrap(true);
+        tira->hide();
         colores(tira, QColor(224, 224, 224), Qt::black);
         fuente(tira, QStringLiteral("Arial"), false);
         colocar(tira, x, y + 1080, 1215, 375, 8);
@@ -709,6 +766,7 @@ void FrmTPVBAR::Vaciar_Celda(int i)
     LblBoton[i]->setAccessibleName(QString());
     LblBoton[i]->show();
     LblSel[i]->clear();
+    LblSel[i]->hide();
     Codigo_Celda[i].clear();
     Descripcion_Celda[i].clear();
     Precio_Celda[i] = 0;
@@ -741,7 +799,9 @@ void FrmTPVBAR::Cargar_Articulos()
         LblBoton[i]->setText(a.descripcion);
         LblBoton[i]->setAccessibleName(a.descripcion);
         ImgSel[i]->setAccessibleName(a.descripcion);
+        // The name shows once: in the cell, or under its picture.
         LblSel[i]->setText(a.descripcion);
+        LblSel[i]->setVisible(!imagen.isNull());
         Codigo_Celda[i] = a.codigo;
         Descripcion_Celda[i] = a.descripcion;
         Precio_Celda[i] = a.precio;

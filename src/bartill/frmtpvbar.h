@@ -35,11 +35,25 @@ class QTableView;
 class QTimer;
 class QToolButton;
 
-// A label or picture that answers a touch, as the till's cells do.
-class CeldaTactil : public QLabel {
+// A label whose text stays inside it: broken into lines at its width (with
+// word wrap), and a word or the last line that does not fit ends in "…".
+// Its text stays whole (what assistive technology reads).
+class TextoCelda : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    // The lines drawn.
+    QStringList lineas() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A label or picture that answers a touch, as the till's cells do.
+class CeldaTactil : public TextoCelda {
+    Q_OBJECT
+public:
+    using TextoCelda::TextoCelda;
 signals:
     void tocada();
 
@@ -93,7 +107,7 @@ public:
     QToolButton *Command8 = nullptr;
     std::array<CeldaTactil *, 26> LblBoton{};
     std::array<CeldaTactil *, 26> ImgSel{};
-    std::array<QLabel *, 26> LblSel{};
+    std::array<TextoCelda *, 26> LblSel{};
     QToolButton *CmdAnterior = nullptr;
     QToolButton *CmdSiguiente = nullptr;
     QToolButton *CmdCerrar = nullptr;

@@ -237,6 +237,49 @@ TEST_F(FrmTPVBARPantallaDb, ImagenesDeLasCeldas)
     EXPECT_TRUE(w->ImgSel[1]->pixmap().isNull());
 }
 
+// A cell drew its article's name twice, the second copy in the strip under it
+// cut at both ends and running into the next cell ("CAñ/OCADILLO JAMO"): the
+// name shows once, inside its cell, or under the cell's picture.
+TEST_F(FrmTPVBARPantallaDb, CadaCeldaMuestraSuNombreUnaVezYDentro)
+{
+    familia(QStringLiteral("BEBIDAS"));
+    ASSERT_NO_FATAL_FAILURE(imagen(QStringLiteral("cana.png"), Qt::yellow));
+    articulo(QStringLiteral("1"), QStringLiteral("BOCADILLO DE JAMON SERRANO CON TOMATE Y ACEITE DE OLIVA"),
+             QStringLiteral("BEBIDAS"));
+    articulo(QStringLiteral("2"), QStringLiteral("CAÑA DE CERVEZA DE BARRIL"), QStringLiteral("BEBIDAS"), 2,
+             QStringLiteral("cana.png"));
+    padre.resize(1024, 768);
+    FrmTPVBAR *w = abrir();
+    QCoreApplication::processEvents();
+    // The texts a cell shows, each checked to lie inside its label.
+    const auto dibujados = [w](int i) {
+        QStringList textos;
+        for (TextoCelda *l : {static_cast<TextoCelda *>(w->LblBoton[i]), w->LblSel[i]}) {
+            if (!l->isVisibleTo(w) || l->lineas().isEmpty())
+                continue;
+            const QFontMetrics fm(l->font());
+            const QStringList lineas = l->lineas();
+            EXPECT_LE(lineas.size() * fm.lineSpacing(), l->contentsRect().height()) << l->objectName().toStdString();
+            for (const QString &linea : lineas)
+                EXPECT_LE(fm.horizontalAdvance(linea), l->contentsRect().width()) << linea.toStdString();
+            textos << lineas.join(u' ');
+        }
+        return textos;
+    };
+    const QStringList texto = dibujados(0);
+    ASSERT_EQ(texto.size(), 1);
+    EXPECT_TRUE(texto[0].startsWith(QStringLiteral("BOCADILLO DE JAMON"))) << texto[0].toStdString();
+    EXPECT_TRUE(texto[0].endsWith(QStringLiteral("…"))) << texto[0].toStdString();
+    EXPECT_TRUE(w->ImgSel[1]->isVisibleTo(w));
+    const QStringList bajoImagen = dibujados(1);
+    ASSERT_EQ(bajoImagen.size(), 1);
+    EXPECT_TRUE(bajoImagen[0].startsWith(QStringLiteral("CAÑA"))) << bajoImagen[0].toStdString();
+    EXPECT_TRUE(w->LblSel[1]->isVisibleTo(w));
+    EXPECT_TRUE(dibujados(2).isEmpty());
+    // What assistive technology reads stays whole.
+    EXPECT_EQ(w->LblBoton[0]->accessibleName(), QStringLiteral("BOCADILLO DE JAMON SERRANO CON TOMATE Y ACEITE DE OLIVA"));
+}
+
 TEST_F(FrmTPVBARPantallaDb, Vendedores)
 {
     const char *nombres[] = {"ANA", "BEA", "CARMEN", "DIEGO", "ELENA", "FRAN", "GABI", "HUGO", "IRENE"};
