@@ -9,7 +9,6 @@
 #include "platform/os/programfolder.h"
 #include "platform/os/reloj.h"
 #include "platform/print/printers.h"
-#include "platform/print/recordingsurface.h"
 #include "platform/text/dates.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
@@ -31,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -980,9 +980,13 @@ std::optional<ui::PrinterChoice> elegirImpresora()
     return eleccion;
 }
 
-// Sends the laid-out document to the chosen printer, one complete document
-// per copy; nothing goes out when the printer cannot be opened.
-void enviar(const print::RecordingSurface &hoja, const ui::PrinterChoice &eleccion)
+// Prints the copies the user asked for on the chosen printer, each a
+// complete document laid out by `copia` straight on the printer's surface, a
+// page at a time. When `copia` cannot read its rows (false, with the reason)
+// its document is thrown away, nothing of it goes out, and the printout
+// stops; nothing goes out either when the printer cannot be opened.
+void imprimirCopias(const ui::PrinterChoice &eleccion,
+                    const std::function<bool(print::Surface &hoja, QString *error)> &copia)
 {
     QString error;
     auto impresora = print::openPrinter(eleccion.printerName, &error);
@@ -990,13 +994,32 @@ void enviar(const print::RecordingSurface &hoja, const ui::PrinterChoice &elecci
         ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    for (int copia = 0; copia < qMax(1, eleccion.copies); ++copia) {
-        hoja.replay(*impresora);
+    for (int n = 0; n < qMax(1, eleccion.copies); ++n) {
+        if (!copia(*impresora, &error)) {
+            impresora->abortDoc();
+            ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
+            return;
+        }
         if (!impresora->endDoc()) {
             ui::msgBox(QStringLiteral("No se ha podido completar la impresion."), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }
     }
+}
+
+// The message that names the accounts of a journal printout missing from
+// the chart: all of them, or the first ones and how many more.
+QString textoFaltanCuentas(const QStringList &primeras, qint64 total)
+{
+    if (total == 1)
+        return QStringLiteral("La cuenta ") + primeras.value(0) + QStringLiteral(" no se encuentra en el plan contable.");
+    QString lista;
+    if (total > primeras.size())
+        lista = primeras.join(QStringLiteral(", ")) + QStringLiteral(" y %1 mas").arg(total - primeras.size());
+    else
+        lista = primeras.mid(0, primeras.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") +
+                primeras.last();
+    return QStringLiteral("Las cuentas ") + lista + QStringLiteral(" no se encuentran en el plan contable.");
 }
 
 std::optional<db::Money> importeCelda(const QVariant &v)
@@ -1021,12 +1044,7 @@ std::optional<ui::PrinterChoice> FrmLibroDiario::Preparar_Impresion_Lista()
                    TituloImpresiones);
         return std::nullopt;
     }
-    auto eleccion = elegirImpresora();
-    if (eleccion) {
-        while (lista()->canFetchMore())
-            lista()->fetchMore();
-    }
-    return eleccion;
+    return elegirImpresora();
 }
 
 void FrmLibroDiario::CmdImprimir_Click()
@@ -1047,38 +1065,70 @@ void FrmLibroDiario::Imprimir_Libro_Diario()
     const auto eleccion = Preparar_Impresion_Lista();
     if (!eleccion)
         return;
-    QList<ImpresionDiario::LineaDiario> lineas;
-    for (int r = 0; r < lista()->rowCount(); ++r) {
-        const QVariant asiento = lista()->value(r, 0);
-        lineas << ImpresionDiario::LineaDiario{asiento.isNull() ? QString() : asiento.toString(),
-                                               fechaCelda(lista()->value(r, 1)), lista()->value(r, 2).toString(),
-                                               lista()->value(r, 3).toString(), importeCelda(lista()->value(r, 4)),
-                                               importeCelda(lista()->value(r, 5))};
+    // The listed lines, read again a page at a time, each with the chart
+    // name of its account (null when the chart has no row for it).
+    const ui::ListQuery listado = lista()->query();
+    QString condicion = listado.where.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(listado.where);
+    ui::ListQuery lineas = listado;
+    const int columnaNombre = lista()->columnCount();
+    lineas.columns += QStringLiteral(", (SELECT COALESCE(C.DESCRIPCION, '') FROM T_CUENTAS C WHERE C.COD_CUENTA = "
+                                     "%1.Cuenta) AS NOMBRE_CUENTA")
+                          .arg(listado.from);
+
+    // The accounts the chart lacks, told once for the whole printout.
+    auto faltan = conexion_->select(
+        QStringLiteral("SELECT DISTINCT Cuenta FROM %1%2%3 NOT EXISTS (SELECT 1 FROM T_CUENTAS C WHERE C.COD_CUENTA = "
+                       "%1.Cuenta) ORDER BY Cuenta")
+            .arg(listado.from, condicion, condicion.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")),
+        listado.params);
+    if (!faltan) {
+        ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
     }
-    QHash<QString, std::optional<QString>> nombres;
-    const auto nombre = [&](const QString &cuenta) -> std::optional<QString> {
-        const auto it = nombres.constFind(cuenta);
-        if (it != nombres.constEnd())
-            return *it;
-        std::optional<QString> n;
-        auto q = conexion_->select(QStringLiteral("SELECT DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA = ?"), {cuenta});
-        if (q && q->next())
-            n = q->value(0).toString();
-        nombres.insert(cuenta, n);
-        return n;
-    };
-    const auto falta = [](const QString &cuenta) {
-        ui::msgBox(QStringLiteral("La cuenta ") + cuenta + QStringLiteral(" no se encuentra en el plan contable."),
-                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Faltan cuentas"));
-    };
-    print::RecordingSurface hoja;
-    ImpresionDiario::Libro_Diario(hoja,
-                                  {QStringLiteral("LIBRO DIARIO"), padre_.sesion.Empresa, TxtFechaIni->text(),
-                                   TxtFechaFin->text()},
-                                  lineas, nombre, falta);
+    QStringList primeras;
+    qint64 cuantas = 0;
+    while (faltan->next()) {
+        if (++cuantas <= 10)
+            primeras << faltan->value(0).toString();
+    }
+    faltan.reset();
+
+    // The period printed: the one the user gave, or, for the listing of
+    // the whole year, that of its first and last lines.
+    ImpresionDiario::Cabecera cabecera{QStringLiteral("LIBRO DIARIO"), padre_.sesion.Empresa, TxtFechaIni->text(),
+                                       TxtFechaFin->text()};
+    if (cabecera.fechaIni.trimmed().isEmpty() || cabecera.fechaFin.trimmed().isEmpty()) {
+        auto periodo = conexion_->select(
+            QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM %1%2").arg(listado.from, condicion), listado.params);
+        if (periodo && periodo->next()) {
+            cabecera.fechaIni = fechaCelda(periodo->value(0));
+            cabecera.fechaFin = fechaCelda(periodo->value(1));
+        }
+    }
+    if (cuantas > 0)
+        ui::msgBox(textoFaltanCuentas(primeras, cuantas), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Faltan cuentas"));
+
+    imprimirCopias(*eleccion, [&](print::Surface &hoja, QString *error) {
+        ImpresionDiario::PaginasDiario diario(hoja, cabecera);
+        ui::ListCursor filas(*conexion_, lineas);
+        while (filas.next()) {
+            const QVariant asiento = filas.value(0);
+            const QVariant nombre = filas.value(columnaNombre);
+            diario.linea({asiento.isNull() ? QString() : asiento.toString(), fechaCelda(filas.value(1)),
+                          filas.value(2).toString(), filas.value(3).toString(), importeCelda(filas.value(4)),
+                          importeCelda(filas.value(5))},
+                         nombre.isNull() ? std::nullopt : std::optional<QString>(nombre.toString()));
+        }
+        if (filas.failed()) {
+            *error = filas.error();
+            return false;
+        }
+        diario.terminar();
+        return true;
+    });
     pendientes().Debe_Pendiente = db::Money();
     pendientes().Haber_Pendiente = db::Money();
-    enviar(hoja, *eleccion);
 }
 
 void FrmLibroDiario::Imprimir_Balance(const QString &titulo)
@@ -1086,19 +1136,26 @@ void FrmLibroDiario::Imprimir_Balance(const QString &titulo)
     const auto eleccion = Preparar_Impresion_Lista();
     if (!eleccion)
         return;
-    QList<ImpresionDiario::FilaBalance> filas;
-    for (int r = 0; r < lista()->rowCount(); ++r) {
-        ImpresionDiario::FilaBalance f;
-        f.cuenta = lista()->value(r, 0).toString();
-        f.descripcion = lista()->value(r, 1).toString();
-        for (int i = 0; i < 4; ++i)
-            f.importes[i] = importeCelda(lista()->value(r, 2 + i));
-        filas << f;
-    }
-    print::RecordingSurface hoja;
-    ImpresionDiario::Balance(hoja, {titulo, padre_.sesion.Empresa, TxtFechaIni->text(), TxtFechaFin->text()}, filas,
-                             {TxtTotalDebe->text(), TxtTotalHaber->text(), TxtS_Deudor->text(), TxtS_Acreedor->text()});
-    enviar(hoja, *eleccion);
+    const ImpresionDiario::Cabecera cabecera{titulo, padre_.sesion.Empresa, TxtFechaIni->text(), TxtFechaFin->text()};
+    const QStringList totales{TxtTotalDebe->text(), TxtTotalHaber->text(), TxtS_Deudor->text(), TxtS_Acreedor->text()};
+    imprimirCopias(*eleccion, [&](print::Surface &hoja, QString *error) {
+        ImpresionDiario::PaginasBalance balance(hoja, cabecera);
+        ui::ListCursor filas = lista()->cursor();
+        while (filas.next()) {
+            ImpresionDiario::FilaBalance f;
+            f.cuenta = filas.value(0).toString();
+            f.descripcion = filas.value(1).toString();
+            for (int i = 0; i < 4; ++i)
+                f.importes[i] = importeCelda(filas.value(2 + i));
+            balance.fila(f);
+        }
+        if (filas.failed()) {
+            *error = filas.error();
+            return false;
+        }
+        balance.terminar(totales);
+        return true;
+    });
 }
 
 void FrmLibroDiario::Imprimir_Libro_Mayor()
@@ -1130,9 +1187,11 @@ void FrmLibroDiario::Imprimir_Libro_Mayor()
         ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    QList<ImpresionDiario::CuentaMayor> cuentas;
+    // One pair per account of the chart at most: the movements are read
+    // account by account as they are printed.
+    QList<std::pair<QString, QString>> cuentas;
     while (q->next())
-        cuentas << ImpresionDiario::CuentaMayor{q->value(0).toString(), q->value(1).toString(), {}};
+        cuentas.append({q->value(0).toString(), q->value(1).toString()});
     q.reset();
     if (cuentas.isEmpty()) {
         ui::msgBox(QStringLiteral("No hay nada que imprimir"), ui::Buttons::Ok, ui::Icon::Critical, TituloImpresiones);
@@ -1145,26 +1204,32 @@ void FrmLibroDiario::Imprimir_Libro_Mayor()
         QStringLiteral("SELECT Asiento, Fecha, Descripcion, Debe, Haber FROM %1 WHERE Cuenta = ? AND Fecha BETWEEN ? "
                        "AND ? ORDER BY Fecha, ID")
             .arg(tabla);
-    for (ImpresionDiario::CuentaMayor &c : cuentas) {
-        auto m = conexion_->select(movimientos, {c.cuenta, inicio, fin});
-        if (!m) {
-            ui::msgBox(conexion_->lastError(), ui::Buttons::Ok, ui::Icon::Critical);
-            return;
+    imprimirCopias(*eleccion, [&](print::Surface &hoja, QString *error) {
+        ImpresionDiario::PaginasMayor mayor(hoja, {QStringLiteral("LIBRO MAYOR"), padre_.sesion.Empresa,
+                                                   TxtFechaIni->text(), TxtFechaFin->text()});
+        for (const auto &[cuenta, descripcion] : cuentas) {
+            auto m = conexion_->select(movimientos, {cuenta, inicio, fin});
+            if (!m) {
+                *error = conexion_->lastError();
+                return false;
+            }
+            mayor.cuenta(cuenta, descripcion);
+            while (m->next())
+                mayor.movimiento({m->value(0).toString(), fechaCelda(m->value(1)), m->value(2).toString(),
+                                  importeCelda(m->value(3)).value_or(db::Money()),
+                                  importeCelda(m->value(4)).value_or(db::Money())});
+            if (m->lastError().isValid()) {
+                *error = m->lastError().text();
+                return false;
+            }
+            mayor.totalCuenta();
         }
-        while (m->next())
-            c.movimientos << ImpresionDiario::Movimiento{m->value(0).toString(), fechaCelda(m->value(1)),
-                                                         m->value(2).toString(), importeCelda(m->value(3)).value_or(db::Money()),
-                                                         importeCelda(m->value(4)).value_or(db::Money())};
-    }
-    print::RecordingSurface hoja;
-    ImpresionDiario::Libro_Mayor(hoja, {QStringLiteral("LIBRO MAYOR"), padre_.sesion.Empresa, TxtFechaIni->text(),
-                                        TxtFechaFin->text()},
-                                 cuentas);
+        return true;
+    });
     // The grid is left with the movements of the last account printed.
     listar({QStringLiteral("Asiento, Fecha, Descripcion, Debe, Haber, ID"), tabla,
-            QStringLiteral("Cuenta = ? AND Fecha BETWEEN ? AND ?"), {cuentas.last().cuenta, inicio, fin},
+            QStringLiteral("Cuenta = ? AND Fecha BETWEEN ? AND ?"), {cuentas.last().first, inicio, fin},
             {{QStringLiteral("Fecha"), false, QStringLiteral("'0001-01-01'")}, {QStringLiteral("ID"), false, {}}}});
-    enviar(hoja, *eleccion);
 }
 
 void FrmLibroDiario::Enlazar_Totales()

@@ -16,53 +16,6 @@ void texto(print::Surface &p, double x, double y, const QString &t, Alineacion a
 
 QString importe(const db::Money &m) { return m.format(Diario::FormatoImporte); }
 
-// Sums carried from page to page by the journal and the trial balances.
-struct Arrastre {
-    QList<double> columnas;  // x of each sum, printed at the right
-    QList<db::Money> sumas;
-    double paso;
-    double yAnterior;  // where "SUMA ANTERIOR" goes on the next page
-
-    void imprimirSumas(print::Surface &p, const QString &rotulo, double y) const
-    {
-        p.setFontItalic(true);
-        texto(p, 40, y, rotulo, Izquierda);
-        for (int i = 0; i < columnas.size(); ++i)
-            texto(p, columnas.at(i), y, importe(sumas.at(i)), Derecha);
-        p.setFontItalic(false);
-    }
-    // After a row: below 260 mm the page ends with the sums so far and the
-    // next one starts with them.
-    double siguiente(print::Surface &p, double y, const std::function<void()> &cabecera) const
-    {
-        y += paso;
-        if (y <= 260)
-            return y;
-        imprimirSumas(p, QStringLiteral("SUMA Y SIGUE"), 270);
-        p.newPage();
-        cabecera();
-        imprimirSumas(p, QStringLiteral("SUMA ANTERIOR"), yAnterior);
-        return 55;
-    }
-    // The total line two steps below the last row, on a new page when it
-    // does not fit.
-    void total(print::Surface &p, double y, const QStringList &textos, const std::function<void()> &cabecera) const
-    {
-        y += 2 * paso;
-        if (y > 260) {
-            p.newPage();
-            cabecera();
-            y = 50;
-        }
-        p.drawLine(10, y - 3, 200, y - 3);
-        p.setFontBold(true);
-        texto(p, 40, y, QStringLiteral("TOTAL ........................"), Derecha);
-        for (int i = 0; i < columnas.size(); ++i)
-            texto(p, columnas.at(i), y, textos.at(i), Derecha);
-        p.setFontBold(false);
-    }
-};
-
 void empezar(print::Surface &p)
 {
     p.setFontName(QStringLiteral("Arial"));
@@ -109,63 +62,103 @@ void Imprimir_Cabecera(print::Surface &p, const Cabecera &c, Columnas columnas, 
     p.setFontSize(8);
 }
 
-void Libro_Diario(print::Surface &p, const Cabecera &c, const QList<LineaDiario> &lineas,
-                  const std::function<std::optional<QString>(const QString &)> &nombreCuenta,
-                  const std::function<void(const QString &)> &faltaCuenta)
+void Arrastre::imprimirSumas(print::Surface &p, const QString &rotulo, double y) const
 {
-    empezar(p);
-    const auto cabecera = [&] { Imprimir_Cabecera(p, c, Columnas::Diario, p.page()); };
-    Arrastre a{{105, 198}, {db::Money(), db::Money()}, 3.5, 48};
-    cabecera();
-    double y = 45;
-    qint64 anterior = -1;  // the previous line's entry number
-    for (const LineaDiario &l : lineas) {
-        const qint64 asiento = l.asiento.toLongLong();
-        if (asiento != anterior) {
-            y += 3.5;
-            texto(p, 8, y, l.asiento, Izquierda);
-            texto(p, 22, y, l.fecha, Izquierda);
-            anterior = asiento;
-        }
-        texto(p, 38, y, l.descripcion.left(40), Izquierda);
-        if (l.debe) {
-            texto(p, 105, y, importe(*l.debe), Derecha);
-            a.sumas[0] += *l.debe;
-        }
-        texto(p, 109, y, l.cuenta, Izquierda);
-        const auto nombre = nombreCuenta(l.cuenta);
-        if (nombre)
-            texto(p, 129, y, nombre->left(40), Izquierda);
-        else
-            faltaCuenta(l.cuenta);
-        if (l.haber) {
-            texto(p, 198, y, importe(*l.haber), Derecha);
-            a.sumas[1] += *l.haber;
-        }
-        y = a.siguiente(p, y, cabecera);
-    }
-    a.total(p, y, {importe(a.sumas[0]), importe(a.sumas[1])}, cabecera);
+    p.setFontItalic(true);
+    texto(p, 40, y, rotulo, Izquierda);
+    for (int i = 0; i < columnas.size(); ++i)
+        texto(p, columnas.at(i), y, importe(sumas.at(i)), Derecha);
+    p.setFontItalic(false);
 }
 
-void Balance(print::Surface &p, const Cabecera &c, const QList<FilaBalance> &filas, const QStringList &totales)
+double Arrastre::siguiente(print::Surface &p, double y, const std::function<void()> &cabecera) const
 {
-    empezar(p);
-    const auto cabecera = [&] { Imprimir_Cabecera(p, c, Columnas::SumasSaldos, p.page()); };
-    Arrastre a{{120, 140, 160, 180}, {db::Money(), db::Money(), db::Money(), db::Money()}, 4, 45};
+    y += paso;
+    if (y <= 260)
+        return y;
+    imprimirSumas(p, QStringLiteral("SUMA Y SIGUE"), 270);
+    p.newPage();
     cabecera();
-    double y = 45;
-    for (const FilaBalance &f : filas) {
-        texto(p, 20, y, f.cuenta, Izquierda);
-        texto(p, 40, y, f.descripcion.left(40), Izquierda);
-        for (int i = 0; i < 4; ++i) {
-            if (f.importes[i]) {
-                texto(p, a.columnas.at(i), y, importe(*f.importes[i]), Derecha);
-                a.sumas[i] += *f.importes[i];
-            }
-        }
-        y = a.siguiente(p, y, cabecera);
+    imprimirSumas(p, QStringLiteral("SUMA ANTERIOR"), yAnterior);
+    return 55;
+}
+
+void Arrastre::total(print::Surface &p, double y, const QStringList &textos, const std::function<void()> &cabecera) const
+{
+    y += 2 * paso;
+    if (y > 260) {
+        p.newPage();
+        cabecera();
+        y = 50;
     }
-    a.total(p, y, totales, cabecera);
+    p.drawLine(10, y - 3, 200, y - 3);
+    p.setFontBold(true);
+    texto(p, 40, y, QStringLiteral("TOTAL ........................"), Derecha);
+    for (int i = 0; i < columnas.size(); ++i)
+        texto(p, columnas.at(i), y, textos.at(i), Derecha);
+    p.setFontBold(false);
+}
+
+PaginasDiario::PaginasDiario(print::Surface &p, const Cabecera &c)
+    : p_(p), c_(c), a_{{105, 198}, {db::Money(), db::Money()}, 3.5, 48}
+{
+    empezar(p_);
+    Imprimir_Cabecera(p_, c_, Columnas::Diario, p_.page());
+}
+
+void PaginasDiario::linea(const LineaDiario &l, const std::optional<QString> &nombre)
+{
+    const qint64 asiento = l.asiento.toLongLong();
+    if (asiento != anterior_) {
+        y_ += 3.5;
+        texto(p_, 8, y_, l.asiento, Izquierda);
+        texto(p_, 22, y_, l.fecha, Izquierda);
+        anterior_ = asiento;
+    }
+    texto(p_, 38, y_, l.descripcion.left(40), Izquierda);
+    if (l.debe) {
+        texto(p_, 105, y_, importe(*l.debe), Derecha);
+        a_.sumas[0] += *l.debe;
+    }
+    texto(p_, 109, y_, l.cuenta, Izquierda);
+    if (nombre)
+        texto(p_, 129, y_, nombre->left(40), Izquierda);
+    if (l.haber) {
+        texto(p_, 198, y_, importe(*l.haber), Derecha);
+        a_.sumas[1] += *l.haber;
+    }
+    y_ = a_.siguiente(p_, y_, [this] { Imprimir_Cabecera(p_, c_, Columnas::Diario, p_.page()); });
+}
+
+void PaginasDiario::terminar()
+{
+    a_.total(p_, y_, {importe(a_.sumas[0]), importe(a_.sumas[1])},
+             [this] { Imprimir_Cabecera(p_, c_, Columnas::Diario, p_.page()); });
+}
+
+PaginasBalance::PaginasBalance(print::Surface &p, const Cabecera &c)
+    : p_(p), c_(c), a_{{120, 140, 160, 180}, {db::Money(), db::Money(), db::Money(), db::Money()}, 4, 45}
+{
+    empezar(p_);
+    Imprimir_Cabecera(p_, c_, Columnas::SumasSaldos, p_.page());
+}
+
+void PaginasBalance::fila(const FilaBalance &f)
+{
+    texto(p_, 20, y_, f.cuenta, Izquierda);
+    texto(p_, 40, y_, f.descripcion.left(40), Izquierda);
+    for (int i = 0; i < 4; ++i) {
+        if (f.importes[i]) {
+            texto(p_, a_.columnas.at(i), y_, importe(*f.importes[i]), Derecha);
+            a_.sumas[i] += *f.importes[i];
+        }
+    }
+    y_ = a_.siguiente(p_, y_, [this] { Imprimir_Cabecera(p_, c_, Columnas::SumasSaldos, p_.page()); });
+}
+
+void PaginasBalance::terminar(const QStringList &totales)
+{
+    a_.total(p_, y_, totales, [this] { Imprimir_Cabecera(p_, c_, Columnas::SumasSaldos, p_.page()); });
 }
 
 double Salto_Pagina_Mayor(print::Surface &p, const Cabecera &c, double y)
@@ -177,51 +170,59 @@ double Salto_Pagina_Mayor(print::Surface &p, const Cabecera &c, double y)
     return 40;
 }
 
-void Libro_Mayor(print::Surface &p, const Cabecera &c, const QList<CuentaMayor> &cuentas)
+PaginasMayor::PaginasMayor(print::Surface &p, const Cabecera &c) : p_(p), c_(c)
 {
-    empezar(p);
-    Imprimir_Cabecera(p, c, Columnas::Mayor, 1);
-    const auto salto = [&](double y) { return Salto_Pagina_Mayor(p, c, y); };
-    double y = 40;
-    for (const CuentaMayor &cuenta : cuentas) {
-        db::Money debe, haber, saldo;
-        y = salto(y + 10);
-        p.drawLine(20, y - 1, 190, y - 1);
-        texto(p, 20, y, QStringLiteral("CUENTA: ") + cuenta.cuenta, Izquierda);
-        texto(p, 60, y, QStringLiteral("DESCRIPCION: ") + cuenta.descripcion, Izquierda);
-        p.drawLine(20, y + 4, 190, y + 4);
-        y = salto(y + 5);
-        texto(p, 20, y, QStringLiteral("ASIENTO"), Izquierda);
-        texto(p, 40, y, QStringLiteral("FECHA"), Izquierda);
-        texto(p, 60, y, QStringLiteral("CONCEPTO"), Izquierda);
-        texto(p, 140, y, QStringLiteral("DEBE"), Derecha);
-        texto(p, 160, y, QStringLiteral("HABER"), Derecha);
-        texto(p, 180, y, QStringLiteral("SALDO"), Derecha);
-        y = salto(y + 5);
-        for (const Movimiento &m : cuenta.movimientos) {
-            debe += m.debe;
-            haber += m.haber;
-            saldo += (m.haber - m.debe).value();
-            texto(p, 20, y, m.asiento, Izquierda);
-            texto(p, 40, y, m.fecha, Izquierda);
-            texto(p, 60, y, m.concepto.left(40), Izquierda);
-            if (!m.debe.isZero())
-                texto(p, 140, y, importe(m.debe), Derecha);
-            if (!m.haber.isZero())
-                texto(p, 160, y, importe(m.haber), Derecha);
-            texto(p, 180, y, importe(saldo), Derecha);
-            y = salto(y + 4);
-        }
-        y = salto(y + 2);
-        p.drawLine(120, y, 180, y);
-        y = salto(y + 1);
-        texto(p, 60, y, QStringLiteral("TOTAL ........................"), Izquierda);
-        if (!debe.isZero())
-            texto(p, 140, y, importe(debe), Derecha);
-        if (!haber.isZero())
-            texto(p, 160, y, importe(haber), Derecha);
-        texto(p, 180, y, importe(saldo), Derecha);
-    }
+    empezar(p_);
+    Imprimir_Cabecera(p_, c_, Columnas::Mayor, 1);
+}
+
+double PaginasMayor::salto(double y) { return Salto_Pagina_Mayor(p_, c_, y); }
+
+void PaginasMayor::cuenta(const QString &cuenta, const QString &descripcion)
+{
+    debe_ = haber_ = saldo_ = db::Money();
+    y_ = salto(y_ + 10);
+    p_.drawLine(20, y_ - 1, 190, y_ - 1);
+    texto(p_, 20, y_, QStringLiteral("CUENTA: ") + cuenta, Izquierda);
+    texto(p_, 60, y_, QStringLiteral("DESCRIPCION: ") + descripcion, Izquierda);
+    p_.drawLine(20, y_ + 4, 190, y_ + 4);
+    y_ = salto(y_ + 5);
+    texto(p_, 20, y_, QStringLiteral("ASIENTO"), Izquierda);
+    texto(p_, 40, y_, QStringLiteral("FECHA"), Izquierda);
+    texto(p_, 60, y_, QStringLiteral("CONCEPTO"), Izquierda);
+    texto(p_, 140, y_, QStringLiteral("DEBE"), Derecha);
+    texto(p_, 160, y_, QStringLiteral("HABER"), Derecha);
+    texto(p_, 180, y_, QStringLiteral("SALDO"), Derecha);
+    y_ = salto(y_ + 5);
+}
+
+void PaginasMayor::movimiento(const Movimiento &m)
+{
+    debe_ += m.debe;
+    haber_ += m.haber;
+    saldo_ += (m.haber - m.debe).value();
+    texto(p_, 20, y_, m.asiento, Izquierda);
+    texto(p_, 40, y_, m.fecha, Izquierda);
+    texto(p_, 60, y_, m.concepto.left(40), Izquierda);
+    if (!m.debe.isZero())
+        texto(p_, 140, y_, importe(m.debe), Derecha);
+    if (!m.haber.isZero())
+        texto(p_, 160, y_, importe(m.haber), Derecha);
+    texto(p_, 180, y_, importe(saldo_), Derecha);
+    y_ = salto(y_ + 4);
+}
+
+void PaginasMayor::totalCuenta()
+{
+    y_ = salto(y_ + 2);
+    p_.drawLine(120, y_, 180, y_);
+    y_ = salto(y_ + 1);
+    texto(p_, 60, y_, QStringLiteral("TOTAL ........................"), Izquierda);
+    if (!debe_.isZero())
+        texto(p_, 140, y_, importe(debe_), Derecha);
+    if (!haber_.isZero())
+        texto(p_, 160, y_, importe(haber_), Derecha);
+    texto(p_, 180, y_, importe(saldo_), Derecha);
 }
 
 }  // namespace ImpresionDiario

@@ -1,8 +1,8 @@
 #pragma once
 // The printouts of the journal window, laid out on a printer surface in
 // millimetres: the journal, the two trial balances and the ledger. Each
-// function prints one complete document (one copy) from its first page; the
-// caller ends it.
+// prints one complete document (one copy) from its first page; the caller
+// ends it.
 
 #include "platform/db/money.h"
 #include "platform/print/surface.h"
@@ -39,13 +39,44 @@ struct LineaDiario {
     std::optional<db::Money> haber;
 };
 
+// Sums carried from page to page by the journal and the trial balances.
+struct Arrastre {
+    QList<double> columnas;  // x of each sum, printed at the right
+    QList<db::Money> sumas;
+    double paso;
+    double yAnterior;  // where "SUMA ANTERIOR" goes on the next page
+
+    void imprimirSumas(print::Surface &p, const QString &rotulo, double y) const;
+    // The step after a row: below 260 mm the page ends with the sums so far
+    // and the next one starts with them.
+    double siguiente(print::Surface &p, double y, const std::function<void()> &cabecera) const;
+    // The total line two steps below the last row, on a new page when it
+    // does not fit.
+    void total(print::Surface &p, double y, const QStringList &textos, const std::function<void()> &cabecera) const;
+};
+
+// The printouts are laid out as their rows come, one row at a time, so a
+// printout of any length needs the memory of one page: each is made on its
+// surface (which prints the header of page 1), given its rows in order, and
+// ended with its total line.
+
 // The journal: the entry number and date on an entry's first line only,
-// sums carried from page to page, the total line. `nombreCuenta` gives the
-// chart name of an account, nullopt when the chart lacks it (the line then
-// prints without one and `faltaCuenta` is told).
-void Libro_Diario(print::Surface &impresora, const Cabecera &cabecera, const QList<LineaDiario> &lineas,
-                  const std::function<std::optional<QString>(const QString &)> &nombreCuenta,
-                  const std::function<void(const QString &)> &faltaCuenta);
+// sums carried from page to page, the total line.
+class PaginasDiario {
+public:
+    PaginasDiario(print::Surface &impresora, const Cabecera &cabecera);
+    // `nombreCuenta`: the chart name of the line's account; nullopt when the
+    // chart lacks it, and the line prints without one.
+    void linea(const LineaDiario &l, const std::optional<QString> &nombreCuenta);
+    void terminar();
+
+private:
+    print::Surface &p_;
+    Cabecera c_;
+    Arrastre a_;
+    double y_ = 45;
+    qint64 anterior_ = -1;  // the previous line's entry number
+};
 
 // One row of a trial balance.
 struct FilaBalance {
@@ -56,10 +87,20 @@ struct FilaBalance {
 
 // A trial balance: sums carried from page to page and, last, the total line
 // with the four texts of the window's totals boxes.
-void Balance(print::Surface &impresora, const Cabecera &cabecera, const QList<FilaBalance> &filas,
-             const QStringList &totales);
+class PaginasBalance {
+public:
+    PaginasBalance(print::Surface &impresora, const Cabecera &cabecera);
+    void fila(const FilaBalance &f);
+    void terminar(const QStringList &totales);
 
-// The movements of one account in the period, by date.
+private:
+    print::Surface &p_;
+    Cabecera c_;
+    Arrastre a_;
+    double y_ = 45;
+};
+
+// One movement of an account in the period, by date.
 struct Movimiento {
     QString asiento;
     QString fecha;
@@ -67,15 +108,26 @@ struct Movimiento {
     db::Money debe;
     db::Money haber;
 };
-struct CuentaMayor {
-    QString cuenta;
-    QString descripcion;
-    QList<Movimiento> movimientos;
-};
 
 // The ledger: one block per account with its movements, its running balance
 // (credit minus debit over the period) and its totals.
-void Libro_Mayor(print::Surface &impresora, const Cabecera &cabecera, const QList<CuentaMayor> &cuentas);
+class PaginasMayor {
+public:
+    PaginasMayor(print::Surface &impresora, const Cabecera &cabecera);
+    // Starts an account's block: its line and the column heads.
+    void cuenta(const QString &cuenta, const QString &descripcion);
+    void movimiento(const Movimiento &m);
+    // The account's total line.
+    void totalCuenta();
+
+private:
+    double salto(double y);
+
+    print::Surface &p_;
+    Cabecera c_;
+    double y_ = 40;
+    db::Money debe_, haber_, saldo_;
+};
 
 // The ledger's page break: below 265 mm a new page with its header, and the
 // line position 40; otherwise `y` as it is.

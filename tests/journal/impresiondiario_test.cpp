@@ -6,6 +6,7 @@
 #include "platform/print/recordingsurface.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/frmpadre.h"
+#include "support/cola_pdf.h"
 #include "support/ejercicio2024.h"
 #include "support/firm.h"
 #include "support/impresoras.h"
@@ -53,18 +54,17 @@ TEST(ImpresionBalance, CarriedSumsAndTheTotalLine)
     // 54 rows fit page 1 and 52 each later page.
     const Caso casos[] = {{10, 0, 93, 1}, {53, 0, 50, 2}, {54, 1, 63, 2}, {106, 2, 63, 3}};
     for (const Caso &c : casos) {
-        QList<ImpresionDiario::FilaBalance> filas;
+        print::RecordingSurface hoja;
+        ImpresionDiario::PaginasBalance balance(hoja, {QStringLiteral("BALANCE DE SUMAS Y SALDOS"), QStringLiteral("EMPRESA"),
+                                                       QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")});
         for (int i = 0; i < c.filas; ++i) {
             ImpresionDiario::FilaBalance f;
             f.cuenta = QString::number(100 + i);
             f.descripcion = QStringLiteral("GRUPO");
             f.importes[0] = db::Money::fromInt(1);
-            filas << f;
+            balance.fila(f);
         }
-        print::RecordingSurface hoja;
-        ImpresionDiario::Balance(hoja, {QStringLiteral("BALANCE DE SUMAS Y SALDOS"), QStringLiteral("EMPRESA"),
-                                        QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024")},
-                                 filas, {QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6")});
+        balance.terminar({QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6")});
         const auto textos = hoja.texts();
         EXPECT_EQ(contar(textos, QStringLiteral("SUMA Y SIGUE")), c.sigue) << c.filas;
         EXPECT_EQ(contar(textos, QStringLiteral("SUMA ANTERIOR")), c.sigue) << c.filas;
@@ -110,6 +110,16 @@ protected:
         QTest::mouseClick(w->CmdImprimir, Qt::LeftButton);
     }
 
+    QStringList faltanCuentas() const
+    {
+        QStringList faltan;
+        for (const auto &d : dialogs.asked()) {
+            if (d.title == QLatin1String("Faltan cuentas"))
+                faltan << d.text;
+        }
+        return faltan;
+    }
+
     TempProgramFolder folder;
     ui::ScriptedDialogs dialogs;
     ui::ScopedProvider scope{dialogs};
@@ -144,13 +154,13 @@ TEST_F(ImpresionDiarioDb, TheJournalWithItsEntriesTotalsAndCopies)
     // Two complete documents, each from page 1.
     EXPECT_EQ(contar(textos, QStringLiteral("PAGINA........ 1")), 2);
     EXPECT_EQ(contar(textos, QStringLiteral("TOTAL ........................")), 2);
-    // Customer 430000001 has no chart row: told once per line, laid out once.
-    QStringList faltan;
-    for (const auto &d : dialogs.asked()) {
-        if (d.title == QLatin1String("Faltan cuentas"))
-            faltan << d.text;
-    }
-    EXPECT_EQ(faltan, QStringList(2, QStringLiteral("La cuenta 430000001 no se encuentra en el plan contable.")));
+    // Customer 430000001 has no chart row: its two lines print without a
+    // name, and the printout tells it once, not once per line and copy.
+    EXPECT_EQ(faltanCuentas(), QStringList(QStringLiteral("La cuenta 430000001 no se encuentra en el plan contable.")));
+    EXPECT_EQ(testprint::textoEn(textos, QStringLiteral("Factura Ingr. N\u00ba 20240001"), 59), nullptr);
+    // Printed from the window's whole-year listing, the header names the
+    // period of the lines printed ("Entre  y" with the date boxes empty).
+    EXPECT_EQ(contar(textos, QStringLiteral("Entre 02/01/2024 y 10/07/2024")), 2);
     EXPECT_EQ(w->pendientes().Haber_Pendiente, db::Money());
     EXPECT_EQ(w->pendientes().Debe_Pendiente, db::Money());
 }
@@ -259,6 +269,69 @@ TEST_F(ImpresionDiarioDb, AnEntryAbove32767Prints)
     ASSERT_EQ(impresoras.trabajos.size(), 1u);
     EXPECT_NE(buscar(impresoras.trabajos[0].textos(), QStringLiteral("40000")), nullptr);
     EXPECT_NE(buscar(impresoras.trabajos[0].textos(), QStringLiteral("44.381,00")), nullptr);
+}
+
+// A year whose customers have no chart rows gave one "Faltan cuentas" per
+// line: one message names the first ten accounts and how many more there
+// are, and every line still prints.
+TEST_F(ImpresionDiarioDb, MissingAccountsAreToldOnceForThePrintout)
+{
+    for (int i = 2; i <= 13; ++i)
+        testdb::ejecutar(padre.sesion,
+                         QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) "
+                                        "VALUES (%1, '2024-08-01', '4300000%2', 'Venta', 1, 0)")
+                             .arg(100 + i)
+                             .arg(i, 2, 10, QLatin1Char('0')));
+    FrmLibroDiario *w = menu("LibroDiario");
+    imprimir(w);
+    EXPECT_EQ(faltanCuentas(), QStringList(QStringLiteral(
+                                   "Las cuentas 430000001, 430000002, 430000003, 430000004, 430000005, 430000006, "
+                                   "430000007, 430000008, 430000009, 430000010 y 3 mas no se encuentran en el plan "
+                                   "contable.")));
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    const auto textos = impresoras.trabajos[0].textos();
+    EXPECT_NE(buscar(textos, QStringLiteral("430000013")), nullptr);
+    EXPECT_NE(buscar(textos, QStringLiteral("44.392,00")), nullptr);  // the total with the twelve lines
+}
+
+// A journal longer than a page of rows read, on a real print queue: every
+// line prints once, in order, across the reads (an entry's lines straddle
+// one), and each copy reaches the queue as a whole document of its own.
+TEST_F(ImpresionDiarioDb, ALongJournalReachesAPrintQueueWhole)
+{
+    constexpr int Lineas = 1200;
+    QStringList valores;
+    for (int i = 0; i < Lineas; ++i)
+        valores << QStringLiteral("(%1, '2024-08-01', '572000000', 'Linea %2', 1, 0)").arg(100 + i / 3).arg(i);
+    testdb::ejecutar(padre.sesion, QStringLiteral("INSERT INTO T_2024 (Asiento, Fecha, Cuenta, Descripcion, Debe, Haber) "
+                                                  "VALUES ") +
+                                       valores.join(u','));
+    FrmLibroDiario *w = menu("LibroDiario");
+    imprimir(w);
+    ASSERT_EQ(impresoras.trabajos.size(), 1u);
+    QStringList impresas;
+    for (const Item &i : impresoras.trabajos[0].textos()) {
+        if (i.text.startsWith(QLatin1String("Linea ")))
+            impresas << i.text;
+    }
+    QStringList esperadas;
+    for (int i = 0; i < Lineas; ++i)
+        esperadas << QStringLiteral("Linea %1").arg(i);
+    EXPECT_EQ(impresas, esperadas);
+    const int paginas = impresoras.trabajos[0].paginas();
+    EXPECT_GT(paginas, 15);
+
+    testprint::ColaPdf cola(QStringLiteral("Diario"));
+    print::setPrinterBackend({});
+    dialogs.thenPrinter(ui::PrinterChoice{cola.nombre(), QString(), 2});
+    QTest::mouseClick(w->CmdImprimir, Qt::LeftButton);
+    const QStringList trabajos = cola.pdfs(2);
+    ASSERT_EQ(trabajos.size(), 2);
+    for (const QString &trabajo : trabajos) {
+        const testpdf::PdfText pdf = testpdf::readPdf(trabajo);
+        EXPECT_EQ(int(pdf.pages.size()), paginas);
+        EXPECT_NE(pdf.find(QStringLiteral("45.580,00")), nullptr) << pdf.allWords();
+    }
 }
 
 // Each printout once on a real page into a PDF, read back.

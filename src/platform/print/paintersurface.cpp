@@ -2,6 +2,7 @@
 
 #include "platform/print/cupsjob.h"
 
+#include <QFile>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -49,7 +50,7 @@ PainterSurface::PainterSurface(std::unique_ptr<QPrinter> printer, const QString 
 PainterSurface::~PainterSurface()
 {
     if (painter_->isActive())
-        endDoc();
+        abortDoc();
 }
 
 std::unique_ptr<PainterSurface> PainterSurface::forPrinter(const QString &printerName, QString *error)
@@ -178,6 +179,18 @@ bool PainterSurface::endDoc()
     page_ = 1;
     moveTo(0.0, 0.0);
     return ok;
+}
+
+void PainterSurface::abortDoc()
+{
+    if (painter_->isActive()) {
+        painter_->end();
+        QFile::remove(printerName_.isEmpty() ? printer_->outputFileName() : spool_->filePath(SpoolFile));
+    }
+    error_.clear();
+    failed_ = false;
+    page_ = 1;
+    moveTo(0.0, 0.0);
 }
 
 double PainterSurface::pageWidth() const

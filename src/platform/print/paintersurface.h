@@ -4,9 +4,12 @@
 // document begins with the first drawing, so page size, orientation and
 // copies are set before that.
 //
-// For an installed printer the document is rendered to a PDF file and, when
-// it ends, handed to the print scheduler as one job; the scheduler's answer
-// decides whether endDoc succeeds.
+// Each page is drawn into the PDF file on disk as it is laid out, so the
+// memory a printout needs does not grow with its pages. For an installed
+// printer that file is a spool file, handed to the print scheduler as one job
+// only when the document ends; the scheduler's answer decides whether endDoc
+// succeeds. A document thrown away (abortDoc, or never ended) never reaches
+// the printer, and its PDF file is removed.
 
 #include "platform/print/surface.h"
 
@@ -26,7 +29,7 @@ public:
     // A PDF file, A4 portrait with no margins.
     static std::unique_ptr<PainterSurface> forPdf(const QString &path);
 
-    ~PainterSurface() override;  // ends an unfinished document, so it is not lost
+    ~PainterSurface() override;  // throws an unfinished document away
 
     void setPageSize(double width, double height) override;
 
@@ -40,6 +43,7 @@ public:
     // or the printer's scheduler did not accept it (errorString says why).
     // With nothing drawn there is no document, and the result is true.
     bool endDoc() override;
+    void abortDoc() override;
     QString errorString() const override { return error_; }
     int page() const override { return page_; }
 

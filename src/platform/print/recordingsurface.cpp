@@ -76,6 +76,14 @@ bool RecordingSurface::endDoc()
     return true;
 }
 
+void RecordingSurface::abortDoc()
+{
+    const auto ended = std::find_if(items_.rbegin(), items_.rend(), [](const Item &i) { return i.kind == Kind::EndDoc; });
+    items_.erase(ended.base(), items_.end());
+    page_ = 1;
+    moveTo(0.0, 0.0);
+}
+
 void RecordingSurface::replay(Surface &target) const
 {
     for (const Item &item : items_) {

@@ -38,6 +38,7 @@ public:
 
     void newPage() override;
     bool endDoc() override;  // records the end and succeeds
+    void abortDoc() override;  // forgets the items of the unfinished document
     int page() const override { return page_; }
 
     double pageWidth() const override;

@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace print {
 
@@ -33,17 +34,8 @@ struct Measurer {
     QFont font;
     double mmPerPixel;
     QFontMetricsF metrics;
+    double lineHeight = 0.0;  // millimetres, see measureLineHeight
 };
-
-Measurer measurerFor(const FontState &state)
-{
-    const double pixels = state.size * kMeasureDpi / 72.0;
-    const int whole = std::max(1, qRound(pixels));
-    QFont font = toQFont(state);
-    font.setPixelSize(whole);
-    const double mmPerPixel = pixels / whole * kMmPerInch / kMeasureDpi;
-    return {font, mmPerPixel, QFontMetricsF(font, &measureDevice())};
-}
 
 // The gap between lines, counted as page printers count it: the line gap of
 // the font's horizontal header, less whatever its ascent and descent already
@@ -61,6 +53,43 @@ double externalLeading(const Measurer &m)
     const double headerHeight = (field(4) - field(6)) * pixelsPerUnit;
     const double lineGap = field(8) * pixelsPerUnit;
     return std::max(0.0, lineGap - (m.metrics.height() - headerHeight));
+}
+
+Measurer makeMeasurer(const FontState &state)
+{
+    const double pixels = state.size * kMeasureDpi / 72.0;
+    const int whole = std::max(1, qRound(pixels));
+    QFont font = toQFont(state);
+    font.setPixelSize(whole);
+    const double mmPerPixel = pixels / whole * kMmPerInch / kMeasureDpi;
+    Measurer m{font, mmPerPixel, QFontMetricsF(font, &measureDevice())};
+    m.lineHeight = (m.metrics.height() + externalLeading(m)) * m.mmPerPixel;
+    return m;
+}
+
+// A printout measures every text it places, in the few fonts it uses: the
+// measurers of the fonts used last are kept, most recent first.
+const Measurer &measurerFor(const FontState &state)
+{
+    struct Kept {
+        FontState font;
+        Measurer measurer;
+    };
+    // Kept until the program ends, never destroyed: fonts must not outlive
+    // the application object.
+    thread_local auto &kept = *new std::vector<Kept>;
+    constexpr size_t Fonts = 16;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].font == state) {
+            if (i > 0)
+                std::swap(kept[i], kept[0]);
+            return kept[0].measurer;
+        }
+    }
+    if (kept.size() == Fonts)
+        kept.pop_back();
+    kept.insert(kept.begin(), Kept{state, makeMeasurer(state)});
+    return kept[0].measurer;
 }
 
 }  // namespace
@@ -102,7 +131,7 @@ QFont toQFont(const FontState &font)
 
 FontPlacement fontPlacement(const FontState &font)
 {
-    const Measurer m = measurerFor(font);
+    const Measurer &m = measurerFor(font);
     return {m.font, m.mmPerPixel, m.metrics.ascent()};
 }
 
@@ -110,19 +139,18 @@ double measureTextWidth(const QString &text, const FontState &font)
 {
     if (text.isEmpty())
         return 0.0;
-    const Measurer m = measurerFor(font);
+    const Measurer &m = measurerFor(font);
     return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
 }
 
 double measureLineHeight(const FontState &font)
 {
-    const Measurer m = measurerFor(font);
-    return (m.metrics.height() + externalLeading(m)) * m.mmPerPixel;
+    return measurerFor(font).lineHeight;
 }
 
 double measureAscent(const FontState &font)
 {
-    const Measurer m = measurerFor(font);
+    const Measurer &m = measurerFor(font);
     return m.metrics.ascent() * m.mmPerPixel;
 }
 

@@ -71,6 +71,10 @@ public:
     // After endDoc the next drawing starts a new document at page 1.
     virtual void newPage() = 0;
     virtual bool endDoc() = 0;  // false when the document could not be completed
+    // Throws the document being drawn away: nothing of it goes out, and the
+    // next drawing starts a new document at page 1. A printout that fails
+    // half-way ends with this, so no half document reaches the printer.
+    virtual void abortDoc() = 0;
     // Why the last endDoc failed, in words for the user; empty when it did not.
     virtual QString errorString() const { return {}; }
     virtual int page() const = 0;  // 1-based number of the page being drawn

@@ -9,41 +9,51 @@ namespace ui {
 
 LazyListModel::LazyListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-QStringList LazyListModel::sortExpressions() const
+
+QVariantList LazyListModel::keyOf(const QVariantList &row) const { return row.mid(columns_); }
+
+namespace {
+
+enum class Bound { After, From, Before, Last };
+
+QStringList sortExpressionsOf(const db::Connection *connection, const ListQuery &query)
 {
     QStringList expressions;
-    const db::Engine engine = connection_ ? connection_->engine() : db::Engine::SQLite;
-    for (const SortKey &key : query_.order)
+    const db::Engine engine = connection ? connection->engine() : db::Engine::SQLite;
+    for (const SortKey &key : query.order)
         expressions << db::sortExpression(engine, key.column, key.text, key.nullValue);
     return expressions;
 }
 
-QVariantList LazyListModel::keyOf(const QVariantList &row) const { return row.mid(columns_); }
-
-bool LazyListModel::readPage(Direction direction, const QVariantList &key, int limit, QList<QVariantList> *rows)
+// Up to `limit` rows of `query` next to the order's `key` in the direction
+// given (from the top with no key; Last ignores it), in the list's order.
+// Each row holds the select list's columns and then its order keys; `columns`
+// receives how many columns the select list has, `fields` their names.
+bool readListPage(db::Connection &connection, const ListQuery &query, Bound direction, const QVariantList &key,
+                  int limit, QList<QVariantList> *rows, int *columns, QStringList *fields, QString *error)
 {
     rows->clear();
-    if (!connection_ || query_.order.isEmpty())
+    if (query.order.isEmpty())
         return false;
-    const QStringList expressions = sortExpressions();
+    const QStringList expressions = sortExpressionsOf(&connection, query);
     QStringList conditions;
     QVariantList params;
-    if (!query_.where.isEmpty()) {
-        conditions << u'(' + query_.where + u')';
-        params << query_.params;
+    if (!query.where.isEmpty()) {
+        conditions << u'(' + query.where + u')';
+        params << query.params;
     }
-    const bool descending = direction == Direction::Before || direction == Direction::Last;
-    if (!key.isEmpty() && direction != Direction::Last) {
-        const QString op = direction == Direction::After ? QStringLiteral(">")
-                           : direction == Direction::From ? QStringLiteral(">=")
-                                                          : QStringLiteral("<");
+    const bool descending = direction == Bound::Before || direction == Bound::Last;
+    if (!key.isEmpty() && direction != Bound::Last) {
+        const QString op = direction == Bound::After ? QStringLiteral(">")
+                           : direction == Bound::From ? QStringLiteral(">=")
+                                                      : QStringLiteral("<");
         if (expressions.size() == 1) {
             conditions << QStringLiteral("%1 %2 ?").arg(expressions.first(), op);
             params << key.first();
         } else {
             // The bound on the first key lets the engine seek on the index;
             // the row comparison then settles ties.
-            const QString bound = direction == Direction::Before ? QStringLiteral("<=") : QStringLiteral(">=");
+            const QString bound = direction == Bound::Before ? QStringLiteral("<=") : QStringLiteral(">=");
             conditions << QStringLiteral("%1 %2 ?").arg(expressions.first(), bound);
             params << key.first();
             QStringList marks;
@@ -57,33 +67,84 @@ bool LazyListModel::readPage(Direction direction, const QVariantList &key, int l
     QStringList order;
     for (const QString &e : expressions)
         order << (descending ? e + QStringLiteral(" DESC") : e);
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(query_.columns, expressions.join(QStringLiteral(", ")),
-                                                            query_.from);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(query.columns, expressions.join(QStringLiteral(", ")),
+                                                            query.from);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT %1").arg(limit);
 
-    auto query = connection_->select(sql, params);
-    if (!query) {
-        error_ = connection_->lastError();
+    auto result = connection.select(sql, params);
+    if (!result) {
+        *error = connection.lastError();
         return false;
     }
-    const QSqlRecord record = query->record();
-    const int fields = record.count();
-    columns_ = fields - int(expressions.size());
-    fields_.clear();
-    for (int i = 0; i < columns_; ++i)
-        fields_ << record.fieldName(i);
-    while (query->next()) {
+    const QSqlRecord record = result->record();
+    const int count = record.count();
+    *columns = count - int(expressions.size());
+    fields->clear();
+    for (int i = 0; i < *columns; ++i)
+        *fields << record.fieldName(i);
+    while (result->next()) {
         QVariantList row;
-        row.reserve(fields);
-        for (int i = 0; i < fields; ++i)
-            row << query->value(i);
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << result->value(i);
         rows->append(std::move(row));
     }
     if (descending)
         std::reverse(rows->begin(), rows->end());
     return true;
+}
+
+}  // namespace
+
+QStringList LazyListModel::sortExpressions() const { return sortExpressionsOf(connection_, query_); }
+
+bool LazyListModel::readPage(Direction direction, const QVariantList &key, int limit, QList<QVariantList> *rows)
+{
+    rows->clear();
+    if (!connection_)
+        return false;
+    const Bound bound = direction == Direction::After  ? Bound::After
+                        : direction == Direction::From ? Bound::From
+                        : direction == Direction::Before ? Bound::Before
+                                                         : Bound::Last;
+    return readListPage(*connection_, query_, bound, key, limit, rows, &columns_, &fields_, &error_);
+}
+
+ListCursor::ListCursor(db::Connection &connection, const ListQuery &query, int pageRows)
+    : connection_(&connection), query_(query), pageRows_(std::max(pageRows, 1))
+{
+}
+
+ListCursor::ListCursor(const QList<QVariantList> &rows) : page_(rows), last_(true) {}
+
+bool ListCursor::next()
+{
+    if (++at_ < page_.size())
+        return true;
+    if (last_ || !connection_)
+        return false;
+    // The next page starts after the order's keys of the last row read.
+    const QVariantList after = page_.isEmpty() ? QVariantList() : page_.last().mid(columns_);
+    QStringList fields;
+    if (!readListPage(*connection_, query_, Bound::After, after, pageRows_, &page_, &columns_, &fields, &error_)) {
+        last_ = true;
+        failed_ = true;
+        page_.clear();
+        at_ = 0;
+        return false;
+    }
+    last_ = page_.size() < pageRows_;
+    at_ = 0;
+    return !page_.isEmpty();
+}
+
+ListCursor LazyListModel::cursor(int pageRows)
+{
+    if (atStart_ && atEnd_)
+        return ListCursor(rows_);
+    return ListCursor(*connection_, query_, pageRows);
 }
 
 bool LazyListModel::open(db::Connection &connection, const ListQuery &query, QString *error)

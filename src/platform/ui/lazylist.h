@@ -41,6 +41,36 @@ struct ListQuery {
     QList<SortKey> order;  // the last key tells rows apart
 };
 
+// Reads a list's rows in its order from the first to the last, a page at a
+// time, each page a statement of its own as the list's are: however long the
+// list, the memory held is one page's. The list's window is left as it is.
+class ListCursor {
+public:
+    // The rows of `query` on `connection`, read `pageRows` at a time.
+    ListCursor(db::Connection &connection, const ListQuery &query, int pageRows = 1000);
+    // These rows, already read.
+    explicit ListCursor(const QList<QVariantList> &rows);
+
+    // Moves to the next row; false past the last one, or when a statement
+    // failed (failed() then says so, error() why).
+    bool next();
+    // The current row's value at a position of the select list.
+    QVariant value(int column) const { return page_.at(at_).value(column); }
+    bool failed() const { return failed_; }
+    QString error() const { return error_; }
+
+private:
+    db::Connection *connection_ = nullptr;
+    ListQuery query_;
+    int pageRows_ = 1000;
+    QList<QVariantList> page_;  // columns, then the order's keys
+    int columns_ = 0;
+    qsizetype at_ = -1;
+    bool last_ = false;  // no page follows the one held
+    bool failed_ = false;
+    QString error_;
+};
+
 class LazyListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -54,6 +84,10 @@ public:
     bool open(db::Connection &connection, const ListQuery &query, QString *error = nullptr);
     // The same from its last row: only the last page is read.
     bool openAtEnd(db::Connection &connection, const ListQuery &query, QString *error = nullptr);
+    // A cursor over every row of the list, from its first: the rows held
+    // when the list holds them all, otherwise read from the data base a page
+    // at a time. The list must be open.
+    ListCursor cursor(int pageRows = 1000);
     // Empties the list and forgets the connection.
     void clear();
     bool isOpen() const { return connection_ != nullptr; }

@@ -192,6 +192,12 @@ TEST_F(PainterSurfacePdf, FailuresAreReported)
     EXPECT_EQ(unwritable->page(), 2);
     EXPECT_FALSE(unwritable->endDoc());
 
+    // A document thrown away leaves no file behind.
+    auto aborted = PainterSurface::forPdf(path(QStringLiteral("aborted.pdf")));
+    aborted->printLine(QStringLiteral("Mitad"));
+    aborted->abortDoc();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("aborted.pdf"))));
+
     // Nothing drawn: no document, and nothing went wrong.
     auto empty = PainterSurface::forPdf(path(QStringLiteral("empty.pdf")));
     EXPECT_TRUE(empty->endDoc());
@@ -290,6 +296,34 @@ TEST(PainterSurfacePrinter, RefusedJobIsAFailure)
     EXPECT_TRUE(error.contains(cola.nombre())) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("not accepting jobs"))) << error.toStdString();
     EXPECT_EQ(cola.recibidos(), 0);
+}
+
+// A document thrown away half-way never reaches the queue, and its spool
+// file goes; the next document on the same surface prints from page 1. A
+// surface dropped before its end throws its document away too.
+TEST(PainterSurfacePrinter, AnAbortedDocumentSendsNothing)
+{
+    testprint::ColaPdf cola(QStringLiteral("Anulado"));
+    auto surface = PainterSurface::forPrinter(cola.nombre());
+    ASSERT_TRUE(surface);
+    surface->printLine(QStringLiteral("Mitad"));
+    surface->newPage();
+    surface->abortDoc();
+    EXPECT_EQ(surface->page(), 1);
+    surface->printLine(QStringLiteral("Entero"));
+    ASSERT_TRUE(surface->endDoc()) << surface->errorString().toStdString();
+    {
+        auto dropped = PainterSurface::forPrinter(cola.nombre());
+        ASSERT_TRUE(dropped);
+        dropped->printLine(QStringLiteral("Perdido"));
+    }
+    const QStringList jobs = cola.pdfs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const PdfText pdf = readPdf(jobs[0]);
+    EXPECT_EQ(pdf.pages.size(), 1u);
+    EXPECT_NE(pdf.find(QStringLiteral("Entero")), nullptr) << pdf.allWords();
+    EXPECT_EQ(pdf.find(QStringLiteral("Mitad")), nullptr);
+    EXPECT_EQ(cola.recibidos(), 1);
 }
 
 }  // namespace

@@ -234,6 +234,25 @@ TEST(RecordingSurface, KeepsEveryPrimitiveInOrderWithItsPage)
     EXPECT_DOUBLE_EQ(items[6].y, 0.0);
 }
 
+// A document thrown away leaves only the documents ended before it.
+TEST(RecordingSurface, AnAbortedDocumentIsForgotten)
+{
+    RecordingSurface surface;
+    surface.printLine(QStringLiteral("Primero"));
+    EXPECT_TRUE(surface.endDoc());
+    surface.printLine(QStringLiteral("Mitad"));
+    surface.newPage();
+    surface.abortDoc();
+    EXPECT_EQ(surface.page(), 1);
+    surface.printLine(QStringLiteral("Segundo"));
+    EXPECT_TRUE(surface.endDoc());
+    std::vector<QString> texts;
+    for (const auto &item : surface.texts())
+        texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Primero"), QStringLiteral("Segundo")}));
+    EXPECT_EQ(surface.items().size(), 4u);
+}
+
 TEST(RecordingSurface, PageSizeOrientationAndCopies)
 {
     RecordingSurface a4;
