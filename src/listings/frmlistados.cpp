@@ -3,6 +3,7 @@
 #include "listings/exportacionlistado.h"
 #include "platform/print/printers.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -102,7 +103,7 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
     DTA_Listado->setModel(ADO_Listado);
     DTA_Listado->setAccessibleName(QStringLiteral("Listado"));
     connect(DTA_Listado->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int k, int, int nuevo) {
-        if (fijandoAnchos_ || k < 0 || k >= anchos_.size())
+        if (fijandoAnchos_ || ui::fittingColumns(DTA_Listado) || k < 0 || k >= anchos_.size())
             return;
         anchos_[k] = twips(nuevo);
         int cancel = 0;
@@ -251,13 +252,21 @@ bool FrmListados::abrirEn(Listados::ModeloListado *modelo, const Listados::Sente
 bool FrmListados::Fijar_Listado(const Listados::Sentencia &sentencia, QString *error)
 {
     sentencia_ = sentencia;
-    if (!abrirEn(ADO_Listado, sentencia, error)) {
+    const bool ok = abrirEn(ADO_Listado, sentencia, error);
+    if (!ok)
         Vaciar_Listado();
-        return false;
-    }
+    ajustarColumnas();
     CmdImprimir->setEnabled(Hay_Listado());
     CmdExportarExcel->setEnabled(Hay_Listado());
-    return true;
+    return ok;
+}
+
+void FrmListados::ajustarColumnas()
+{
+    QHash<int, int> minimos;
+    for (int k = 0; k < anchos_.size(); ++k)
+        minimos.insert(k, px(anchos_[k]));
+    ui::fitColumns(DTA_Listado, minimos);
 }
 
 void FrmListados::Vaciar_Listado()

@@ -113,6 +113,9 @@ private:
     int twips(int px) const;
     bool abrirConexion(QString *error);
     bool abrirEn(Listados::ModeloListado *modelo, const Listados::Sentencia &sentencia, QString *error);
+    // Fits the grid's columns to the rows read, at least their widths of the
+    // listing where the grid has room; the printed widths stay those widths.
+    void ajustarColumnas();
 
     FrmPadre &padre_;
     std::optional<db::Connection> conexion_;

@@ -149,7 +149,6 @@ void FrmPrincipalEntradasTaller::Form_Load()
 {
     conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
     listarCon(consultaTodas(), true);
-    DTA_1->resizeColumnsToContents();
 }
 
 void FrmPrincipalEntradasTaller::listarCon(const ui::ListQuery &consulta, bool alFinal)

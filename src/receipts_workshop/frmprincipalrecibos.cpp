@@ -134,7 +134,6 @@ void FrmPrincipalRecibos::Form_Load()
     QString error;
     if (!listar(consultaTodos(), &error))
         VentanaLista::Avisar_Error(error);
-    DTA_1->resizeColumnsToContents();
 }
 
 void FrmPrincipalRecibos::mostrarFila()

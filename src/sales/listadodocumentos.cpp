@@ -66,7 +66,7 @@ ListadoDocumentos::ListadoDocumentos(FrmPadre &padre, const QString &nombre, con
     }
     formato->setParent(this);
     enlazarGrid(DTA_Listado, captions, formato);
-    // The columns' widths are at least their design widths, and fit what they show.
+    // The columns fit what they show, at least their design widths where the grid has room.
     QHash<int, int> minimos;
     for (const Columna &c : std::as_const(columnas_))
         minimos.insert(c.lugar, twips(c.ancho));

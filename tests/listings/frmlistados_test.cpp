@@ -41,10 +41,10 @@ protected:
 
     // Three columns over the articles: code, purchase price, VAT rate, with
     // the sum of the purchase prices as the listing's one amount.
-    Preparacion preparar(FrmListados &v)
+    Preparacion preparar(FrmListados &v, const QList<int> &linea = {10, 10, 8})
     {
         Modelo m;
-        m.Linea = {10, 10, 8};
+        m.Linea = linea;
         while (m.Linea.size() < 20)
             m.Linea << 0;
         m.Linea << 10;
@@ -121,6 +121,27 @@ TEST_F(ViewerDb, ShowsTheRowsOfARealStatementWithTheirFormatsAndTheTotals)
     EXPECT_EQ(v.LblMaxOrientacion->text(), "69");
     EXPECT_EQ(v.LblOrientacion->text(), "Impresion en Vertical");
     EXPECT_TRUE(v.CmdImprimir->isEnabled());
+}
+
+// The viewer cut its captions ("DNI/CIF") and dates ("01/04/20…") at the
+// listing's widths with half the grid empty: on screen a column shows its
+// caption and text, while the printout keeps the listing's widths.
+TEST_F(ViewerDb, ColumnsShowTheirTextAndThePrintoutKeepsItsWidths)
+{
+    articulo("A2", 1234.5, 21);
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v, {10, 3, 8});
+    v.Mostrar();
+    int cancel = 0;
+    v.DTA_Listado_ColResize(0, cancel);
+    const QString impreso = v.LblMaxOrientacion->text();
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by COD_ART ASC", {}}));
+    const QFontMetrics fm(v.DTA_Listado->font());
+    EXPECT_GT(v.DTA_Listado->columnWidth(1), fm.horizontalAdvance(QStringLiteral("1.234,50")));
+    EXPECT_GE(v.DTA_Listado->columnWidth(1), v.DTA_Listado->horizontalHeader()->sectionSizeHint(1));
+    v.DTA_Listado_ColResize(0, cancel);
+    EXPECT_EQ(v.LblMaxOrientacion->text(), impreso);
+    EXPECT_EQ(v.Ancho_Columna(1), 300);
 }
 
 // The print button through the printer-and-copies dialog: each copy a

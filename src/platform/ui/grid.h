@@ -2,6 +2,7 @@
 // List grids: a read-only table of a query's rows, one whole row current at a
 // time, with the captions the window gives its columns.
 
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -16,6 +17,20 @@ namespace ui {
 // Sets up `grid` as a list grid over `model` with `captions` for its columns
 // in order (columns past the captions are hidden).
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QStringList &captions);
+
+// Fits the columns of `grid` to what they show, after its rows are read:
+// each shown column wants the width of its caption, of the text of the rows
+// in view (a screenful and some more, never every row read) and of its width
+// in `minimums` (pixels, by column). Where the grid has no room for every
+// column's want, the widest are cut to one common width, never below their
+// captions, and the others stay whole, so the columns fit across the grid
+// while their captions do; room left over goes to the last column. The fit
+// follows the grid's width until the user resizes a column, and holds until
+// the next fit.
+void fitColumns(QTableView *grid, const QHash<int, int> &minimums = {});
+// Whether the columns of `grid` are being sized by its fit just now (a
+// column resized then was not resized by the user).
+bool fittingColumns(const QTableView *grid);
 
 // Runs `sql` with its parameters on `database` into the model, fetching every
 // row. False (with `error`) on failure.

@@ -52,10 +52,6 @@ void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbs
     if (auto *proxy = qobject_cast<QAbstractProxyModel *>(vista); proxy && !proxy->sourceModel())
         proxy->setSourceModel(lista_);
     setUpGrid(grid, vista ? vista : lista_, captions);
-    // Columns fitted to their contents measure the rows a screen shows and
-    // some more, not every row read: measuring each cell's text is the
-    // costliest part of showing a list.
-    grid->horizontalHeader()->setResizeContentsPrecision(64);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostrarFila(); });
     // Scrolling up past the first row held reads the rows before it, and the
     // rows on show stay where they were.
@@ -79,12 +75,9 @@ bool ListWindow::listar(const ListQuery &query, QString *error, bool alFinal)
         if (error)
             *error = conexion_ ? conexion_->lastError() : QString();
     }
-    if (grid_) {
-        if (anchos_.isEmpty()) {
-            grid_->resizeColumnsToContents();
-            for (auto m = minimos_.cbegin(); m != minimos_.cend(); ++m)
-                grid_->setColumnWidth(m.key(), qMax(grid_->columnWidth(m.key()), m.value()));
-        }
+    if (grid_ && anchos_.isEmpty()) {
+        fitColumns(grid_, minimos_);
+    } else if (grid_) {
         for (int c = 0; c < anchos_.size(); ++c)
             grid_->setColumnWidth(c, anchos_.at(c));
         grid_->horizontalHeader()->setStretchLastSection(false);

@@ -61,9 +61,11 @@ protected:
     void enlazarGrid(QTableView *grid, const QStringList &captions, QAbstractItemModel *vista = nullptr);
     QTableView *grid() const { return grid_; }
     // Widths in pixels the grid's columns keep from listing to listing;
-    // without them each listing fits the columns to their contents.
+    // without them each listing fits the columns to what they show (see
+    // ui::fitColumns).
     void fijarAnchos(const QList<int> &anchos);
-    // Widths in pixels below which a fitted column never goes (by column).
+    // Widths in pixels below which a fitted column goes only where the grid
+    // has no room for them (by column; see ui::fitColumns).
     void fijarAnchosMinimos(const QHash<int, int> &minimos) { minimos_ = minimos; }
 
     // Lists `query` on the window's connection from its first row, which

@@ -1,16 +1,28 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/qtspanish.h"
 #include "platform/ui/scripteddialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -148,6 +160,129 @@ TEST(EditPattern, EveryBoxIsNamedByItsCaption)
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(e.boxes[0]);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Caja 0"));
+}
+
+
+// The lists cut their columns' text ("Direccion", "BOCADILLO …") while the
+// last column held hundreds of empty pixels, and a column past the grid's
+// right edge ("Tipo") was cut at 1024 pixels.
+TEST(FitColumns, ColumnsShowTheirTextWhereTheGridHasRoom)
+{
+    const QStringList captions{"Codigo", "Apellidos y Nombre", "Direccion", "C.P."};
+    const QList<QStringList> rows{
+        {"1", "GARCIA LOPEZ, ANTONIO", "Plaza de la Constitucion, 14, 3º B", "28013"},
+        {"20", "RUIZ PEREZ, MARIA DEL CARMEN", "Avenida de Andalucia, 5", "41005"},
+    };
+    QStandardItemModel model(int(rows.size()), int(captions.size()));
+    model.setHorizontalHeaderLabels(captions);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < captions.size(); ++c)
+            model.setItem(r, c, new QStandardItem(rows[r][c]));
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(1000, 300);
+    grid.show();
+    ui::fitColumns(&grid, {{3, 90}});
+
+    const QFontMetrics fm(grid.font());
+    const auto cabe = [&](int c) {
+        int texto = QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(captions[c]);
+        for (const QStringList &r : rows)
+            texto = qMax(texto, fm.horizontalAdvance(r[c]));
+        return grid.columnWidth(c) > texto;
+    };
+    const auto ancho = [&] {
+        int t = 0;
+        for (int c = 0; c < captions.size(); ++c)
+            t += grid.columnWidth(c);
+        return t;
+    };
+    // Room for all: each column shows its text and its minimum, and the
+    // columns fill the grid without scrolling.
+    for (int c = 0; c < captions.size(); ++c)
+        EXPECT_TRUE(cabe(c)) << c;
+    EXPECT_GE(grid.columnWidth(3), 90);
+    EXPECT_EQ(ancho(), grid.viewport()->width());
+
+    // Narrower: the two long columns are cut, not below their captions, the
+    // short ones stay whole, and nothing goes past the right edge.
+    grid.resize(420, 300);
+    EXPECT_TRUE(cabe(0));
+    EXPECT_FALSE(cabe(1));
+    EXPECT_FALSE(cabe(2));
+    EXPECT_GE(grid.columnWidth(3), 90);
+    for (int c = 0; c < captions.size(); ++c)
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;  // its caption
+    EXPECT_EQ(ancho(), grid.viewport()->width());
+
+    // Narrower still: a minimum gives way to the grid's width, a caption
+    // does not.
+    grid.resize(330, 300);
+    EXPECT_LT(grid.columnWidth(3), 90);
+    for (int c = 0; c < captions.size(); ++c)
+        EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_EQ(ancho(), grid.viewport()->width());
+
+    // Sizes set by the program do not stop the fit; a column the user drags
+    // to a size keeps it.
+    grid.horizontalHeader()->resizeSection(1, 60);
+    grid.resize(1000, 300);
+    EXPECT_TRUE(cabe(1));
+    QHeaderView *cabecera = grid.horizontalHeader();
+    const int borde = cabecera->sectionViewportPosition(1) + cabecera->sectionSize(1) - 1;
+    const int y = cabecera->height() / 2;
+    QTest::mousePress(cabecera->viewport(), Qt::LeftButton, {}, QPoint(borde, y));
+    QMouseEvent mover(QEvent::MouseMove, QPointF(borde - 40, y), cabecera->viewport()->mapToGlobal(QPointF(borde - 40, y)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cabecera->viewport(), &mover);
+    QTest::mouseRelease(cabecera->viewport(), Qt::LeftButton, {}, QPoint(borde - 40, y));
+    const int arrastrado = grid.columnWidth(1);
+    EXPECT_LT(arrastrado, cabecera->sectionSizeHint(1) + 200);
+    grid.resize(800, 300);
+    EXPECT_EQ(grid.columnWidth(1), arrastrado);
+}
+
+// Qt's own texts were in English: the context menu of every text box ("Undo",
+// "Copy", "Paste"), the standard buttons ("Cancel") and the file dialog of the
+// listing export ("Look in", "File name", "Save").
+TEST(QtSpanish, QtsOwnTextsAreSpanishOnceTheProgramStarts)
+{
+    QTranslator *traductor = ui::installQtSpanish();
+    ASSERT_NE(traductor, nullptr) << "no qtbase_es in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+
+    QLineEdit caja(QStringLiteral("texto"));
+    const std::unique_ptr<QMenu> menu(caja.createStandardContextMenu());
+    QStringList acciones;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            acciones << a->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(acciones.contains(QStringLiteral("&Deshacer"))) << acciones.join(u',').toStdString();
+    EXPECT_TRUE(acciones.contains(QStringLiteral("&Copiar"))) << acciones.join(u',').toStdString();
+    EXPECT_TRUE(acciones.contains(QStringLiteral("&Pegar"))) << acciones.join(u',').toStdString();
+
+    QDialogButtonBox botones(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+
+    // The file dialog is Qt's own, whatever the desktop.
+    QFileDialog dialogo(nullptr, QStringLiteral("Exportar"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.show();
+    const auto *nombre = dialogo.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+    const auto *buscar = dialogo.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+    const auto *caja_botones = dialogo.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(nombre && buscar && caja_botones) << "not Qt's own file dialog";
+    EXPECT_EQ(nombre->text(), QStringLiteral("&Nombre de fichero:"));
+    EXPECT_EQ(buscar->text(), QStringLiteral("Ver en:"));
+    QStringList textos;
+    for (const QAbstractButton *b : caja_botones->buttons())
+        textos << b->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("&Guardar"))) << textos.join(u',').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Cancelar"))) << textos.join(u',').toStdString();
+    dialogo.hide();
+
+    QCoreApplication::removeTranslator(traductor);
+    delete traductor;
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
 }
 
 }  // namespace
