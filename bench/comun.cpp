@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
@@ -32,14 +33,39 @@ double cpuSeconds()
 
 bool otraRonda(int ronda, double inicio) { return ronda < 3 || (ronda < 15 && cpuSeconds() - inicio < 1.0); }
 
+// The firm's data base: the SQLite file "1.mdb", or with MOSTRADOR_BENCH_PG
+// (the options of a PostgreSQL server) a new data base on that server named
+// after the folder.
+std::optional<db::DataLink> baseNueva()
+{
+    const QString servidor = qEnvironmentVariable("MOSTRADOR_BENCH_PG");
+    if (servidor.isEmpty())
+        return db::sqliteLink(QStringLiteral("1.mdb"));
+    QString nombre = QStringLiteral("mb_") + QDir::current().dirName().toLower();
+    nombre.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    db::DataLink admin{db::Engine::PostgreSQL, servidor + QStringLiteral(" dbname=postgres")};
+    db::Connection c(admin);
+    if (!c.isOpen() || !c.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre)) ||
+        !c.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 LOCALE_PROVIDER icu ICU_LOCALE 'es-ES' "
+                               "LOCALE 'C.UTF-8'")
+                    .arg(nombre))) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+        return std::nullopt;
+    }
+    return db::DataLink{db::Engine::PostgreSQL, servidor + QStringLiteral(" dbname=") + nombre};
+}
+
 std::optional<db::Connection> nuevaEmpresa()
 {
     QString error;
-    if (!db::writeDataLink(QStringLiteral("1.UDL"), db::sqliteLink(QStringLiteral("1.mdb")), &error)) {
+    const auto base = baseNueva();
+    if (!base)
+        return std::nullopt;
+    if (!db::writeDataLink(QStringLiteral("1.UDL"), *base, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return std::nullopt;
     }
-    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")), db::Connection::Mode::Create);
+    db::Connection c(*base, db::Connection::Mode::Create);
     if (!Instalacion::Completar_Base(c, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return std::nullopt;

@@ -264,12 +264,19 @@ Connection Connection::kept(const DataLink &link)
         return Connection(link);
     Pool &pool = Pool::instance();
     const QString key = link.dataSource;
-    auto it = std::find_if(pool.idle.begin(), pool.idle.end(), [&](const auto &e) { return e->keptKey == key; });
-    if (it != pool.idle.end()) {
+    for (auto it = pool.idle.begin(); it != pool.idle.end();) {
+        if ((*it)->keptKey != key) {
+            ++it;
+            continue;
+        }
         Connection c;
         c.d = std::move(*it);
-        pool.idle.erase(it);
-        return c;
+        it = pool.idle.erase(it);
+        // One the server dropped while it waited goes; the next one serves.
+        PGconn *pg = postgresHandle(c.handle());
+        if (pg && PQstatus(pg) == CONNECTION_OK)
+            return c;
+        c.d->keptKey.clear();
     }
     Connection c(link);
     if (c.isOpen()) {
