@@ -45,3 +45,4 @@ tail -n +"$((desde + 1))" "$log" >"$cluster/enter.log"
 pid=$(grep -m1 'PREPARE mostrador_[0-9]* AS INSERT INTO T_ARTTICK' "$cluster/enter.log" | awk '{print $1}')
 n=$(awk -v p="$pid" '$1 == p && /LOG:  statement: /' "$cluster/enter.log" | wc -l)
 awk -v n="$n" 'BEGIN { printf "till window statements: %d for 301 lines, %.2f a line\n", n, n / 301 }'
+[ -n "${ENTER_LOG:-}" ] && cp "$cluster/enter.log" "$ENTER_LOG"; true
