@@ -4,15 +4,18 @@
 //     and a tenth as many purchase invoices of two lines.
 // mostrador_bench_iva <folder> year
 //     Runs the measures below in turns, Vueltas rounds, and prints
-//     "<measure> <seconds> <peak KB>" for each, the best round of each:
+//     "<measure> <seconds> <peak KB>" for each, the best round of each, then
+//     "connections-opened <n>": the data-base logins the rounds made.
 //
 //   bare-sums  the year's counts and plain sums of the three kinds of
 //              document straight over their tables, no rounding
 //   calculate  the VAT relation of the year, every sales and ticket line
-//              rounded to cents before it is added
+//              rounded to cents before it is added, on the session's
+//              connection as the window takes it
 
 #include "comun.h"
 #include "platform/db/dates.h"
+#include "shell/configuracion.h"
 #include "shell/sesion.h"
 #include "tax/calculoiva.h"
 
@@ -145,8 +148,15 @@ int main(int argc, char **argv)
         const char *nombre;
         std::function<void()> vuelta;
     } Medidas[] = {{"bare-sums", [&] { fallo |= !sumasDirectas(c); }},
-                   {"calculate", [&] { fallo |= !CalculoIva::Calcular_Iva(c, Inicio, Fin, &error); }}};
+                   // As the window calculates: on the session's connection.
+                   {"calculate", [&] {
+                        db::Connection ventana = Configuracion::Conexion_Empresa(sesion);
+                        fallo |= !CalculoIva::Calcular_Iva(ventana, Inicio, Fin, &error);
+                    }}};
     double mejor[2] = {1e30, 1e30};
+    // The first calculation of a session may log in; the measured ones do not.
+    Medidas[1].vuelta();
+    const quint64 conexiones = db::Connection::opened();
     QElapsedTimer reloj;
     for (int i = 0; i < Vueltas; ++i) {
         for (int m = 0; m < 2; ++m) {
@@ -161,5 +171,6 @@ int main(int argc, char **argv)
     }
     for (int m = 0; m < 2; ++m)
         std::printf("%s %.4f %ld\n", Medidas[m].nombre, mejor[m], bench::peakKb());
+    std::printf("connections-opened %llu\n", static_cast<unsigned long long>(db::Connection::opened() - conexiones));
     return 0;
 }

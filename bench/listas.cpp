@@ -147,7 +147,7 @@ bool ejecutar(QSqlQuery &q, const QVariantList &valores)
 
 bool prepararDocumentos(int documentos)
 {
-    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")));
+    db::Connection c = db::Connection::fromDataLinkFile(QStringLiteral("1.UDL"));
     QRandomGenerator azar(29);
     const int clientes = qMax(1, c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt());
     db::Transaction t(c);

@@ -48,7 +48,7 @@ QString codigo(qint64 i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Cha
 
 bool preparar(int tickets)
 {
-    db::Connection c(db::sqliteLink(QStringLiteral("1.mdb")));
+    db::Connection c = db::Connection::fromDataLinkFile(QStringLiteral("1.UDL"));
     const int articulos = c.scalar(QStringLiteral("SELECT count(*) FROM T_ALMACEN")).toInt();
     if (articulos == 0) {
         std::fprintf(stderr, "no articles: run mostrador_bench <folder> prepare first\n");

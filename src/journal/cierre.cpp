@@ -95,12 +95,13 @@ QList<Saldo> saldos(db::Connection &c, const QString &sql, const QVariantList &p
 }
 
 // Balance of every account the LIKE pattern takes, joined with its chart
-// name (an account without one counts all the same), by account.
+// name (an account without one counts all the same), by account. The lines
+// are summed by account before the chart is joined.
 QString consultaGrupo(const QString &tabla, const QString &expresion)
 {
-    return QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, SUM(%2) AS SALDO FROM %1 d LEFT JOIN T_CUENTAS c "
-                          "ON c.COD_CUENTA = d.Cuenta WHERE d.Cuenta LIKE ? GROUP BY d.Cuenta, c.DESCRIPCION "
-                          "HAVING SUM(%2) <> 0 ORDER BY d.Cuenta")
+    return QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, d.SALDO FROM (SELECT d.Cuenta, SUM(%2) AS SALDO FROM %1 d "
+                          "WHERE d.Cuenta LIKE ? GROUP BY d.Cuenta HAVING SUM(%2) <> 0) d LEFT JOIN T_CUENTAS c "
+                          "ON c.COD_CUENTA = d.Cuenta ORDER BY d.Cuenta")
         .arg(tabla, expresion);
 }
 
@@ -235,9 +236,9 @@ Resultado Cierre_de_Ejercicio(const Sesion &sesion, db::Connection &conexion, co
         // The result check keeps the chart: 129000000 must be in it.
         const QList<Saldo> resultado =
             saldos(conexion,
-                   QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, SUM(d.Haber - d.Debe) AS SALDO FROM %1 d INNER JOIN "
-                                  "T_CUENTAS c ON c.COD_CUENTA = d.Cuenta WHERE d.Cuenta = ? GROUP BY d.Cuenta, "
-                                  "c.DESCRIPCION")
+                   QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, d.SALDO FROM (SELECT Cuenta, SUM(Haber - Debe) AS "
+                                  "SALDO FROM %1 WHERE Cuenta = ? GROUP BY Cuenta) d INNER JOIN T_CUENTAS c "
+                                  "ON c.COD_CUENTA = d.Cuenta")
                        .arg(tabla),
                    {CuentaResultado});
         if (resultado.isEmpty()) {
@@ -285,9 +286,10 @@ Resultado Apertura_de_Ejercicio(db::Connection &conexion, const QString &tabla)
             Configuracion::Crear_Tabla_Ejercicio(conexion, siguiente);
         bloquear(conexion, siguiente);
         auto q = conexion.select(
-            QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, SUM(d.Debe) AS s_debe, SUM(d.Haber) AS S_Haber FROM %1 d "
-                           "LEFT JOIN T_CUENTAS c ON c.COD_CUENTA = d.Cuenta WHERE d.Asiento IS NULL OR d.Asiento <> -1 "
-                           "GROUP BY d.Cuenta, c.DESCRIPCION HAVING SUM(d.Debe) <> SUM(d.Haber) ORDER BY d.Cuenta")
+            QStringLiteral("SELECT d.Cuenta, c.DESCRIPCION, d.s_debe, d.S_Haber FROM (SELECT Cuenta, SUM(Debe) AS "
+                           "s_debe, SUM(Haber) AS S_Haber FROM %1 WHERE Asiento IS NULL OR Asiento <> -1 GROUP BY Cuenta "
+                           "HAVING SUM(Debe) <> SUM(Haber)) d LEFT JOIN T_CUENTAS c ON c.COD_CUENTA = d.Cuenta "
+                           "ORDER BY d.Cuenta")
                 .arg(tabla));
         if (!q)
             throw Parada(conexion.lastError());

@@ -13,8 +13,13 @@ namespace Configuracion {
 
 db::Connection Conexion_Empresa(const Sesion &sesion)
 {
-    if (sesion.DB_FILE.size() > 4 && os::fileExists(sesion.DB_FILE))
-        return db::Connection::fromDataLinkFile(sesion.DB_FILE);
+    if (sesion.DB_FILE.size() > 4 && os::fileExists(sesion.DB_FILE)) {
+        QString error;
+        const auto link = db::readDataLink(sesion.DB_FILE, &error);
+        if (!link)
+            return db::Connection::fromDataLinkFile(sesion.DB_FILE);
+        return db::Connection::kept(*link);
+    }
     return db::Connection::sqliteFile(sesion.DB_FILE.left(sesion.DB_FILE.size() - 4) + QStringLiteral(".mdb"));
 }
 

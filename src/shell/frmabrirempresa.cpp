@@ -78,6 +78,8 @@ void FrmAbrirEmpresa::Cerrar_Empresa()
     Sesion &s = padre_.sesion;
     if (s.CFG_FILE.isEmpty())
         return;
+    // The firm's connections that wait idle go with its session.
+    db::Connection::closeKept();
     QString error;
     if (!Empresas::Cerrar(s.DB_FILE, s.CFG_FILE, &error))
         ui::msgBox(QStringLiteral("No se han podido guardar los datos de la empresa: %1\n\n"

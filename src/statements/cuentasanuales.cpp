@@ -120,19 +120,44 @@ Fallo comprobarEjercicios(db::Connection &conexion, const Datos &datos)
     return {};
 }
 
-// The chart's groups of `C_ASO`'s length that it matches as a pattern, each
-// with its name; nullopt when the chart cannot be read.
-std::optional<QList<std::pair<QString, QString>>> gruposDelPlan(db::Connection &conexion, const QString &C_ASO)
+// The chart's groups of up to four characters that the associated accounts
+// of a layout table's rows match as patterns: by pattern (letter case
+// ignored, as the data base compares), each in code order with its name.
+// One statement for the whole table; nullopt when it cannot be read.
+using Grupos = QHash<QString, QList<std::pair<QString, QString>>>;
+std::optional<Grupos> gruposDelFormato(db::Connection &conexion, const QString &tabla)
 {
-    auto q = conexion.select(
-        QStringLiteral("SELECT COD_CUENTA, DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA LIKE ? AND LENGTH(COD_CUENTA) = ?"),
-        {C_ASO, int(C_ASO.size())});
+    auto q = conexion.select(QStringLiteral("SELECT DISTINCT f.C_ASO, c.COD_CUENTA, c.DESCRIPCION FROM %1 f "
+                                            "INNER JOIN T_CUENTAS c ON c.COD_CUENTA LIKE f.C_ASO "
+                                            "WHERE LENGTH(c.COD_CUENTA) <= 4 ORDER BY c.COD_CUENTA")
+                                 .arg(tabla));
     if (!q)
         return std::nullopt;
-    QList<std::pair<QString, QString>> grupos;
-    while (q->next())
-        grupos << std::pair{q->value(0).toString(), q->value(1).toString()};
+    Grupos grupos;
+    while (q->next()) {
+        QList<std::pair<QString, QString>> &lista = grupos[q->value(0).toString().toCaseFolded()];
+        std::pair grupo{q->value(1).toString(), q->value(2).toString()};
+        if (!lista.contains(grupo))
+            lista << std::move(grupo);
+    }
     return grupos;
+}
+
+// The groups of `C_ASO`'s length that it matches as a pattern, each with its
+// name, from the layout's groups read once (`grupos`, read here the first
+// time); nullopt when the chart cannot be read.
+std::optional<QList<std::pair<QString, QString>>> gruposDelPlan(db::Connection &conexion, const QString &tabla,
+                                                                std::optional<Grupos> &grupos, const QString &C_ASO)
+{
+    if (!grupos)
+        grupos = gruposDelFormato(conexion, tabla);
+    if (!grupos)
+        return std::nullopt;
+    QList<std::pair<QString, QString>> mismos;
+    for (const auto &grupo : grupos->value(C_ASO.toCaseFolded()))
+        if (grupo.first.size() == C_ASO.size())
+            mismos << grupo;
+    return mismos;
 }
 
 // The layout checks shared by both statements; `fila` judges one row of a
@@ -172,14 +197,14 @@ Fallo Comprobar_Perdidas_Ganancias(db::Connection &conexion, const Datos &datos)
 {
     if (const Fallo f = comprobarEjercicios(conexion, datos))
         return f;
-    QString error;
+    std::optional<Grupos> plan;
     const Fallo f = comprobarFormato(
         conexion, TablaPerdidas, Codigos_Perdidas_Ganancias(), false, QStringLiteral("Formato de Perdidas y Ganancias"),
         [&](const Fila &fila, int) -> QString {
             const QString cuenta = QStringLiteral("la cuenta asociada \"%1\"").arg(fila.C_ASO);
             if (fila.C_ASO.size() != 3 && fila.C_ASO.size() != 4)
                 return cuenta + QStringLiteral(" no tiene 3 o 4 caracteres.");
-            const auto grupos = gruposDelPlan(conexion, fila.C_ASO);
+            const auto grupos = gruposDelPlan(conexion, TablaPerdidas, plan, fila.C_ASO);
             if (!grupos)
                 return conexion.lastError();
             if (grupos->isEmpty())
@@ -197,6 +222,7 @@ Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos)
 {
     if (const Fallo f = comprobarEjercicios(conexion, datos))
         return f;
+    std::optional<Grupos> plan;
     return comprobarFormato(conexion, TablaBalance, Codigos_Balance(), true,
                             QStringLiteral("Formato del Balance de Situacion"), [&](const Fila &fila, int filas) -> QString {
                                 if (fila.C_ASO.isEmpty())
@@ -206,7 +232,7 @@ Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos)
                                 const QString cuenta = QStringLiteral("la cuenta asociada \"%1\"").arg(fila.C_ASO);
                                 if (fila.C_ASO.size() != 3)
                                     return cuenta + QStringLiteral(" no tiene 3 caracteres.");
-                                const auto grupos = gruposDelPlan(conexion, fila.C_ASO);
+                                const auto grupos = gruposDelPlan(conexion, TablaBalance, plan, fila.C_ASO);
                                 if (!grupos)
                                     return conexion.lastError();
                                 if (grupos->isEmpty())
@@ -322,6 +348,7 @@ QList<Fila> Marco::Filas(const QString &tabla, const QString &codigo)
             fallar(conexion_.lastError());
         formato = formatos_.insert(tabla, *leido);
     }
+    formatoLeido_ = tabla;
     return formato->value(codigo.toCaseFolded());
 }
 
@@ -357,20 +384,19 @@ std::optional<Marco::Grupo> Marco::Consultar_Grupo(const QString &tabla, const Q
     if (C_ASO.isEmpty())
         return std::nullopt;
     const QHash<QString, db::Money> &saldos = Saldos(tabla, digitos);
-    const QString patron = C_ASO + u'/' + QString::number(digitos);
-    auto grupos = plan_.constFind(patron);
+    // The layout's groups, read once for all its rows.
+    auto grupos = plan_.constFind(formatoLeido_);
     if (grupos == plan_.constEnd()) {
-        auto q = conexion_.select(QStringLiteral("SELECT COD_CUENTA, DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA LIKE ? "
-                                                 "AND LENGTH(COD_CUENTA) <= ? ORDER BY COD_CUENTA"),
-                                  {C_ASO, digitos});
-        if (!q)
+        if (formatoLeido_.isEmpty())
+            fallar(QStringLiteral("No se ha leido el formato del estado"));
+        const auto leidos = gruposDelFormato(conexion_, formatoLeido_);
+        if (!leidos)
             fallar(conexion_.lastError());
-        QList<std::pair<QString, QString>> lista;
-        while (q->next())
-            lista << std::pair{q->value(0).toString(), q->value(1).toString()};
-        grupos = plan_.insert(patron, lista);
+        grupos = plan_.insert(formatoLeido_, *leidos);
     }
-    for (const auto &[codigo, descripcion] : *grupos) {
+    for (const auto &[codigo, descripcion] : grupos->value(C_ASO.toCaseFolded())) {
+        if (codigo.size() > digitos)
+            continue;
         const auto saldo = saldos.constFind(codigo.toCaseFolded());
         if (saldo != saldos.constEnd())
             return Grupo{codigo, descripcion, *saldo};

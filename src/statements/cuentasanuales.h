@@ -144,9 +144,11 @@ private:
     const QHash<QString, db::Money> &Saldos(const QString &tabla, int digitos);
     QHash<QString, QHash<QString, db::Money>> saldos_;
     QHash<QString, QHash<QString, QList<Fila>>> formatos_;
-    // The chart's codes and names matching a pattern (and a length), in
-    // code order.
-    QHash<QString, QList<std::pair<QString, QString>>> plan_;
+    // By layout table, the chart's groups of up to four characters that its
+    // rows' patterns match (see Consultar_Grupo), in code order.
+    QHash<QString, QHash<QString, QList<std::pair<QString, QString>>>> plan_;
+    // The layout table whose rows are being printed.
+    QString formatoLeido_;
 
     void Cabecera(const QString &titulo, const QString &izquierda, const QString &derecha);
 };

@@ -78,8 +78,15 @@ void restar(Fila &a, const Fila &b)
 
 struct Consulta {
     QString cuenta;  // headers of the period
-    QString lineas;  // their lines (or their sums for the purchases)
+    QString lineas;  // the sums of their lines
 };
+
+// A column read as the program reads it into a double (a missing value is 0),
+// so that the data base works each line out as Linea_Venta and Linea_Ticket do.
+QString real(const char *columna)
+{
+    return QStringLiteral("COALESCE(CAST(%1 AS DOUBLE PRECISION), 0)").arg(QLatin1String(columna));
+}
 
 const Consulta Compras{
     QStringLiteral("SELECT count(*) FROM T_FACTCOMPRAS WHERE FECHA BETWEEN ? AND ?"),
@@ -87,16 +94,46 @@ const Consulta Compras{
                    "SUM(COALESCE(L.BASE, 0) + COALESCE(L.C_IVA, 0) - COALESCE(L.C_RET, 0)) "
                    "FROM T_ARTFACTCOMP L INNER JOIN T_FACTCOMPRAS F ON L.COD_ART = F.COD_FACTC "
                    "WHERE F.FECHA BETWEEN ? AND ?")};
+// Each line rounded to cents by the data base before the sum (see Linea_Venta).
 const Consulta Ventas{
     QStringLiteral("SELECT count(*) FROM T_FACTVENTAS WHERE FECHA BETWEEN ? AND ?"),
-    QStringLiteral("SELECT L.PREUNID, L.UNID, L.IVA, L.RETENCION, L.REQ "
+    QStringLiteral("SELECT SUM(CENTIMOS(G)), SUM(CENTIMOS(G * IVA / 100)), SUM(CENTIMOS(G * RET / 100)), "
+                   "SUM(CENTIMOS(G * (1 + (IVA + REQ - RET) / 100))) FROM ("
+                   "SELECT %1 * %2 AS G, %3 AS IVA, %4 AS RET, %5 AS REQ "
                    "FROM T_FACTVENTAS F INNER JOIN T_ARTFACTVENT L ON L.COD_ART = F.COD_FACTV "
-                   "WHERE F.FECHA BETWEEN ? AND ?")};
+                   "WHERE F.FECHA BETWEEN ? AND ?) V")
+        .arg(real("L.PREUNID"), real("L.UNID"), real("L.IVA"), real("L.RETENCION"), real("L.REQ"))};
+// The same for the tickets (see Linea_Ticket).
 const Consulta Tickets{
     QStringLiteral("SELECT count(*) FROM T_TICKETS WHERE FEC_FAC BETWEEN ? AND ?"),
-    QStringLiteral("SELECT L.PRE_ART, L.UNI_ART, L.DESC_ART, L.IVA_ART "
+    QStringLiteral("SELECT SUM(CENTIMOS(COBRADO / (1 + IVA / 100))), SUM(CENTIMOS(COBRADO / (1 + IVA / 100) * IVA / 100)), "
+                   "SUM(CENTIMOS(G * DTO / 100)), SUM(CENTIMOS(COBRADO)) FROM ("
+                   "SELECT G, G * (1 - DTO / 100) AS COBRADO, DTO, IVA FROM ("
+                   "SELECT %1 * %2 AS G, %3 AS DTO, %4 AS IVA "
                    "FROM T_TICKETS T INNER JOIN T_ARTTICK L ON L.COD_ART = T.COD_FAC "
-                   "WHERE T.FEC_FAC BETWEEN ? AND ?")};
+                   "WHERE T.FEC_FAC BETWEEN ? AND ?) L) T")
+        .arg(real("L.PRE_ART"), real("L.UNI_ART"), real("L.DESC_ART"), real("L.IVA_ART"))};
+
+// The four sums of a kind's statement into its row.
+bool leerSumas(db::Connection &conexion, const Consulta &c, const QVariantList &periodo, Fila &fila, QString &error)
+{
+    const auto sumas = conexion.firstRow(c.lineas, periodo);
+    if (!sumas || sumas->size() < 4) {
+        error = conexion.lastError();
+        return false;
+    }
+    db::Money *destino[4] = {&fila.base, &fila.iva, &fila.otros, &fila.total};
+    for (int i = 0; i < 4; ++i) {
+        const auto m = db::Money::fromVariant(sumas->at(i));
+        if (!m) {
+            error = QString::fromLatin1(FueraDeRango);
+            return false;
+        }
+        *destino[i] = *m;
+    }
+    fila.documentos = true;
+    return true;
+}
 
 }  // namespace
 
@@ -124,58 +161,25 @@ std::optional<Relacion> Calcular_Iva(db::Connection &conexion, const QDate &inic
     };
     // Whether the kind has documents in the period; nullopt when it cannot be read.
     auto hayDocumentos = [&](const Consulta &c) -> std::optional<bool> {
-        auto q = conexion.select(c.cuenta, periodo);
-        if (!q || !q->next())
+        const QVariant cuenta = conexion.scalar(c.cuenta, periodo);
+        if (!cuenta.isValid())
             return std::nullopt;
-        return q->value(0).toLongLong() > 0;
+        return cuenta.toLongLong() > 0;
     };
 
     Relacion rel;
+    const std::pair<const Consulta *, Fila *> tipos[] = {
+        {&Compras, &rel.compras}, {&Ventas, &rel.ventas}, {&Tickets, &rel.tickets}};
+    for (const auto &[consulta, fila] : tipos) {
+        const auto hay = hayDocumentos(*consulta);
+        if (!hay)
+            return fallo(conexion.lastError());
+        QString motivo;
+        if (*hay && !leerSumas(conexion, *consulta, periodo, *fila, motivo))
+            return fallo(motivo);
+    }
+    // The balance, like every sum, within the range the money type holds.
     try {
-        // Purchases: their stored amounts, summed by the data base.
-        auto hay = hayDocumentos(Compras);
-        if (!hay)
-            return fallo(conexion.lastError());
-        if (*hay) {
-            auto q = conexion.select(Compras.lineas, periodo);
-            if (!q || !q->next())
-                return fallo(conexion.lastError());
-            db::Money *sumas[4] = {&rel.compras.base, &rel.compras.iva, &rel.compras.otros, &rel.compras.total};
-            for (int i = 0; i < 4; ++i) {
-                const auto m = db::Money::fromVariant(q->value(i));
-                if (!m)
-                    return fallo(QString::fromLatin1(FueraDeRango));
-                *sumas[i] = *m;
-            }
-            rel.compras.documentos = true;
-        }
-
-        hay = hayDocumentos(Ventas);
-        if (!hay)
-            return fallo(conexion.lastError());
-        if (*hay) {
-            auto q = conexion.select(Ventas.lineas, periodo);
-            if (!q)
-                return fallo(conexion.lastError());
-            while (q->next())
-                sumar(rel.ventas, Linea_Venta(q->value(0).toDouble(), q->value(1).toDouble(), q->value(2).toDouble(),
-                                              q->value(3).toDouble(), q->value(4).toDouble()));
-            rel.ventas.documentos = true;
-        }
-
-        hay = hayDocumentos(Tickets);
-        if (!hay)
-            return fallo(conexion.lastError());
-        if (*hay) {
-            auto q = conexion.select(Tickets.lineas, periodo);
-            if (!q)
-                return fallo(conexion.lastError());
-            while (q->next())
-                sumar(rel.tickets, Linea_Ticket(q->value(0).toDouble(), q->value(1).toDouble(),
-                                                q->value(2).toDouble(), q->value(3).toDouble()));
-            rel.tickets.documentos = true;
-        }
-        // The balance, like every sum, within the range the money type holds.
         rel.balance.documentos = true;
         sumar(rel.balance, rel.ventas);
         sumar(rel.balance, rel.tickets);

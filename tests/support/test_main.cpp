@@ -1,5 +1,6 @@
 // Test programs run real widgets on the offscreen platform, with their own
 // per-user configuration folder so no test touches the user's files.
+#include "platform/db/connection.h"
 #include "platform/print/surface.h"
 
 #include <QApplication>
@@ -7,6 +8,16 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Each test is a firm session of its own: the server connections it kept
+// close when it ends.
+class SesionPorPrueba : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { db::Connection::closeKept(); }
+};
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -35,5 +46,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     print::installFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SesionPorPrueba);
     return RUN_ALL_TESTS();
 }

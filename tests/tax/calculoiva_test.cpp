@@ -123,6 +123,42 @@ TEST_F(CalculoIvaDb, ThePeriodsDocumentsAndTheirBalance)
     esperar(sep.balance, "0.26", "0.06", "0", "0.30");
 }
 
+// The data base rounds each line as the line rules do, halves and binary
+// doubles just below a half included.
+TEST_F(CalculoIvaDb, TheDataBaseRoundsEachLineAsTheLineRulesDo)
+{
+    struct Venta {
+        double precio, unidades, iva, ret, req;
+    };
+    const Venta ventas[] = {{100, 2, 21, 15, 5.2},  {0.125, 1, 21, 0, 0},    {1.005, 1, 0, 0, 0},
+                            {0.0165, 1, 30, 0, 0},  {123456789.125, 1, 0, 0, 0}, {0.125, -1, 21, 0, 0},
+                            {19.99, 3.5, 10, 7, 1.4}, {2.675, 1, 4, 0, 0.5}};
+    struct Ticket {
+        double precio, unidades, descuento, iva;
+    };
+    const Ticket tickets[] = {{12.10, 1, 10, 21}, {1.10, 3, 0, 10}, {0.35, 7, 5, 21}, {2.675, 1, 0, 4}, {9.99, -2, 15, 10}};
+    for (int i = 0; i < int(std::size(ventas)); ++i) {
+        SCOPED_TRACE(i);
+        const Venta &v = ventas[i];
+        const QDate dia = QDate(2026, 3, 1).addDays(i);
+        venta(100 + i, dia.toString(Qt::ISODate).toLatin1().constData(), v.precio, v.unidades, v.iva, v.ret, v.req);
+        const Fila esperada = CalculoIva::Linea_Venta(v.precio, v.unidades, v.iva, v.ret, v.req);
+        esperar(calcular(dia, dia).ventas, qPrintable(esperada.base.toDecimalText()),
+                qPrintable(esperada.iva.toDecimalText()), qPrintable(esperada.otros.toDecimalText()),
+                qPrintable(esperada.total.toDecimalText()));
+    }
+    for (int i = 0; i < int(std::size(tickets)); ++i) {
+        SCOPED_TRACE(i);
+        const Ticket &t = tickets[i];
+        const QDate dia = QDate(2026, 5, 1).addDays(i);
+        ticket(100 + i, dia.toString(Qt::ISODate).toLatin1().constData(), t.precio, t.unidades, t.descuento, t.iva);
+        const Fila esperada = CalculoIva::Linea_Ticket(t.precio, t.unidades, t.descuento, t.iva);
+        esperar(calcular(dia, dia).tickets, qPrintable(esperada.base.toDecimalText()),
+                qPrintable(esperada.iva.toDecimalText()), qPrintable(esperada.otros.toDecimalText()),
+                qPrintable(esperada.total.toDecimalText()));
+    }
+}
+
 TEST_F(CalculoIvaDb, KindsWithoutDocumentsOrWithoutLines)
 {
     venta(1, "2026-04-01", 100, 1, 21, 0, 0);

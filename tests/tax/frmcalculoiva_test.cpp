@@ -1,14 +1,17 @@
 // The VAT calculation and the mass VAT change as a user meets them: opened
 // from the menu, periods chosen with the buttons, figures read in the cells.
+#include "platform/db/connection.h"
 #include "platform/os/reloj.h"
 #include "platform/ui/scripteddialogs.h"
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 #include "tax/frmcalculoiva.h"
 #include "tax/frmcambiomasivoiva.h"
 #include "tax/ventanas.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +218,27 @@ TEST_F(TaxWindowsDb, TheMassChangeReplacesOneRateAndNothingElse)
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_NE(dialogs.last().text, QStringLiteral("Proceso concluido"));
     EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
+}
+
+// Every VAT calculation logged in to the server again: the window now takes
+// the session's kept connection, so neither a calculation nor opening the
+// window again makes a new one.
+TEST_F(TaxWindowsDb, CalculationsUseTheSessionsConnection)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "an SQLite file is opened, not logged in to";
+    ASSERT_TRUE(padre.lanzar(QStringLiteral("CalculoIVA")));
+    auto *w = padre.hija<FrmCalculoIva>();
+    ASSERT_NE(w, nullptr);
+    const quint64 antes = db::Connection::opened();
+    for (int i = 0; i < 4; ++i)
+        clic(w->CmdFecha[1 + i]);
+    clic(w->CmdAceptar);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(padre.lanzar(QStringLiteral("CalculoIVA")));
+    ASSERT_NE(padre.hija<FrmCalculoIva>(), nullptr);
+    EXPECT_EQ(db::Connection::opened() - antes, 0u);
 }
 
 }  // namespace

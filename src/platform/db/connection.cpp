@@ -7,13 +7,20 @@
 #include "platform/os/uselock.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -21,6 +28,7 @@ namespace db {
 namespace {
 
 QAtomicInt connectionCounter;
+std::atomic<quint64> openedCounter{0};
 
 QString errorText(const QSqlError &error)
 {
@@ -38,12 +46,72 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
     return nullptr;
 }
 
+PGconn *postgresHandle(const QSqlDatabase &database)
+{
+    const QVariant v = database.driver()->handle();
+    // The driver names the type by its struct's tag.
+    if (v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn *const *>(v.constData());
+    return nullptr;
+}
+
 bool bindAll(QSqlQuery &query, const QVariantList &params)
 {
     for (qsizetype i = 0; i < params.size(); ++i)
         query.bindValue(int(i), params.at(i));
     return true;
 }
+
+// Whether a bound value goes to the server as NULL (a null text, date or
+// list of bytes too), as the Qt driver sends it.
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QUuid:
+        return v.toUuid().isNull();
+    default:
+        return false;
+    }
+}
+
+// A statement's '?' placeholders (outside quoted text and names) as the
+// server's $1, $2...
+QString numberedPlaceholders(const QString &sql)
+{
+    QString result;
+    result.reserve(sql.size() + 16);
+    QChar closing;
+    int count = 0;
+    for (const QChar ch : sql) {
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+            result += ch;
+        } else if (ch == u'?') {
+            result += u'$' + QString::number(++count);
+        } else {
+            if (ch == u'\'' || ch == u'"' || ch == u'`')
+                closing = ch;
+            result += ch;
+        }
+    }
+    return result;
+}
+
+// Whether a statement may leave a temporary table behind.
+bool mentionsTemporary(const QString &sql) { return sql.contains(QLatin1String("TEMP"), Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -58,6 +126,35 @@ struct Connection::Impl {
     // prepared (and reset) from one run to the next, the latest used last.
     std::vector<std::pair<QString, QSqlQuery>> prepared;
     static constexpr std::size_t MaxPrepared = 48;
+    // A server: the statements it keeps prepared for this connection, by
+    // their text, with the names they were given, the latest used last.
+    std::vector<std::pair<QString, QString>> serverPrepared;
+    static constexpr std::size_t MaxServerPrepared = 64;
+    int serverStatements = 0;
+    // Set for a connection of the firm session (see kept()): where it waits
+    // when its object goes, and the session it belongs to.
+    QString keptKey;
+    quint64 keptGeneration = 0;
+    // A temporary table may have been made on it (a statement named one, or
+    // the Qt handle was handed out).
+    bool mayHoldTemporary = false;
+};
+
+// The kept connections that wait idle, and the session they belong to (a
+// session that ends closes them).
+struct Connection::Pool {
+    std::vector<std::unique_ptr<Impl>> idle;
+    quint64 generation = 1;
+    bool cleanupRegistered = false;
+    // More than a session's windows and actions use at one time.
+    static constexpr std::size_t MaxIdle = 4;
+
+    static Pool &instance()
+    {
+        // Left behind at exit: by then the Qt layer may be gone.
+        static Pool *pool = new Pool;
+        return *pool;
+    }
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
@@ -92,6 +189,7 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
         d->lastError = errorText(database.lastError());
         return;
     }
+    ++openedCounter;
     if (!registerSpanishText(sqliteHandle(database)) || !registerCents(sqliteHandle(database))) {
         d->lastError = QStringLiteral("No se puede preparar la base de datos %1").arg(link.dataSource);
         database.close();
@@ -124,6 +222,7 @@ void Connection::openPostgres(const DataLink &link)
         d->lastError = errorText(database.lastError());
         return;
     }
+    ++openedCounter;
     // A data base the program cannot prepare still opens: the statements
     // that round to cents then report the missing function.
     ensureCents(database);
@@ -156,32 +255,108 @@ static void release(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+Connection Connection::kept(const DataLink &link)
+{
+    // The windows' thread keeps them; a connection serves only the thread
+    // that opened it, so work on another thread opens its own.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (link.engine != Engine::PostgreSQL || !app || QThread::currentThread() != app->thread())
+        return Connection(link);
+    Pool &pool = Pool::instance();
+    const QString key = link.dataSource;
+    for (auto it = pool.idle.begin(); it != pool.idle.end();) {
+        if ((*it)->keptKey != key) {
+            ++it;
+            continue;
+        }
+        Connection c;
+        c.d = std::move(*it);
+        it = pool.idle.erase(it);
+        // One the server dropped while it waited goes; the next one serves.
+        PGconn *pg = postgresHandle(c.handle());
+        if (pg && PQstatus(pg) == CONNECTION_OK)
+            return c;
+        c.d->keptKey.clear();
+    }
+    Connection c(link);
+    if (c.isOpen()) {
+        c.d->keptKey = key;
+        c.d->keptGeneration = pool.generation;
+        if (!pool.cleanupRegistered) {
+            // The idle ones close while the Qt layer is still there.
+            qAddPostRoutine(&Connection::closeKept);
+            pool.cleanupRegistered = true;
+        }
+    }
+    return c;
+}
+
+void Connection::closeKept()
+{
+    Pool &pool = Pool::instance();
+    ++pool.generation;
+    std::vector<std::unique_ptr<Impl>> idle;
+    idle.swap(pool.idle);
+    for (auto &d : idle)
+        retire(std::move(d));
+}
+
+quint64 Connection::opened() { return openedCounter.load(); }
+
+void Connection::retire(std::unique_ptr<Impl> d)
+{
+    if (!d)
+        return;
+    Pool &pool = Pool::instance();
+    if (!d->keptKey.isEmpty() && d->open && d->keptGeneration == pool.generation) {
+        const QSqlDatabase database = QSqlDatabase::database(d->name, false);
+        PGconn *pg = database.isOpen() ? postgresHandle(database) : nullptr;
+        bool reusable = pg && PQstatus(pg) == CONNECTION_OK;
+        // What the holder left open is undone, as closing would have done.
+        if (reusable && PQtransactionStatus(pg) != PQTRANS_IDLE)
+            reusable = PQtransactionStatus(pg) != PQTRANS_ACTIVE && QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        if (reusable && d->mayHoldTemporary)
+            reusable = QSqlQuery(database).exec(QStringLiteral("DISCARD TEMP"));
+        if (reusable) {
+            d->mayHoldTemporary = false;
+            d->lastError.clear();
+            pool.idle.push_back(std::move(d));
+            if (pool.idle.size() > Pool::MaxIdle) {
+                std::unique_ptr<Impl> oldest = std::move(pool.idle.front());
+                pool.idle.erase(pool.idle.begin());
+                oldest->prepared.clear();
+                release(oldest->name);
+            }
+            return;
+        }
+    }
+    d->prepared.clear();
+    release(d->name);
+}
+
 Connection::Connection(Connection &&) noexcept = default;
 
 Connection &Connection::operator=(Connection &&other) noexcept
 {
     if (this != &other) {
-        if (d) {
-            d->prepared.clear();
-            release(d->name);
-        }
+        retire(std::move(d));
         d = std::move(other.d);
     }
     return *this;
 }
 
-Connection::~Connection()
-{
-    if (d) {
-        d->prepared.clear();
-        release(d->name);
-    }
-}
+Connection::~Connection() { retire(std::move(d)); }
 
 bool Connection::isOpen() const { return d->open; }
 Engine Connection::engine() const { return d->engine; }
 QString Connection::lastError() const { return d->lastError; }
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(d->name, false); }
+QSqlDatabase Connection::database() const
+{
+    d->mayHoldTemporary = true;
+    return QSqlDatabase::database(d->name, false);
+}
+
+QSqlDatabase Connection::handle() const { return QSqlDatabase::database(d->name, false); }
 
 bool Connection::usable()
 {
@@ -194,7 +369,11 @@ std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantLi
 {
     if (!usable())
         return std::nullopt;
-    QSqlQuery query(database());
+    if (!d->mayHoldTemporary && mentionsTemporary(sql))
+        d->mayHoldTemporary = true;
+    if (d->engine == Engine::PostgreSQL && !params.isEmpty())
+        return executeKept(sql, params);
+    QSqlQuery query(handle());
     query.setForwardOnly(true);
     // A statement without parameters runs as it stands: servers refuse to
     // prepare some (CREATE DATABASE, CREATE EXTENSION).
@@ -210,13 +389,76 @@ std::optional<Statement> Connection::prepare(const QString &sql)
 {
     if (!usable())
         return std::nullopt;
-    QSqlQuery query(database());
+    if (mentionsTemporary(sql))
+        d->mayHoldTemporary = true;
+    QSqlQuery query(handle());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         d->lastError = errorText(query.lastError());
         return std::nullopt;
     }
     return Statement(std::move(query));
+}
+
+std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVariantList &params)
+{
+    const QSqlDatabase database = handle();
+    auto &cache = d->serverPrepared;
+    // The values travel as the driver writes them for its own prepared
+    // statements: each one a value of the statement, never part of its text.
+    QString values;
+    const QSqlDriver *driver = database.driver();
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        QSqlField field(QString(), v.metaType());
+        if (isNullValue(v))
+            field.clear();
+        else
+            field.setValue(v);
+        if (i > 0)
+            values += QLatin1String(", ");
+        values += driver->formatValue(field);
+    }
+    for (int attempt = 0;; ++attempt) {
+        auto it = std::find_if(cache.begin(), cache.end(), [&](const auto &e) { return e.first == sql; });
+        if (it == cache.end()) {
+            const QString name = QStringLiteral("mostrador_%1").arg(++d->serverStatements);
+            QSqlQuery preparing(database);
+            if (!preparing.exec(QStringLiteral("PREPARE %1 AS %2").arg(name, numberedPlaceholders(sql)))) {
+                d->lastError = errorText(preparing.lastError());
+                return std::nullopt;
+            }
+            if (cache.size() >= Impl::MaxServerPrepared) {
+                // Inside a failed transaction it cannot go; it then goes with the connection.
+                QSqlQuery(database).exec(QStringLiteral("DEALLOCATE ") + cache.front().second);
+                cache.erase(cache.begin());
+            }
+            cache.emplace_back(sql, name);
+            it = cache.end() - 1;
+        } else if (it != cache.end() - 1) {
+            std::rotate(it, it + 1, cache.end());
+            it = cache.end() - 1;
+        }
+        QSqlError refused;
+        {
+            QSqlQuery query(database);
+            query.setForwardOnly(true);
+            if (query.exec(QStringLiteral("EXECUTE %1 (%2)").arg(it->second, values)))
+                return query;
+            refused = query.lastError();
+        }
+        d->lastError = errorText(refused);
+        // The statement is prepared again next time: a table it reads may
+        // have changed shape. Outside a transaction, a statement refused for
+        // that alone (it did not run) runs again at once.
+        PGconn *pg = postgresHandle(database);
+        const bool idle = pg && PQtransactionStatus(pg) == PQTRANS_IDLE;
+        if (idle)
+            QSqlQuery(database).exec(QStringLiteral("DEALLOCATE ") + it->second);
+        cache.erase(it);
+        if (!idle || attempt > 0 || refused.nativeErrorCode() != QLatin1String("0A000"))
+            return std::nullopt;
+    }
 }
 
 bool Statement::exec(const QVariantList &params)
@@ -243,7 +485,7 @@ auto Connection::runPrepared(const QString &sql, const QVariantList &params, F u
     auto &cache = d->prepared;
     auto it = std::find_if(cache.begin(), cache.end(), [&](const auto &e) { return e.first == sql; });
     if (it == cache.end()) {
-        QSqlQuery query(database());
+        QSqlQuery query(handle());
         query.setForwardOnly(true);
         if (!query.prepare(sql)) {
             d->lastError = errorText(query.lastError());
@@ -294,23 +536,19 @@ bool Connection::insertRows(const QString &insert, int columns, const QVariantLi
     }
     if (!usable())
         return false;
-    sqlite3 *handle = d->engine == Engine::SQLite ? sqliteHandle(database()) : nullptr;
-    if (!handle) {
-        auto sentencia = prepare(insert);
-        if (!sentencia)
-            return false;
+    sqlite3 *raw = d->engine == Engine::SQLite ? sqliteHandle(handle()) : nullptr;
+    if (!raw) {
+        // On a server each row is one run of the statement kept prepared.
         for (qsizetype i = 0; i < values.size(); i += columns) {
-            if (!sentencia->exec(values.mid(i, columns))) {
-                d->lastError = sentencia->lastError();
+            if (!select(insert, values.mid(i, columns)))
                 return false;
-            }
         }
         return true;
     }
     sqlite3_stmt *statement = nullptr;
     const QByteArray sql = insert.toUtf8();
-    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        d->lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        d->lastError = QString::fromUtf8(sqlite3_errmsg(raw));
         sqlite3_finalize(statement);
         return false;
     }
@@ -339,7 +577,7 @@ bool Connection::insertRows(const QString &insert, int columns, const QVariantLi
         }
         ok = ok && sqlite3_step(statement) == SQLITE_DONE;
         if (!ok)
-            d->lastError = QString::fromUtf8(sqlite3_errmsg(handle));
+            d->lastError = QString::fromUtf8(sqlite3_errmsg(raw));
         sqlite3_reset(statement);
     }
     sqlite3_finalize(statement);

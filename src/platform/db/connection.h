@@ -6,6 +6,15 @@
 // expect it: text compared with `=` and `LIKE` ignores letter case for every
 // Spanish letter (see spanishcollation.h), and a busy data base is waited on
 // for a while instead of failing at once.
+//
+// Statements with parameters stay prepared for the life of the connection
+// (the latest ones used): on SQLite those run through exec, execCount, scalar
+// and firstRow; on a server every one, so that running it again is a single
+// round trip.
+//
+// A firm session keeps its server connections (see kept()): a window or an
+// action takes one that waits idle instead of logging in again, and it is
+// the holder's alone until the object goes.
 
 #include "platform/db/datalink.h"
 
@@ -48,6 +57,22 @@ public:
     static Connection fromDataLinkFile(const QString &fileName);
     // Opens an SQLite file of the program folder.
     static Connection sqliteFile(const QString &fileName, Mode mode = Mode::Existing);
+    // A connection of the firm session to the data base `link` names. On a
+    // server it is one the session keeps waiting idle when there is one (a
+    // new one otherwise); an SQLite file is opened anew, and so is any
+    // connection asked for outside the windows' thread. While the object
+    // lives the connection serves it alone, so its transaction and temporary
+    // tables are its own. When the object goes, a kept connection rolls back
+    // what it left open, drops its temporary tables and waits, with its
+    // prepared statements, for the next one; anything else the holder set on
+    // the session (a server-side lock, a setting) it undoes first, or it
+    // opens a connection of its own with the constructor.
+    static Connection kept(const DataLink &link);
+    // Closes the kept connections that wait idle (the firm session ends);
+    // those in use close when their objects go.
+    static void closeKept();
+    // How many connections to a data base this process has opened so far.
+    static quint64 opened();
 
     Connection(Connection &&) noexcept;
     Connection &operator=(Connection &&) noexcept;
@@ -101,15 +126,22 @@ public:
 
 private:
     Connection();
+    struct Impl;
+    struct Pool;
+    // The Qt handle, for the statements run here.
+    QSqlDatabase handle() const;
     void openSqlite(const DataLink &link, Mode mode);
     void openPostgres(const DataLink &link);
     // Whether statements can run; when not, lastError() says why.
     bool usable();
+    // On a server: runs `sql` through the statement kept prepared for it.
+    std::optional<QSqlQuery> executeKept(const QString &sql, const QVariantList &params);
+    // Gives the connection back: a kept one to the idle ones, any other closed.
+    static void retire(std::unique_ptr<Impl> d);
     // Runs `sql` and hands the query to `use`; on SQLite through a statement
     // kept prepared for the next run.
     template <class F>
     auto runPrepared(const QString &sql, const QVariantList &params, F use) -> decltype(use(std::declval<QSqlQuery &>()));
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

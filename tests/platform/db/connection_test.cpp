@@ -282,6 +282,79 @@ TEST_F(ConnectionDb, DatesAreStoredAsIsoTextAndSearchedAsTyped)
     EXPECT_FALSE(db::fromDbDate(QStringLiteral("ayer")));
 }
 
+// A firm session's connections: a server connection is kept for the next
+// holder instead of logging in again, but while held it is its holder's
+// alone, and the next one finds nothing of the last one's transaction or
+// temporary tables.
+TEST_F(ConnectionDb, KeptConnectionsServeOneHolderAtATimeAndComeBackClean)
+{
+    const quint64 antes = Connection::opened();
+    {
+        Connection a = Connection::kept(link);
+        Connection b = Connection::kept(link);
+        ASSERT_TRUE(a.isOpen() && b.isOpen());
+        // Two holders at once: each its own transaction.
+        db::Transaction t(a);
+        ASSERT_TRUE(a.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"), {1, QStringLiteral("A")}));
+        EXPECT_EQ(b.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 0);
+        ASSERT_TRUE(b.exec(QStringLiteral("CREATE TEMP TABLE T_LISTA (N int)")));
+        ASSERT_TRUE(b.exec(QStringLiteral("INSERT INTO T_LISTA (N) VALUES (?)"), {7}));
+        // `a` goes with its transaction open, `b` with its temporary table.
+    }
+    const quint64 dos = Connection::opened() - antes;
+    EXPECT_EQ(dos, 2u);
+    for (int vez = 0; vez < 3; ++vez) {
+        Connection c = Connection::kept(link);
+        ASSERT_TRUE(c.isOpen());
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM T_CLIENTES")).toInt(), 0);
+        EXPECT_FALSE(c.tableExists(QStringLiteral("T_LISTA")));
+        ASSERT_TRUE(c.exec(QStringLiteral("CREATE TEMP TABLE T_LISTA (N int)"))) << c.lastError().toStdString();
+        // A transaction begun here is this holder's: it commits.
+        db::Transaction t(c);
+        ASSERT_TRUE(t.isActive()) << c.lastError().toStdString();
+        EXPECT_TRUE(t.commit());
+    }
+    // On a server no login per holder; an SQLite file is simply opened.
+    EXPECT_EQ(Connection::opened() - antes, testdb::postgres() ? dos : dos + 3);
+
+    // The session ends: what waited idle is closed, and the next one logs in.
+    Connection::closeKept();
+    const quint64 cerrado = Connection::opened();
+    Connection d = Connection::kept(link);
+    ASSERT_TRUE(d.isOpen());
+    EXPECT_EQ(Connection::opened(), cerrado + 1);
+}
+
+// A statement run again and again is prepared once for the connection, and
+// one whose table changed shape in between is prepared again, not refused.
+TEST_F(ConnectionDb, RepeatedStatementsStayPreparedAndFollowTheirTables)
+{
+    Connection c = Connection::kept(link);
+    const QString leer = QStringLiteral("SELECT * FROM T_CLIENTES WHERE COD_CLI = ?");
+    const QString insertar = QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE, SALDO, ALTA) VALUES (?, ?, ?, ?)");
+    for (int i = 1; i <= 5; ++i) {
+        const QVariant alta = i == 3 ? QVariant(QString()) : QVariant(QStringLiteral("2024-01-0%1").arg(i));
+        ASSERT_TRUE(c.exec(insertar, {i, QStringLiteral("O'Brien %1").arg(i), 1.25 * i, alta})) << c.lastError().toStdString();
+        const auto fila = c.firstRow(leer, {i});
+        ASSERT_TRUE(fila && fila->size() == 4) << c.lastError().toStdString();
+        EXPECT_EQ(fila->at(1).toString(), QStringLiteral("O'Brien %1").arg(i));
+        EXPECT_EQ(fila->at(3).isNull(), i == 3);
+    }
+    if (testdb::postgres()) {
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                           {QStringLiteral("%INSERT INTO T_CLIENTES%")})
+                      .toInt(),
+                  1);
+    }
+    ASSERT_TRUE(c.exec(QStringLiteral("ALTER TABLE T_CLIENTES ADD COLUMN NOTA varchar(10)")));
+    const auto fila = c.firstRow(leer, {2});
+    ASSERT_TRUE(fila) << c.lastError().toStdString();
+    EXPECT_EQ(fila->size(), 5);
+    // A failing run leaves the statement usable.
+    EXPECT_FALSE(c.exec(insertar, {2, QStringLiteral("x"), 0, QVariant()}));
+    EXPECT_TRUE(c.exec(insertar, {6, QStringLiteral("y"), 0, QVariant()})) << c.lastError().toStdString();
+}
+
 TEST(Identifiers, OnlyTheProgramsOwnTableNamesPass)
 {
     for (const char *good : {"T_2017", "T_1999", "T_CLIENTES", "t_factventas"})
