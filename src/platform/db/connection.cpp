@@ -110,6 +110,18 @@ QString numberedPlaceholders(const QString &sql)
     return result;
 }
 
+// Whether a statement changes the shape of the data base (a table made,
+// altered or dropped).
+bool changesSchema(const QString &sql)
+{
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char *verbo : {"ALTER", "CREATE", "DROP"}) {
+        if (t.startsWith(QLatin1String(verbo), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // Whether a statement may leave a temporary table behind.
 bool mentionsTemporary(const QString &sql) { return sql.contains(QLatin1String("TEMP"), Qt::CaseInsensitive); }
 
@@ -373,6 +385,8 @@ std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantLi
         d->mayHoldTemporary = true;
     if (d->engine == Engine::PostgreSQL && !params.isEmpty())
         return executeKept(sql, params);
+    if (d->engine == Engine::SQLite && changesSchema(sql))
+        d->prepared.clear();
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     // A statement without parameters runs as it stands: servers refuse to
@@ -483,6 +497,11 @@ auto Connection::runPrepared(const QString &sql, const QVariantList &params, F u
     if (!usable())
         return std::nullopt;
     auto &cache = d->prepared;
+    // SQLite prepares a kept statement again after the shape of a table it
+    // reads changes, and the driver would then read more columns than it
+    // made room for: what was kept before goes.
+    if (changesSchema(sql))
+        cache.clear();
     auto it = std::find_if(cache.begin(), cache.end(), [&](const auto &e) { return e.first == sql; });
     if (it == cache.end()) {
         QSqlQuery query(handle());

@@ -327,6 +327,8 @@ TEST_F(ConnectionDb, KeptConnectionsServeOneHolderAtATimeAndComeBackClean)
 
 // A statement run again and again is prepared once for the connection, and
 // one whose table changed shape in between is prepared again, not refused.
+// A table altered under a kept statement crashed the SQLite driver on the
+// statement's next run.
 TEST_F(ConnectionDb, RepeatedStatementsStayPreparedAndFollowTheirTables)
 {
     Connection c = Connection::kept(link);
