@@ -20,6 +20,7 @@
 //                 the same bare way
 
 #include "comun.h"
+#include "programa.h"
 #include "journal/frmlibrodiario.h"
 #include "journal/ventanas.h"
 #include "platform/db/connection.h"
@@ -127,24 +128,15 @@ int main(int argc, char **argv)
     const auto medida = bench::empezar(argc, argv, preparar, salida);
     if (!medida)
         return salida;
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <folder> <measure> <print queue>\n", argv[0]);
+    const auto cola = bench::colaImpresion(argc, argv);
+    if (!cola)
         return 2;
-    }
-    const QString cola = QString::fromLocal8Bit(argv[3]);
-    ui::ScriptedDialogs dialogos;
-    ui::ScopedProvider alcance(dialogos);
-    FrmPadre padre;
-    auto empresa = bench::abrirEmpresa(padre.sesion);
-    if (!empresa)
+    bench::Programa programa(Journal::Registrar_Ventanas);
+    if (!programa.empresa)
         return 1;
-    db::Connection &c = *empresa;
-    padre.sesion.AnoActual = QStringLiteral("T_2024");
-    padre.sesion.CFG_FILE = QStringLiteral("1.CFG");
-    Journal::Registrar_Ventanas(padre);
-    padre.resize(1024, 768);
-    padre.show();
-    QApplication::processEvents();
+    db::Connection &c = *programa.empresa;
+    FrmPadre &padre = programa.padre;
+    ui::ScriptedDialogs &dialogos = programa.dialogos;
 
     bool fallo = false;
     std::function<void()> medir;
@@ -154,7 +146,7 @@ int main(int argc, char **argv)
     const QString mayor = QStringLiteral("SELECT Asiento, Fecha, Descripcion, Debe, Haber, Haber - Debe FROM T_2024 "
                                          "WHERE Cuenta = ? AND Fecha BETWEEN ? AND ? ORDER BY Fecha, ID");
     const auto imprimir = [&](FrmLibroDiario *w) {
-        dialogos.thenPrinter(ui::PrinterChoice{cola, QString(), 1});
+        dialogos.thenPrinter(ui::PrinterChoice{*cola, QString(), 1});
         w->CmdImprimir_Click();
         QApplication::processEvents();
         // A failed printout says so in a critical message.
@@ -172,10 +164,10 @@ int main(int argc, char **argv)
             imprimir(w);
         };
     } else if (*medida == u"bare-diario") {
-        medir = [&] { fallo |= !bareImpresion(c, diario, {}, cola); };
+        medir = [&] { fallo |= !bareImpresion(c, diario, {}, *cola); };
     } else if (*medida == u"bare-mayor") {
         medir = [&] {
-            fallo |= !bareImpresion(c, mayor, {Ventas, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")}, cola);
+            fallo |= !bareImpresion(c, mayor, {Ventas, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")}, *cola);
         };
     } else {
         std::fprintf(stderr, "unknown measure %s\n", qPrintable(*medida));

@@ -202,14 +202,17 @@ bool prepararDocumentos(int documentos)
 }
 
 // The bare statement of a list's last page: the page of the year's highest
-// numbers, along the number index, joined to its party and summed.
+// numbers, along the number index, joined to its party and summed. The date
+// is compared through an expression that no index holds, so that neither
+// engine walks the date index over the whole year and sorts it: the page
+// comes backwards along the number index, as the window reads it.
 QString paginaDesnuda(const QString &cabeceras, const QString &clave, const QString &partes, const QString &parte,
                       const QString &lineas, const QStringList &sumas, const QStringList &columnas)
 {
-    return QStringLiteral("SELECT D.%2, D.FECHA, P.NOMBRE, P.DNI, %7, %6 FROM (SELECT * FROM %1 WHERE +FECHA >= "
-                          "'%8-01-01' AND +FECHA <= '%8-12-31' ORDER BY %2 DESC LIMIT 256) D LEFT JOIN %3 P ON P.%4 = "
-                          "D.%9 LEFT JOIN %5 L ON L.COD_ART = D.%2 GROUP BY D.%2, D.FECHA, P.NOMBRE, P.DNI, %7 ORDER "
-                          "BY D.%2")
+    return QStringLiteral("SELECT D.%2, D.FECHA, P.NOMBRE, P.DNI, %7, %6 FROM (SELECT * FROM %1 WHERE COALESCE(FECHA, "
+                          "FECHA) BETWEEN '%8-01-01' AND '%8-12-31' ORDER BY %2 DESC LIMIT 256) D LEFT JOIN %3 P ON "
+                          "P.%4 = D.%9 LEFT JOIN %5 L ON L.COD_ART = D.%2 GROUP BY D.%2, D.FECHA, P.NOMBRE, P.DNI, %7 "
+                          "ORDER BY D.%2")
         .arg(cabeceras, clave, partes, parte, lineas, sumas.join(QStringLiteral(", ")),
              columnas.join(QStringLiteral(", ")))
         .arg(Ano)

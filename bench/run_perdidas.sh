@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Prints the profit-and-loss account from its window on firms with a journal
+# of 1,000, 100,000 and 1,000,000 lines (made once under
+# ${BENCH_DIR:-/tmp/mostrador-bench-perdidas}) onto a PDF queue of a private
+# CUPS scheduler, and against it its bare work: the same balances by grouped
+# statements, drawn into a PDF and sent. Prints processor seconds and peak
+# memory per measure and size, and program / bare. With MOSTRADOR_BENCH_PG
+# naming a PostgreSQL server (bench/run_postgres.sh shows how to start a
+# private one) the firms are made there: give a fresh BENCH_DIR then.
+# Build first: scripts/build.sh --tests.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bench="$root/build/bench/mostrador_bench_perdidas"
+dir="${BENCH_DIR:-/tmp/mostrador-bench-perdidas}"
+measures="perdidas bare-perdidas"
+source "$root/bench/impresion.sh"
