@@ -18,7 +18,7 @@ CUPS_SERVER="$(bash "$root/scripts/print-scheduler.sh" start "$scheduler/cups")"
 export CUPS_SERVER
 cleanup() {
   bash "$root/scripts/print-scheduler.sh" stop "$scheduler/cups"
-  rm -rf "$scheduler" "$jobs"
+  rm -rf "$scheduler" "$jobs" || true  # the scheduler may still be writing its spool
 }
 trap cleanup EXIT
 queue="Banco-$$"
