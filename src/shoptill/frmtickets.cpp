@@ -123,7 +123,7 @@ bool FrmTickets::hayLineas() const { return ADO_Facturas->rowCount() > 0; }
 void FrmTickets::Cargar_Lineas(qint32 numero, bool mostrarPrimera)
 {
     QString error;
-    if (!ui::fillModel(ADO_Facturas, conexion_->database(),
+    if (!ui::fillModel(ADO_Facturas, *conexion_,
                        QStringLiteral("SELECT REF_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, IVA_ART, COD_ART, TOT_ART, "
                                       "ID_ART FROM T_ARTTICK WHERE COD_ART = ? ORDER BY ID_ART"),
                        {numero}, &error))

@@ -379,16 +379,26 @@ bool Connection::usable()
 
 std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantList &params)
 {
+    return selectWith(sql, params, true);
+}
+
+std::optional<QSqlQuery> Connection::selectScrollable(const QString &sql, const QVariantList &params)
+{
+    return selectWith(sql, params, false);
+}
+
+std::optional<QSqlQuery> Connection::selectWith(const QString &sql, const QVariantList &params, bool forwardOnly)
+{
     if (!usable())
         return std::nullopt;
     if (!d->mayHoldTemporary && mentionsTemporary(sql))
         d->mayHoldTemporary = true;
     if (d->engine == Engine::PostgreSQL && !params.isEmpty())
-        return executeKept(sql, params);
+        return executeKept(sql, params, forwardOnly);
     if (d->engine == Engine::SQLite && changesSchema(sql))
         d->prepared.clear();
     QSqlQuery query(handle());
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly);
     // A statement without parameters runs as it stands: servers refuse to
     // prepare some (CREATE DATABASE, CREATE EXTENSION).
     const bool ok = params.isEmpty() ? query.exec(sql) : query.prepare(sql) && bindAll(query, params) && query.exec();
@@ -414,7 +424,7 @@ std::optional<Statement> Connection::prepare(const QString &sql)
     return Statement(std::move(query));
 }
 
-std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVariantList &params)
+std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVariantList &params, bool forwardOnly)
 {
     const QSqlDatabase database = handle();
     auto &cache = d->serverPrepared;
@@ -456,7 +466,7 @@ std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVari
         QSqlError refused;
         {
             QSqlQuery query(database);
-            query.setForwardOnly(true);
+            query.setForwardOnly(forwardOnly);
             if (query.exec(QStringLiteral("EXECUTE %1 (%2)").arg(it->second, values)))
                 return query;
             refused = query.lastError();

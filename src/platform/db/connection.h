@@ -92,6 +92,9 @@ public:
     std::optional<int> execCount(const QString &sql, const QVariantList &params = {});
     // Runs a query and gives it positioned before its first row, or nullopt on failure.
     std::optional<QSqlQuery> select(const QString &sql, const QVariantList &params = {});
+    // Like select, with a query that can move back and jump to any row, as
+    // the models bound to grids need; its rows are all read at once.
+    std::optional<QSqlQuery> selectScrollable(const QString &sql, const QVariantList &params = {});
     // Prepares a statement to run many times (see Statement), or nullopt
     // (with lastError()) when it cannot be prepared.
     std::optional<Statement> prepare(const QString &sql);
@@ -135,7 +138,8 @@ private:
     // Whether statements can run; when not, lastError() says why.
     bool usable();
     // On a server: runs `sql` through the statement kept prepared for it.
-    std::optional<QSqlQuery> executeKept(const QString &sql, const QVariantList &params);
+    std::optional<QSqlQuery> executeKept(const QString &sql, const QVariantList &params, bool forwardOnly);
+    std::optional<QSqlQuery> selectWith(const QString &sql, const QVariantList &params, bool forwardOnly);
     // Gives the connection back: a kept one to the idle ones, any other closed.
     static void retire(std::unique_ptr<Impl> d);
     // Runs `sql` and hands the query to `use`; on SQLite through a statement

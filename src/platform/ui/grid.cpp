@@ -178,6 +178,22 @@ bool fillModel(QSqlQueryModel *model, const QSqlDatabase &database, const QStrin
     return true;
 }
 
+bool fillModel(QSqlQueryModel *model, db::Connection &connection, const QString &sql, const QVariantList &params,
+               QString *error)
+{
+    std::optional<QSqlQuery> query = connection.selectScrollable(sql, params);
+    if (!query) {
+        if (error)
+            *error = connection.lastError();
+        model->clear();
+        return false;
+    }
+    model->setQuery(std::move(*query));
+    while (model->canFetchMore())
+        model->fetchMore();
+    return true;
+}
+
 int currentRow(const QTableView *grid)
 {
     const int rows = grid->model() ? grid->model()->rowCount() : 0;

@@ -2,6 +2,8 @@
 // List grids: a read-only table of a query's rows, one whole row current at a
 // time, with the captions the window gives its columns.
 
+#include "platform/db/connection.h"
+
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QSqlDatabase>
@@ -35,6 +37,10 @@ bool fittingColumns(const QTableView *grid);
 // Runs `sql` with its parameters on `database` into the model, fetching every
 // row. False (with `error`) on failure.
 bool fillModel(QSqlQueryModel *model, const QSqlDatabase &database, const QString &sql,
+               const QVariantList &params = {}, QString *error = nullptr);
+// The same on `connection`, whose statements with parameters stay prepared
+// for its life on a server: for grids filled again and again.
+bool fillModel(QSqlQueryModel *model, db::Connection &connection, const QString &sql,
                const QVariantList &params = {}, QString *error = nullptr);
 
 // The LIKE parameter matching any text that contains `text`.

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/lazylist.h"
 #include "support/program_folder.h"
 #include "support/testdb.h"
@@ -239,6 +240,34 @@ TEST_F(LazyListDb, AFailingStatementIsReportedAndLeavesAnEmptyList)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(m.canFetchMore());
+}
+
+// The same table, filled whole into a grid's model on the connection.
+class GridFillDb : public LazyListDb {};
+
+TEST_F(GridFillDb, AFilledGridHasEveryRowEachTimeOnOneKeptStatementAndAFailureLeavesItEmpty)
+{
+    QSqlQueryModel m;
+    const QString sql = QStringLiteral("SELECT COD_CLI, POBLACION FROM T_CLIENTES WHERE POBLACION = ? ORDER BY COD_CLI");
+    QString error;
+    for (const auto &[poblacion, primero] : {std::pair{QStringLiteral("Sevilla"), 1}, {QStringLiteral("Lugo"), 2}}) {
+        ASSERT_TRUE(ui::fillModel(&m, *c, sql, {poblacion}, &error)) << error.toStdString();
+        ASSERT_EQ(m.rowCount(), 150) << poblacion.toStdString();
+        // The last row, then back to the first: the model reads by position.
+        EXPECT_EQ(m.data(m.index(149, 0)).toInt(), primero + 298);
+        EXPECT_EQ(m.data(m.index(0, 0)).toInt(), primero);
+        EXPECT_EQ(m.data(m.index(0, 1)).toString(), poblacion);
+    }
+    if (testdb::postgres()) {
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                            {QStringLiteral("%WHERE POBLACION = $1%")})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_FALSE(ui::fillModel(&m, *c, QStringLiteral("SELECT NO_SUCH FROM T_CLIENTES WHERE COD_CLI = ?"), {1}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(m.columnCount(), 0);
 }
 
 }  // namespace
