@@ -56,7 +56,8 @@ bool preparar(int filas)
 // The statements of a closing, bare: what the data base must do for it.
 bool bare(db::Connection &c)
 {
-    bool ok = c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    // SQLite takes the write lock at once, as the program's transaction does.
+    bool ok = c.exec(c.engine() == db::Engine::PostgreSQL ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     QSqlQuery descuadrados(c.database());
     ok = ok && descuadrados.exec(QStringLiteral("SELECT Asiento, SUM(Debe), SUM(Haber) FROM T_2024 WHERE Asiento <> -1 "
                                                 "GROUP BY Asiento HAVING SUM(Debe) <> SUM(Haber) OR SUM(Debe) IS NULL "

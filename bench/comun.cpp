@@ -12,8 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -24,11 +26,93 @@ long peakKb()
     return uso.ru_maxrss;
 }
 
+namespace {
+
+// The seconds task `pid` has run (the first figure of its schedstat, in
+// nanoseconds); 0 when it is gone.
+double ejecutado(long pid)
+{
+    char ruta[64];
+    std::snprintf(ruta, sizeof ruta, "/proc/%ld/schedstat", pid);
+    std::FILE *f = std::fopen(ruta, "r");
+    if (!f)
+        return 0;
+    unsigned long long ns = 0;
+    if (std::fscanf(f, "%llu", &ns) != 1)
+        ns = 0;
+    std::fclose(f);
+    return double(ns) / 1e9;
+}
+
+// The name of the PostgreSQL data base of the current folder's firm.
+QString nombreBase()
+{
+    return QStringLiteral("mb_") + QString::fromLatin1(QCryptographicHash::hash(
+        QDir::currentPath().toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+}
+
+// Whether the running server process `pid` serves data base `base` (its
+// command line, which the server rewrites, names it).
+bool sirve(long pid, const QByteArray &base)
+{
+    char ruta[64];
+    std::snprintf(ruta, sizeof ruta, "/proc/%ld/cmdline", pid);
+    std::FILE *f = std::fopen(ruta, "r");
+    if (!f)
+        return false;
+    char linea[512];
+    const size_t n = std::fread(linea, 1, sizeof linea, f);
+    std::fclose(f);
+    return QByteArray::fromRawData(linea, qsizetype(n)).contains(base);
+}
+
+// The processor seconds of the data-base server MOSTRADOR_BENCH_SERVIDOR
+// names (its main process's id; bench/servidor.sh sets it) on behalf of the
+// current folder's firm: the main process's own, that of its children that
+// have ended (its stat's cutime and cstime: sessions that ended, and the
+// server's own passing workers) and that of the running sessions on the
+// firm's data base. So another data base in use on the same server, as
+// while firms are being made, does not weigh on it. 0 without a server.
+double servidorSegundos()
+{
+    static const long servidor = qEnvironmentVariableIntValue("MOSTRADOR_BENCH_SERVIDOR");
+    if (servidor <= 0)
+        return 0;
+    static const QByteArray base = " " + nombreBase().toLatin1() + " ";
+    double total = ejecutado(servidor);
+    char ruta[64];
+    std::snprintf(ruta, sizeof ruta, "/proc/%ld/stat", servidor);
+    if (std::FILE *f = std::fopen(ruta, "r")) {
+        char linea[1024];
+        const size_t n = std::fread(linea, 1, sizeof linea - 1, f);
+        std::fclose(f);
+        linea[n] = 0;
+        // After the name in parentheses come the fields from the third on:
+        // cutime and cstime are the 16th and 17th.
+        long long cutime = 0, cstime = 0;
+        if (const char *p = std::strrchr(linea, ')');
+            p && std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %lld %lld", &cutime,
+                             &cstime) == 2)
+            total += double(cutime + cstime) / double(sysconf(_SC_CLK_TCK));
+    }
+    std::snprintf(ruta, sizeof ruta, "/proc/%ld/task/%ld/children", servidor, servidor);
+    if (std::FILE *f = std::fopen(ruta, "r")) {
+        long hijo = 0;
+        while (std::fscanf(f, "%ld", &hijo) == 1)
+            if (sirve(hijo, base))
+                total += ejecutado(hijo);
+        std::fclose(f);
+    }
+    return total;
+}
+
+}  // namespace
+
 double cpuSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9 + servidorSegundos();
 }
 
 bool otraRonda(int ronda, double inicio) { return ronda < 3 || (ronda < 15 && cpuSeconds() - inicio < 1.0); }
@@ -43,8 +127,7 @@ std::optional<db::DataLink> enlaceNuevo()
     const QString servidor = qEnvironmentVariable("MOSTRADOR_BENCH_PG");
     if (servidor.isEmpty())
         return db::sqliteLink(QStringLiteral("1.mdb"));
-    const QString nombre = QStringLiteral("mb_") + QString::fromLatin1(QCryptographicHash::hash(
-        QDir::currentPath().toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+    const QString nombre = nombreBase();
     db::DataLink admin{db::Engine::PostgreSQL, servidor + QStringLiteral(" dbname=postgres")};
     db::Connection c(admin);
     if (!c.isOpen() || !c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre) ||

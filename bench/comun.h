@@ -17,7 +17,11 @@ namespace bench {
 long peakKb();
 
 // The processor time the process has used, in seconds: what a measure takes
-// here alone, on a machine whose other work comes and goes.
+// here alone, on a machine whose other work comes and goes. With
+// MOSTRADOR_BENCH_SERVIDOR naming a data-base server's main process (as
+// bench/servidor.sh sets it), the time the server spends on the folder's
+// firm is added: the work the program has the server do is part of what it
+// costs.
 double cpuSeconds();
 
 // Whether a measure taking the best of its rounds goes on to round `ronda`

@@ -12,17 +12,9 @@ for rows in $sizes; do
     "$bench" "$dir/$rows" prepare "$rows" && touch "$dir/$rows/.hecho"
   fi
 done
-scheduler="$(mktemp -d)"
-jobs="$(mktemp -d)"
-CUPS_SERVER="$(bash "$root/scripts/print-scheduler.sh" start "$scheduler/cups")"
-export CUPS_SERVER
-cleanup() {
-  bash "$root/scripts/print-scheduler.sh" stop "$scheduler/cups"
-  rm -rf "$scheduler" "$jobs" || true  # the scheduler may still be writing its spool
-}
-trap cleanup EXIT
-queue="Banco-$$"
-lpadmin -p "$queue" -E -v "pdf-folder:$jobs" -o media-default=iso_a4_210x297mm
+source "$root/bench/cola.sh"
+trap cola_parar EXIT
+cola_arrancar
 declare -A t m
 for rows in $sizes; do
   for x in $measures; do

@@ -9,6 +9,9 @@
 //
 //   bare-sums  the year's counts and plain sums of the three kinds of
 //              document straight over their tables, no rounding
+//   bare-rounded  the same, each sales and ticket line's amounts rounded
+//              to cents by the engine's ROUND before they are added: the
+//              figures the relation shows, by the plainest statements
 //   calculate  the VAT relation of the year, every sales and ticket line
 //              rounded to cents before it is added, on the session's
 //              connection as the window takes it
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -94,27 +98,33 @@ bool preparar(int facturas)
     return t.commit() && c.exec(QStringLiteral("ANALYZE"));
 }
 
-// The counts and the plain sums of the year, no line rounded.
-bool sumasDirectas(db::Connection &c)
+// The counts and the sums of the year, each sales and ticket line's amount
+// passed through `linea` first: as it stands (the plain sums) or rounded to
+// cents by the engine's own ROUND (the figures the relation shows).
+bool sumasDirectas(db::Connection &c, const std::function<QString(const QString &)> &linea)
 {
     const QVariantList periodo{db::toDbDate(Inicio), db::toDbDate(Fin)};
+    const QString ventas = QStringLiteral("L.PREUNID * L.UNID");
+    const QString cobrado = QStringLiteral("L.PRE_ART * L.UNI_ART * (1 - L.DESC_ART / 100)");
+    const QString base = QStringLiteral("L.PRE_ART * L.UNI_ART * (1 - L.DESC_ART / 100) / (1 + L.IVA_ART / 100)");
     const QStringList sentencias = {
         QStringLiteral("SELECT count(*) FROM T_FACTCOMPRAS WHERE FECHA BETWEEN ? AND ?"),
         QStringLiteral("SELECT SUM(L.BASE), SUM(L.C_IVA), SUM(L.C_RET), SUM(L.BASE + L.C_IVA - L.C_RET) "
                        "FROM T_ARTFACTCOMP L INNER JOIN T_FACTCOMPRAS F ON L.COD_ART = F.COD_FACTC "
                        "WHERE F.FECHA BETWEEN ? AND ?"),
         QStringLiteral("SELECT count(*) FROM T_FACTVENTAS WHERE FECHA BETWEEN ? AND ?"),
-        QStringLiteral("SELECT SUM(L.PREUNID * L.UNID), SUM(L.PREUNID * L.UNID * L.IVA / 100), "
-                       "SUM(L.PREUNID * L.UNID * L.RETENCION / 100), "
-                       "SUM(L.PREUNID * L.UNID * (1 + (L.IVA + L.REQ - L.RETENCION) / 100)) "
+        QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4) "
                        "FROM T_FACTVENTAS F INNER JOIN T_ARTFACTVENT L ON L.COD_ART = F.COD_FACTV "
-                       "WHERE F.FECHA BETWEEN ? AND ?"),
+                       "WHERE F.FECHA BETWEEN ? AND ?")
+            .arg(linea(ventas), linea(ventas + QStringLiteral(" * L.IVA / 100")),
+                 linea(ventas + QStringLiteral(" * L.RETENCION / 100")),
+                 linea(ventas + QStringLiteral(" * (1 + (L.IVA + L.REQ - L.RETENCION) / 100)"))),
         QStringLiteral("SELECT count(*) FROM T_TICKETS WHERE FEC_FAC BETWEEN ? AND ?"),
-        QStringLiteral("SELECT SUM(L.PRE_ART * L.UNI_ART * (1 - L.DESC_ART / 100) / (1 + L.IVA_ART / 100)), "
-                       "SUM(L.PRE_ART * L.UNI_ART * (1 - L.DESC_ART / 100) / (1 + L.IVA_ART / 100) * L.IVA_ART / 100), "
-                       "SUM(L.PRE_ART * L.UNI_ART * L.DESC_ART / 100), SUM(L.PRE_ART * L.UNI_ART * (1 - L.DESC_ART / 100)) "
+        QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4) "
                        "FROM T_TICKETS T INNER JOIN T_ARTTICK L ON L.COD_ART = T.COD_FAC "
-                       "WHERE T.FEC_FAC BETWEEN ? AND ?"),
+                       "WHERE T.FEC_FAC BETWEEN ? AND ?")
+            .arg(linea(base), linea(base + QStringLiteral(" * L.IVA_ART / 100")),
+                 linea(QStringLiteral("L.PRE_ART * L.UNI_ART * L.DESC_ART / 100")), linea(cobrado)),
     };
     for (const QString &s : sentencias) {
         auto q = c.select(s, periodo);
@@ -144,22 +154,29 @@ int main(int argc, char **argv)
     db::Connection &c = *empresa;
     QString error;
     bool fallo = false;
+    const auto redondeo = [&c](const QString &x) {
+        return c.engine() == db::Engine::PostgreSQL ? QStringLiteral("ROUND(CAST(%1 AS numeric), 2)").arg(x)
+                                                    : QStringLiteral("ROUND(%1, 2)").arg(x);
+    };
     const struct {
         const char *nombre;
         std::function<void()> vuelta;
-    } Medidas[] = {{"bare-sums", [&] { fallo |= !sumasDirectas(c); }},
+    } Medidas[] = {{"bare-sums", [&] { fallo |= !sumasDirectas(c, [](const QString &x) { return x; }); }},
+                   {"bare-rounded", [&] { fallo |= !sumasDirectas(c, redondeo); }},
                    // As the window calculates: on the session's connection.
                    {"calculate", [&] {
                         db::Connection ventana = Configuracion::Conexion_Empresa(sesion);
                         fallo |= !CalculoIva::Calcular_Iva(ventana, Inicio, Fin, &error);
                     }}};
-    double mejor[2] = {1e30, 1e30};
+    constexpr int N = std::size(Medidas);
+    double mejor[N];
+    std::fill(mejor, mejor + N, 1e30);
     // The first calculation of a session may log in; the measured ones do not.
-    Medidas[1].vuelta();
+    Medidas[N - 1].vuelta();
     const quint64 conexiones = db::Connection::opened();
     QElapsedTimer reloj;
     for (int i = 0; i < Vueltas; ++i) {
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < N; ++m) {
             reloj.start();
             Medidas[m].vuelta();
             mejor[m] = std::min(mejor[m], reloj.nsecsElapsed() / 1e9);
@@ -169,7 +186,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "failed: %s %s\n", qPrintable(error), qPrintable(c.lastError()));
         return 1;
     }
-    for (int m = 0; m < 2; ++m)
+    for (int m = 0; m < N; ++m)
         std::printf("%s %.4f %ld\n", Medidas[m].nombre, mejor[m], bench::peakKb());
     std::printf("connections-opened %llu\n", static_cast<unsigned long long>(db::Connection::opened() - conexiones));
     return 0;

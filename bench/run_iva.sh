@@ -2,7 +2,7 @@
 # Runs the VAT relation measure on a firm of ${FACTURAS:-100000} sales
 # invoices, as many tickets and a tenth as many purchases in one year (made
 # once under ${BENCH_DIR:-/tmp/mostrador-bench-iva}) and prints it with its
-# ratio to the bare sums over the same rows. Build first: scripts/build.sh --tests.
+# ratios to the bare sums over the same rows, lines rounded and not. Build first: scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/mostrador_bench_iva"
@@ -15,4 +15,5 @@ if [ ! -f "$dir/$facturas/1.mdb" ]; then
 fi
 out=$("$bench" "$dir/$facturas" year)
 echo "$out"
-echo "$out" | awk '$1 == "bare-sums" { b = $2 } $1 == "calculate" { c = $2 } END { printf "calculate / bare-sums: %.2f\n", (b > 0 ? c / b : 0) }'
+echo "$out" | awk '{ t[$1] = $2 } END { printf "calculate / bare-rounded: %.2f\ncalculate / bare-sums: %.2f\n",
+  t["calculate"] / t["bare-rounded"], t["calculate"] / t["bare-sums"] }'
