@@ -5,8 +5,10 @@
 # CUPS scheduler, and against it its bare work: the same balances by grouped
 # statements, drawn into a PDF and sent. Prints processor seconds and peak
 # memory per measure and size, and program / bare. With MOSTRADOR_BENCH_PG
-# naming a PostgreSQL server (bench/run_postgres.sh shows how to start a
-# private one) the firms are made there: give a fresh BENCH_DIR then.
+# naming a PostgreSQL server (bench/servidor.sh starts a private one and
+# sets MOSTRADOR_BENCH_SERVIDOR too, so that the server's time counts) the
+# firms are made there: give a fresh BENCH_DIR then. bench/run_ejercicio.sh
+# runs this measure on both engines.
 # Build first: scripts/build.sh --tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
