@@ -22,17 +22,20 @@
 #   opens                  (rows: customers, articles and each kind of invoice)
 #
 # Seconds are processor seconds unless said: the measuring process's own
-# and, on PostgreSQL, those of every process of the server it talks to (the
-# server's work is part of both sides), so other work on the machine weighs
-# little on them. On PostgreSQL the script also prints the logins the server
+# and, on PostgreSQL, the server's on behalf of the measured firm (its
+# sessions on the firm's data base, its main process and its ended children:
+# bench/comun.h, cpuSeconds), the server's work being part of both sides, so
+# other work on the machine weighs little on them. On PostgreSQL the script also prints the logins the server
 # saw while the list openings and the VAT calculation ran (each program's
 # whole run: its own firm opening included) and the statements a line
 # entered at the shop till sends (on the smallest firm).
 #
 # The firms are made once under ${BENCH_DIR:-/work/benchdata}/<engine>/<work>/<rows>
 # and kept, as is the PostgreSQL cluster (<BENCH_DIR>/postgresql/servidor),
-# which this script starts and stops again at its end: a later run measures
-# at once. PREPARE_ONLY=1 makes the firms and measures nothing. Build first:
+# which this script starts and stops again at its end (a server already
+# running there is used and left running): a later run measures at once.
+# Firms are made with their statements unlogged; while one is being made,
+# do not start a second run on the same BENCH_DIR. PREPARE_ONLY=1 makes the firms and measures nothing. Build first:
 # scripts/build.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
