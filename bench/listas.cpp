@@ -95,7 +95,7 @@ bool preparar(int filas)
                                  QStringLiteral("954000000"),
                                  QString(),
                                  QString(),
-                                 QStringLiteral("430%1").arg(i, 6, 10, QLatin1Char('0')),
+                                 QStringLiteral("43%1").arg(i, 7, 10, QLatin1Char('0')),
                                  false};
         for (int k = 0; k < c1.size(); ++k)
             cliente.bindValue(k, c1.at(k));
