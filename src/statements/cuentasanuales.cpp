@@ -160,6 +160,14 @@ std::optional<QList<std::pair<QString, QString>>> gruposDelPlan(db::Connection &
     return mismos;
 }
 
+// The groups a passed check read, for its caller to print with.
+void guardarPlan(const Fallo &fallo, const QString &tabla, std::optional<Grupos> &plan,
+                 std::optional<PlanLeido> *leido)
+{
+    if (leido && !fallo && plan)
+        *leido = PlanLeido{tabla, std::move(*plan)};
+}
+
 // The layout checks shared by both statements; `fila` judges one row of a
 // code (given how many rows the code has) and says what is wrong with it.
 template <class Juicio>
@@ -193,7 +201,7 @@ Fallo comprobarFormato(db::Connection &conexion, const QString &tabla, const QSt
 QStringList Codigos_Perdidas_Ganancias() { return codigos(ListaPerdidas); }
 QStringList Codigos_Balance() { return codigos(ListaBalance); }
 
-Fallo Comprobar_Perdidas_Ganancias(db::Connection &conexion, const Datos &datos)
+Fallo Comprobar_Perdidas_Ganancias(db::Connection &conexion, const Datos &datos, std::optional<PlanLeido> *leido)
 {
     if (const Fallo f = comprobarEjercicios(conexion, datos))
         return f;
@@ -215,15 +223,16 @@ Fallo Comprobar_Perdidas_Ganancias(db::Connection &conexion, const Datos &datos)
             }
             return {};
         });
+    guardarPlan(f, TablaPerdidas, plan, leido);
     return f;
 }
 
-Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos)
+Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos, std::optional<PlanLeido> *leido)
 {
     if (const Fallo f = comprobarEjercicios(conexion, datos))
         return f;
     std::optional<Grupos> plan;
-    return comprobarFormato(conexion, TablaBalance, Codigos_Balance(), true,
+    const Fallo f = comprobarFormato(conexion, TablaBalance, Codigos_Balance(), true,
                             QStringLiteral("Formato del Balance de Situacion"), [&](const Fila &fila, int filas) -> QString {
                                 if (fila.C_ASO.isEmpty())
                                     return filas == 1 ? QString()
@@ -239,6 +248,8 @@ Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos)
                                     return cuenta + QStringLiteral(" no es un grupo del plan contable.");
                                 return {};
                             });
+    guardarPlan(f, TablaBalance, plan, leido);
+    return f;
 }
 
 // ---------------------------------------------------------------------------

@@ -68,8 +68,15 @@ struct Fallo {
 // characters chart groups of that length, every one with a name; a balance
 // row names three-digit chart groups, and only a code's single title row
 // leaves it empty.
-Fallo Comprobar_Perdidas_Ganancias(db::Connection &conexion, const Datos &datos);
-Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos);
+// The chart's groups that the layout's rows name, read once by the check
+// for the printout that follows it (see Marco::Usar_Plan).
+struct PlanLeido {
+    QString tabla;  // the layout table
+    QHash<QString, QList<std::pair<QString, QString>>> grupos;
+};
+Fallo Comprobar_Perdidas_Ganancias(db::Connection &conexion, const Datos &datos,
+                                   std::optional<PlanLeido> *leido = nullptr);
+Fallo Comprobar_Balance(db::Connection &conexion, const Datos &datos, std::optional<PlanLeido> *leido = nullptr);
 
 // The shared frame and the state of one run.
 class Marco {
@@ -78,6 +85,9 @@ public:
     // The frame alone, for a caller that prints no statement body.
     static std::unique_ptr<Marco> Solo(print::Surface &impresora, db::Connection &conexion, const Datos &datos);
     virtual ~Marco() = default;
+
+    // The groups a check has just read, so the run does not read them again.
+    void Usar_Plan(const PlanLeido &plan) { plan_.insert(plan.tabla, plan.grupos); }
 
     // The Y of the next line of the left and of the right half, in mm.
     double PosY_Izquierda = 40;

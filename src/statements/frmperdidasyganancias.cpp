@@ -217,7 +217,8 @@ namespace {
 // laid out whole and then sent; `escribir` runs once it has gone out.
 template <class Estado, class Imprimir, class Escribir>
 void imprimirEstado(const Sesion &sesion, const CuentasAnuales::Datos &datos,
-                    CuentasAnuales::Fallo (*comprobar)(db::Connection &, const CuentasAnuales::Datos &),
+                    CuentasAnuales::Fallo (*comprobar)(db::Connection &, const CuentasAnuales::Datos &,
+                                                       std::optional<CuentasAnuales::PlanLeido> *),
                     Imprimir imprimir, Escribir escribir)
 {
     db::Connection conexion = Configuracion::Conexion_Empresa(sesion);
@@ -225,7 +226,8 @@ void imprimirEstado(const Sesion &sesion, const CuentasAnuales::Datos &datos,
         ui::msgBox(conexion.lastError(), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    if (const CuentasAnuales::Fallo fallo = comprobar(conexion, datos)) {
+    std::optional<CuentasAnuales::PlanLeido> plan;
+    if (const CuentasAnuales::Fallo fallo = comprobar(conexion, datos, &plan)) {
         avisar(fallo.texto, fallo.titulo);
         return;
     }
@@ -234,6 +236,8 @@ void imprimirEstado(const Sesion &sesion, const CuentasAnuales::Datos &datos,
         return;
     print::RecordingSurface hoja;
     Estado estado(hoja, conexion, datos);
+    if (plan)
+        estado.Usar_Plan(*plan);
     QString error;
     const auto resultado = imprimir(estado, &error);
     if (!resultado) {

@@ -100,8 +100,19 @@ bool PainterSurface::begin()
     // From here on the painter's units are millimetres.
     const double dotsPerMm = printer_->resolution() / kMmPerInch;
     painter_->scale(dotsPerMm, dotsPerMm);
+    millimetres_ = painter_->worldTransform();
+    textScale_.reset();
+    textFont_.reset();
     painter_->setRenderHint(QPainter::SmoothPixmapTransform);
     return true;
+}
+
+void PainterSurface::inMillimetres()
+{
+    if (!textScale_)
+        return;
+    painter_->setWorldTransform(millimetres_);
+    textScale_.reset();
 }
 
 void PainterSurface::drawText(double x, double y, const QString &text, const FontState &font)
@@ -109,21 +120,29 @@ void PainterSurface::drawText(double x, double y, const QString &text, const Fon
     if (!begin())
         return;
     // Drawn in the pixels of the measuring font, so the text on paper has
-    // exactly the measured size whatever the printer's resolution.
+    // exactly the measured size whatever the printer's resolution. Every
+    // change of the painter's state costs the document a new graphics
+    // state, so the scale stays while the texts keep their font size, and
+    // font and pen are set only when they change.
     const FontPlacement placement = fontPlacement(font);
-    painter_->save();
-    painter_->translate(x, y);
-    painter_->scale(placement.mmPerPixel, placement.mmPerPixel);
-    painter_->setFont(placement.font);
-    painter_->setPen(Qt::black);
-    painter_->drawText(QPointF(0.0, placement.ascent), text);
-    painter_->restore();
+    if (textScale_ != placement.mmPerPixel) {
+        painter_->setWorldTransform(QTransform(millimetres_).scale(placement.mmPerPixel, placement.mmPerPixel));
+        textScale_ = placement.mmPerPixel;
+    }
+    if (!textFont_ || *textFont_ != font) {
+        painter_->setFont(placement.font);
+        textFont_ = font;
+    }
+    if (painter_->pen().color() != Qt::black || painter_->pen().style() == Qt::NoPen)
+        painter_->setPen(Qt::black);
+    painter_->drawText(QPointF(x / placement.mmPerPixel, y / placement.mmPerPixel + placement.ascent), text);
 }
 
 void PainterSurface::drawLine(double x1, double y1, double x2, double y2, double widthMm)
 {
     if (!begin())
         return;
+    inMillimetres();
     painter_->setPen(outlinePen(widthMm));
     painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
@@ -132,6 +151,7 @@ void PainterSurface::fillBox(double x, double y, double width, double height, co
 {
     if (!begin())
         return;
+    inMillimetres();
     painter_->fillRect(QRectF(x, y, width, height), color);
 }
 
@@ -139,6 +159,7 @@ void PainterSurface::drawBox(double x, double y, double width, double height, do
 {
     if (!begin())
         return;
+    inMillimetres();
     painter_->setPen(outlinePen(widthMm));
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(QRectF(x, y, width, height));
@@ -148,6 +169,7 @@ void PainterSurface::drawPicture(const QImage &picture, double x, double y, doub
 {
     if (!begin())
         return;
+    inMillimetres();
     painter_->drawImage(QRectF(x, y, width, height), picture);
 }
 

@@ -13,7 +13,9 @@
 
 #include "platform/print/surface.h"
 
+#include <QTransform>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -59,6 +61,7 @@ protected:
 private:
     PainterSurface(std::unique_ptr<QPrinter> printer, const QString &printerName);
     bool begin();  // starts the document if needed; false when it cannot
+    void inMillimetres();  // the painter back in millimetres after texts
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
@@ -68,6 +71,9 @@ private:
     int page_ = 1;
     bool failed_ = false;
     QString error_;
+    QTransform millimetres_;             // the painter's transform in millimetres
+    std::optional<double> textScale_;    // millimetres per pixel while texts are drawn
+    std::optional<FontState> textFont_;  // the painter's font, once a text set it
 };
 
 }  // namespace print

@@ -139,8 +139,19 @@ double measureTextWidth(const QString &text, const FontState &font)
 {
     if (text.isEmpty())
         return 0.0;
+    // A text placed by its width is measured to be placed and again to move
+    // the position past it: the last measure is kept for the second time.
+    struct Last {
+        QString text;
+        FontState font;
+        double width = 0.0;
+    };
+    thread_local Last last;
+    if (last.text == text && last.font == font)
+        return last.width;
     const Measurer &m = measurerFor(font);
-    return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
+    last = {text, font, m.metrics.horizontalAdvance(text) * m.mmPerPixel};
+    return last.width;
 }
 
 double measureLineHeight(const FontState &font)

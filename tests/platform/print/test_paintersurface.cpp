@@ -182,6 +182,57 @@ TEST_F(PainterSurfacePdf, ShapesAndPicturesAtTheirMillimetrePositions)
     EXPECT_TRUE(white(at(165.0, 216.0)));
 }
 
+// Texts of two sizes and shapes drawn in turn: each where it was put, the
+// shapes after a text as much as the texts after a shape.
+TEST_F(PainterSurfacePdf, TextsAndShapesInTurnKeepTheirPlaces)
+{
+    const QString file = path(QStringLiteral("turnos.pdf"));
+    auto surface = PainterSurface::forPdf(file);
+    ASSERT_TRUE(surface);
+    const FontState titulo{QStringLiteral("Arial"), 16, true, false};
+    const FontState cuerpo{QStringLiteral("Arial"), 8, false, true};
+    const struct {
+        FontState font;
+        double x, y;
+        QString text;
+    } textos[] = {{titulo, 20.0, 20.0, QStringLiteral("Cabecera")},
+                  {cuerpo, 30.0, 120.0, QStringLiteral("Cuerpo")},
+                  {titulo, 40.0, 220.0, QStringLiteral("Total")}};
+    for (int i = 0; i < 3; ++i) {
+        surface->setFont(textos[i].font);
+        surface->moveTo(textos[i].x, textos[i].y);
+        surface->printText(textos[i].text);
+        if (i == 0)
+            surface->drawLine(10.0, 100.0, 190.0, 100.0, 0.5);
+        else if (i == 1)
+            surface->drawBox(100.0, 150.0, 40.0, 30.0, 1.0);
+    }
+    ASSERT_TRUE(surface->endDoc());
+
+    const PdfText pdf = readPdf(file);
+    for (const auto &t : textos) {
+        SCOPED_TRACE(t.text.toStdString());
+        const PdfWord *word = pdf.find(t.text);
+        ASSERT_NE(word, nullptr) << pdf.allWords();
+        EXPECT_NEAR(word->xMin, t.x * kPointsPerMm, 0.25 * kPointsPerMm);
+        EXPECT_NEAR(word->yMin, t.y * kPointsPerMm, 0.25 * kPointsPerMm);
+    }
+    const QString failure = runTool(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), file, path(QStringLiteral("turnos"))});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QImage page(path(QStringLiteral("turnos.png")));
+    ASSERT_FALSE(page.isNull());
+    const auto dark = [&page](double xMm, double yMm) {
+        return page.pixelColor(qRound(xMm * 10), qRound(yMm * 10)).lightness() < 80;
+    };
+    EXPECT_TRUE(dark(50.0, 100.0));
+    EXPECT_FALSE(dark(50.0, 101.0));
+    EXPECT_TRUE(dark(100.0, 165.0));
+    EXPECT_TRUE(dark(140.0, 165.0));
+    EXPECT_FALSE(dark(120.0, 165.0));
+}
+
 TEST_F(PainterSurfacePdf, FailuresAreReported)
 {
     // A file that cannot be written: the document fails at the end.
