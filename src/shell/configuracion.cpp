@@ -20,7 +20,7 @@ db::Connection Conexion_Empresa(const Sesion &sesion)
             return db::Connection::fromDataLinkFile(sesion.DB_FILE);
         return db::Connection::kept(*link);
     }
-    return db::Connection::sqliteFile(sesion.DB_FILE.left(sesion.DB_FILE.size() - 4) + QStringLiteral(".mdb"));
+    return db::Connection::kept(db::sqliteLink(sesion.DB_FILE.left(sesion.DB_FILE.size() - 4) + QStringLiteral(".mdb")));
 }
 
 db::Connection Conexion_Al_Cargar(const Sesion &sesion, const QString &tituloError)

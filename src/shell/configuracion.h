@@ -13,8 +13,8 @@ namespace Configuracion {
 
 // A connection to the open firm's data base: the data-link file DB_FILE
 // when it exists, otherwise the SQLite file named by DB_FILE's stem plus ".mdb".
-// On a server it is one the session keeps (see db::Connection::kept): the
-// caller has it to itself until the object goes.
+// It is one the session keeps (see db::Connection::kept): the caller has it
+// to itself until the object goes.
 db::Connection Conexion_Empresa(const Sesion &sesion);
 
 // A window's connection as the window loads: the program folder becomes the

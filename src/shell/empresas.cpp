@@ -381,6 +381,7 @@ bool Borrar(int codigo, QString *error)
         fallo(error, catalogo.lastError());
         return false;
     }
+    db::Connection::closeKept(BaseDatos(codigo));
     if (!os::removeFile(BaseDatos(codigo), error) || !os::removeFile(Configuracion(codigo), error) ||
         !os::removeFile(EnlaceDatos(codigo), error))
         return false;

@@ -493,6 +493,8 @@ void FrmPadre::ConfigurarEmpresa_Click()
     SeleccionEmpresa *seleccion = ventanaSeleccion();
     seleccion->Cerrar_Empresa();
     soltarBase();
+    // The session's connections that wait idle go with it.
+    db::Connection::closeKept();
     setEnabled(false);
     seleccion = ventanaSeleccion();  // closing unloads it: a fresh one is shown
     seleccion->show();
@@ -642,4 +644,5 @@ void FrmPadre::MDIForm_Unload()
     if (sesion.firmaAbierta())
         ventanaSeleccion()->Cerrar_Empresa();
     soltarBase();
+    db::Connection::closeKept();
 }

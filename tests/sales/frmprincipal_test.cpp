@@ -1,5 +1,6 @@
 // The document list and the document editor, driven as a user drives them
 // from the main window's "Ventas" menu.
+#include "platform/db/connection.h"
 #include "platform/db/dates.h"
 #include "platform/db/money.h"
 #include "platform/text/dates.h"
@@ -252,6 +253,23 @@ TEST_F(FrmPrincipalDb, TheYearsListReadsItsLastRowsAndShowsTheWholeYearInNumberO
                                          "5,20", "111,20"}));
     EXPECT_EQ(fila(w, 1).mid(2, 2), QStringList({"", ""}));                                // no customer 99
     EXPECT_EQ(fila(w, 2).mid(5), QStringList({"", "", "", "", ""}));                      // no lines
+}
+
+// Each opening of a list logged in to the server again (or opened the file
+// again); once the session holds a connection, a list opens on it.
+TEST_F(FrmPrincipalDb, AListOpensOnTheSessionsConnection)
+{
+    factura(1, Hoy);
+    for (int vez = 0; vez < 3; ++vez) {
+        const quint64 antes = db::Connection::opened();
+        FrmPrincipal *w = facturas();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("1"));
+        w->close();
+        QApplication::processEvents();
+        if (vez > 0)
+            EXPECT_EQ(db::Connection::opened() - antes, 0u) << vez;
+    }
 }
 
 TEST_F(FrmPrincipalDb, TheGridShowsItsColumnsAndTheButtonsStandInTheirOrder)

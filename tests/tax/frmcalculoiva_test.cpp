@@ -220,13 +220,11 @@ TEST_F(TaxWindowsDb, TheMassChangeReplacesOneRateAndNothingElse)
     EXPECT_EQ(dialogs.last().icon, ui::Icon::Critical);
 }
 
-// Every VAT calculation logged in to the server again: the window now takes
-// the session's kept connection, so neither a calculation nor opening the
-// window again makes a new one.
+// Every VAT calculation logged in to the server again (or opened the file
+// again): the window now takes the session's kept connection, so neither a
+// calculation nor opening the window again makes a new one.
 TEST_F(TaxWindowsDb, CalculationsUseTheSessionsConnection)
 {
-    if (!testdb::postgres())
-        GTEST_SKIP() << "an SQLite file is opened, not logged in to";
     ASSERT_TRUE(padre.lanzar(QStringLiteral("CalculoIVA")));
     auto *w = padre.hija<FrmCalculoIva>();
     ASSERT_NE(w, nullptr);

@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -22,6 +23,7 @@
 #include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -150,6 +152,12 @@ struct Connection::Impl {
     // A temporary table may have been made on it (a statement named one, or
     // the Qt handle was handed out).
     bool mayHoldTemporary = false;
+    // SQLite: the file opened (its device and inode) and the version of the
+    // data base's shape its kept statements were prepared against.
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int schemaVersion = -1;
 };
 
 // The kept connections that wait idle, and the session they belong to (a
@@ -202,6 +210,12 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
         return;
     }
     ++openedCounter;
+    d->path = path;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        d->device = st.st_dev;
+        d->inode = st.st_ino;
+    }
     if (!registerSpanishText(sqliteHandle(database)) || !registerCents(sqliteHandle(database))) {
         d->lastError = QStringLiteral("No se puede preparar la base de datos %1").arg(link.dataSource);
         database.close();
@@ -267,15 +281,45 @@ static void release(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+namespace {
+
+// The first column of the first row of a statement run on the engine's own
+// handle, or `otherwise`.
+int sqliteInt(sqlite3 *raw, const char *sql, int otherwise)
+{
+    sqlite3_stmt *statement = nullptr;
+    int value = otherwise;
+    if (sqlite3_prepare_v2(raw, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Whether the file at `path` is still the one with that device and inode.
+bool sameFile(const QString &path, dev_t device, ino_t inode)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
+
+// The key under which a kept connection to what `link` names waits.
+QString keyOf(const DataLink &link)
+{
+    return link.engine == Engine::SQLite ? QStringLiteral("sqlite:") + os::pathOf(link.dataSource)
+                                         : QStringLiteral("server:") + link.dataSource;
+}
+
+}  // namespace
+
 Connection Connection::kept(const DataLink &link)
 {
     // The windows' thread keeps them; a connection serves only the thread
     // that opened it, so work on another thread opens its own.
     const QCoreApplication *app = QCoreApplication::instance();
-    if (link.engine != Engine::PostgreSQL || !app || QThread::currentThread() != app->thread())
+    if (!app || QThread::currentThread() != app->thread())
         return Connection(link);
     Pool &pool = Pool::instance();
-    const QString key = link.dataSource;
+    const QString key = keyOf(link);
     for (auto it = pool.idle.begin(); it != pool.idle.end();) {
         if ((*it)->keptKey != key) {
             ++it;
@@ -284,10 +328,23 @@ Connection Connection::kept(const DataLink &link)
         Connection c;
         c.d = std::move(*it);
         it = pool.idle.erase(it);
-        // One the server dropped while it waited goes; the next one serves.
-        PGconn *pg = postgresHandle(c.handle());
-        if (pg && PQstatus(pg) == CONNECTION_OK)
-            return c;
+        if (c.d->engine == Engine::SQLite) {
+            // One whose file was replaced, moved or deleted while it waited
+            // goes: it would read the old file.
+            sqlite3 *raw = sqliteHandle(c.handle());
+            if (raw && sameFile(c.d->path, c.d->device, c.d->inode)) {
+                // Another connection may have changed a table's shape: the
+                // statements kept against the old one go.
+                if (sqliteInt(raw, "PRAGMA schema_version", -2) != c.d->schemaVersion)
+                    c.d->prepared.clear();
+                return c;
+            }
+        } else {
+            // One the server dropped while it waited goes; the next one serves.
+            PGconn *pg = postgresHandle(c.handle());
+            if (pg && PQstatus(pg) == CONNECTION_OK)
+                return c;
+        }
         c.d->keptKey.clear();
     }
     Connection c(link);
@@ -313,34 +370,108 @@ void Connection::closeKept()
         retire(std::move(d));
 }
 
+void Connection::closeKept(const QString &fileName)
+{
+    // Only the windows' thread keeps them.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    const QString key = keyOf(sqliteLink(fileName));
+    Pool &pool = Pool::instance();
+    std::vector<std::unique_ptr<Impl>> closing;
+    for (auto it = pool.idle.begin(); it != pool.idle.end();) {
+        if ((*it)->keptKey == key) {
+            closing.push_back(std::move(*it));
+            it = pool.idle.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto &d : closing) {
+        d->keptKey.clear();
+        retire(std::move(d));
+    }
+}
+
 quint64 Connection::opened() { return openedCounter.load(); }
+
+bool Connection::resetServer(Impl &d)
+{
+    const QSqlDatabase database = QSqlDatabase::database(d.name, false);
+    PGconn *pg = database.isOpen() ? postgresHandle(database) : nullptr;
+    bool reusable = pg && PQstatus(pg) == CONNECTION_OK;
+    // What the holder left open is undone, as closing would have done.
+    if (reusable && PQtransactionStatus(pg) != PQTRANS_IDLE)
+        reusable = PQtransactionStatus(pg) != PQTRANS_ACTIVE && QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+    if (reusable && d.mayHoldTemporary)
+        reusable = QSqlQuery(database).exec(QStringLiteral("DISCARD TEMP"));
+    return reusable;
+}
+
+bool Connection::resetSqlite(Impl &d)
+{
+    const QSqlDatabase database = QSqlDatabase::database(d.name, false);
+    sqlite3 *raw = database.isOpen() ? sqliteHandle(database) : nullptr;
+    if (!raw)
+        return false;
+    // A statement still stepping keeps a read of the file open, and another
+    // station could not write while this one waits: such a one is closed.
+    for (sqlite3_stmt *s = sqlite3_next_stmt(raw, nullptr); s; s = sqlite3_next_stmt(raw, s)) {
+        if (sqlite3_stmt_busy(s))
+            return false;
+    }
+    // What the holder left open is undone, as closing would have done.
+    if (!sqlite3_get_autocommit(raw)) {
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(raw))
+            return false;
+    }
+    if (d.mayHoldTemporary) {
+        QStringList drops;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT type, name FROM sqlite_temp_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%'", -1,
+                               &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return false;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+            };
+            drops << QStringLiteral("DROP %1 temp.\"%2\"")
+                         .arg(text(0).toUpper(), text(1).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+        }
+        sqlite3_finalize(statement);
+        if (!drops.isEmpty()) {
+            // A table of the same name made next may have another shape.
+            d.prepared.clear();
+            for (const QString &drop : drops) {
+                if (sqlite3_exec(raw, drop.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                    return false;
+            }
+        }
+    }
+    d.schemaVersion = sqliteInt(raw, "PRAGMA schema_version", -1);
+    return d.schemaVersion >= 0 && sqlite3_get_autocommit(raw);
+}
 
 void Connection::retire(std::unique_ptr<Impl> d)
 {
     if (!d)
         return;
     Pool &pool = Pool::instance();
-    if (!d->keptKey.isEmpty() && d->open && d->keptGeneration == pool.generation) {
-        const QSqlDatabase database = QSqlDatabase::database(d->name, false);
-        PGconn *pg = database.isOpen() ? postgresHandle(database) : nullptr;
-        bool reusable = pg && PQstatus(pg) == CONNECTION_OK;
-        // What the holder left open is undone, as closing would have done.
-        if (reusable && PQtransactionStatus(pg) != PQTRANS_IDLE)
-            reusable = PQtransactionStatus(pg) != PQTRANS_ACTIVE && QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
-        if (reusable && d->mayHoldTemporary)
-            reusable = QSqlQuery(database).exec(QStringLiteral("DISCARD TEMP"));
-        if (reusable) {
-            d->mayHoldTemporary = false;
-            d->lastError.clear();
-            pool.idle.push_back(std::move(d));
-            if (pool.idle.size() > Pool::MaxIdle) {
-                std::unique_ptr<Impl> oldest = std::move(pool.idle.front());
-                pool.idle.erase(pool.idle.begin());
-                oldest->prepared.clear();
-                release(oldest->name);
-            }
-            return;
+    if (!d->keptKey.isEmpty() && d->open && d->keptGeneration == pool.generation &&
+        (d->engine == Engine::SQLite ? resetSqlite(*d) : resetServer(*d))) {
+        d->mayHoldTemporary = false;
+        d->lastError.clear();
+        pool.idle.push_back(std::move(d));
+        if (pool.idle.size() > Pool::MaxIdle) {
+            std::unique_ptr<Impl> oldest = std::move(pool.idle.front());
+            pool.idle.erase(pool.idle.begin());
+            oldest->prepared.clear();
+            release(oldest->name);
         }
+        return;
     }
     d->prepared.clear();
     release(d->name);
@@ -506,6 +637,8 @@ auto Connection::runPrepared(const QString &sql, const QVariantList &params, F u
     }
     if (!usable())
         return std::nullopt;
+    if (!d->mayHoldTemporary && mentionsTemporary(sql))
+        d->mayHoldTemporary = true;
     auto &cache = d->prepared;
     // SQLite prepares a kept statement again after the shape of a table it
     // reads changes, and the driver would then read more columns than it

@@ -12,7 +12,7 @@
 // and firstRow; on a server every one, so that running it again is a single
 // round trip.
 //
-// A firm session keeps its server connections (see kept()): a window or an
+// A firm session keeps its connections (see kept()): a window or an
 // action takes one that waits idle instead of logging in again, and it is
 // the holder's alone until the object goes.
 
@@ -57,10 +57,12 @@ public:
     static Connection fromDataLinkFile(const QString &fileName);
     // Opens an SQLite file of the program folder.
     static Connection sqliteFile(const QString &fileName, Mode mode = Mode::Existing);
-    // A connection of the firm session to the data base `link` names. On a
-    // server it is one the session keeps waiting idle when there is one (a
-    // new one otherwise); an SQLite file is opened anew, and so is any
-    // connection asked for outside the windows' thread. While the object
+    // A connection of the firm session to the data base `link` names: one the
+    // session keeps waiting idle when there is one (a new one otherwise); a
+    // connection asked for outside the windows' thread is opened anew, and so
+    // is one to an SQLite file that was replaced or deleted while it waited.
+    // An idle SQLite connection holds no lock of the engine (it keeps the
+    // file's mark in use), so it sees what other stations write. While the object
     // lives the connection serves it alone, so its transaction and temporary
     // tables are its own. When the object goes, a kept connection rolls back
     // what it left open, drops its temporary tables and waits, with its
@@ -71,6 +73,9 @@ public:
     // Closes the kept connections that wait idle (the firm session ends);
     // those in use close when their objects go.
     static void closeKept();
+    // Closes the idle kept connections to the SQLite file `fileName` (of the
+    // program folder), before the file is replaced, moved or deleted.
+    static void closeKept(const QString &fileName);
     // How many connections to a data base this process has opened so far.
     static quint64 opened();
 
@@ -142,6 +147,10 @@ private:
     std::optional<QSqlQuery> selectWith(const QString &sql, const QVariantList &params, bool forwardOnly);
     // Gives the connection back: a kept one to the idle ones, any other closed.
     static void retire(std::unique_ptr<Impl> d);
+    // Leaves a kept connection as a fresh one would be (nothing open, no
+    // temporary table), or false when it cannot serve again.
+    static bool resetServer(Impl &d);
+    static bool resetSqlite(Impl &d);
     // Runs `sql` and hands the query to `use`; on SQLite through a statement
     // kept prepared for the next run.
     template <class F>

@@ -41,6 +41,9 @@ bool copyDatabase(const QString &from, const QString &to, QString *error, const 
         options.temporary.isEmpty() ? target + QStringLiteral(".copia") : os::pathOf(options.temporary);
     const QString temporaryName = options.temporary.isEmpty() ? to + QStringLiteral(".copia") : options.temporary;
 
+    // This station's idle connections to the file go first: they would keep
+    // it marked in use, and then read the file it replaces.
+    Connection::closeKept(to);
     std::optional<os::UseMark> exclusive;
     if (options.targetUnused && QFileInfo::exists(target)) {
         exclusive.emplace(target, os::UseMark::Kind::Exclusive);

@@ -1,11 +1,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/datalink.h"
+#include "platform/db/databasecopy.h"
 #include "platform/db/dates.h"
 #include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
 #include "support/program_folder.h"
 #include "support/testdb.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using db::Connection;
@@ -314,8 +316,8 @@ TEST_F(ConnectionDb, KeptConnectionsServeOneHolderAtATimeAndComeBackClean)
         ASSERT_TRUE(t.isActive()) << c.lastError().toStdString();
         EXPECT_TRUE(t.commit());
     }
-    // On a server no login per holder; an SQLite file is simply opened.
-    EXPECT_EQ(Connection::opened() - antes, testdb::postgres() ? dos : dos + 3);
+    // No login per holder, and no SQLite file opened again.
+    EXPECT_EQ(Connection::opened() - antes, dos);
 
     // The session ends: what waited idle is closed, and the next one logs in.
     Connection::closeKept();
@@ -355,6 +357,70 @@ TEST_F(ConnectionDb, RepeatedStatementsStayPreparedAndFollowTheirTables)
     // A failing run leaves the statement usable.
     EXPECT_FALSE(c.exec(insertar, {2, QStringLiteral("x"), 0, QVariant()}));
     EXPECT_TRUE(c.exec(insertar, {6, QStringLiteral("y"), 0, QVariant()})) << c.lastError().toStdString();
+}
+
+// A kept SQLite connection waits holding no lock of the engine, sees what
+// other connections wrote and changed meanwhile, never reads a file that was
+// replaced or deleted under its name, and does not keep the file from being
+// compacted or restored by this station.
+TEST_F(ConnectionDb, KeptSqliteConnectionsFollowTheirFile)
+{
+    if (testdb::postgres())
+        GTEST_SKIP() << "files of the SQLite engine";
+    const QString leer = QStringLiteral("SELECT * FROM T_CLIENTES WHERE COD_CLI = ?");
+    const QString contar = QStringLiteral("SELECT count(*) FROM T_CLIENTES");
+    {
+        Connection c = Connection::kept(link);
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"), {1, QStringLiteral("A")}));
+        ASSERT_TRUE(c.firstRow(leer, {1}));
+    }
+    const quint64 antes = Connection::opened();
+    {
+        // Another station writes and changes a table's shape while it waits:
+        // it can take the write lock at once.
+        Connection otra = open();
+        ASSERT_TRUE(otra.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        ASSERT_TRUE(otra.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << otra.lastError().toStdString();
+        ASSERT_TRUE(otra.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"), {2, QStringLiteral("B")}));
+        ASSERT_TRUE(otra.exec(QStringLiteral("ALTER TABLE T_CLIENTES ADD COLUMN NOTA varchar(10)")));
+        ASSERT_TRUE(otra.exec(QStringLiteral("COMMIT")));
+    }
+    {
+        Connection c = Connection::kept(link);
+        EXPECT_EQ(c.scalar(contar).toInt(), 2);
+        const auto fila = c.firstRow(leer, {2});
+        ASSERT_TRUE(fila) << c.lastError().toStdString();
+        EXPECT_EQ(fila->size(), 5);
+    }
+    EXPECT_EQ(Connection::opened() - antes, 1u);  // the other station's alone
+
+    // Compacted by this station while one waits: the copy is not refused,
+    // and the next holder reads the new file.
+    QString error;
+    ASSERT_TRUE(db::copyDatabase(QStringLiteral("EMP1.mdb"), QStringLiteral("EMP1.mdb"), &error,
+                                 {QStringLiteral("EMP1.tmp"), true}))
+        << error.toStdString();
+    {
+        Connection c = Connection::kept(link);
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)"), {3, QStringLiteral("C")}));
+    }
+    EXPECT_EQ(open().scalar(contar).toInt(), 3);
+
+    // Replaced and deleted under its name by other means: each time the next
+    // holder opens the file that stands there now.
+    {
+        Connection otra = Connection::sqliteFile(QStringLiteral("OTRA.mdb"), Connection::Mode::Create);
+        ASSERT_TRUE(otra.createTable(QStringLiteral("CREATE TABLE T_CLIENTES (COD_CLI int not null primary key)")));
+    }
+    ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/EMP1.mdb")));
+    ASSERT_TRUE(QFile::rename(folder.path() + QStringLiteral("/OTRA.mdb"), folder.path() + QStringLiteral("/EMP1.mdb")));
+    {
+        Connection c = Connection::kept(link);
+        ASSERT_TRUE(c.isOpen());
+        EXPECT_EQ(c.scalar(contar).toInt(), 0);
+    }
+    ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/EMP1.mdb")));
+    EXPECT_FALSE(Connection::kept(link).isOpen());
 }
 
 TEST(Identifiers, OnlyTheProgramsOwnTableNamesPass)
