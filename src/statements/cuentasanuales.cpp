@@ -3,6 +3,7 @@
 #include "journal/diario.h"
 #include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
+#include "platform/db/spanishcollation.h"
 #include "shell/configuracion.h"
 
 #include <QDate>
@@ -127,18 +128,33 @@ Fallo comprobarEjercicios(db::Connection &conexion, const Datos &datos)
 using Grupos = QHash<QString, QList<std::pair<QString, QString>>>;
 std::optional<Grupos> gruposDelFormato(db::Connection &conexion, const QString &tabla)
 {
-    auto q = conexion.select(QStringLiteral("SELECT DISTINCT f.C_ASO, c.COD_CUENTA, c.DESCRIPCION FROM %1 f "
-                                            "INNER JOIN T_CUENTAS c ON c.COD_CUENTA LIKE f.C_ASO "
-                                            "WHERE LENGTH(c.COD_CUENTA) <= 4 ORDER BY c.COD_CUENTA")
-                                 .arg(tabla));
+    // The layout's patterns are few and so are the chart's short groups: they
+    // are matched here, as the data base's LIKE would, rather than by a join
+    // that compares every pair on the server.
+    auto patrones = conexion.select(QStringLiteral("SELECT DISTINCT C_ASO FROM %1 WHERE C_ASO IS NOT NULL").arg(tabla));
+    if (!patrones)
+        return std::nullopt;
+    QStringList C_ASO;
+    while (patrones->next())
+        C_ASO << patrones->value(0).toString();
+    auto q = conexion.select(QStringLiteral("SELECT COD_CUENTA, DESCRIPCION FROM T_CUENTAS WHERE LENGTH(COD_CUENTA) <= 4 "
+                                            "ORDER BY COD_CUENTA"));
     if (!q)
         return std::nullopt;
     Grupos grupos;
     while (q->next()) {
-        QList<std::pair<QString, QString>> &lista = grupos[q->value(0).toString().toCaseFolded()];
-        std::pair grupo{q->value(1).toString(), q->value(2).toString()};
-        if (!lista.contains(grupo))
-            lista << std::move(grupo);
+        if (q->value(0).isNull())
+            continue;
+        const QString codigo = q->value(0).toString();
+        const QString nombre = q->value(1).toString();
+        for (const QString &patron : std::as_const(C_ASO)) {
+            if (!db::spanishLike(patron, codigo))
+                continue;
+            QList<std::pair<QString, QString>> &lista = grupos[patron.toCaseFolded()];
+            std::pair grupo{codigo, nombre};
+            if (!lista.contains(grupo))
+                lista << std::move(grupo);
+        }
     }
     return grupos;
 }

@@ -507,6 +507,25 @@ TEST_F(EstadosDb, ProfitAndLossGroupLines)
               1);
 }
 
+// A layout's associated account may be a pattern ('_' one character): its
+// line shows the first group in code order that it matches with a balance.
+TEST_F(EstadosDb, APatternGroupPrintsTheFirstMatchingGroupWithABalance)
+{
+    ASSERT_NO_FATAL_FAILURE(grupos(padre.sesion, {"610", "611", "612"}));
+    ASSERT_NO_FATAL_FAILURE(formatoPerdidas({{"A1", "61_", "D"}, {"A2", "6_2", "D"}}));
+    ASSERT_NO_FATAL_FAILURE(diario(padre.sesion, QStringLiteral("T_2030"),
+                                   {{"611000000", 300, 0}, {"612000000", 40, 0}, {"711000000", 0, 340}}));
+    padre.sesion.AnoActual = QStringLiteral("T_2030");
+    FrmPerdidasYGanancias *w = menu("Mnu_PerdyGanan");
+    const auto textos = imprimir(w, true);
+    ASSERT_FALSE(textos.empty()) << dialogs.texts().join(u'\n').toStdString();
+    const auto uno = pagina(textos, 1);
+    testprint::comprobar(uno, {{"611", 2, 10, 44}, {"300,00", 0, 75, 44}});
+    EXPECT_EQ(buscar(uno, QStringLiteral("610")), nullptr);
+    EXPECT_NE(buscar(uno, QStringLiteral("612")), nullptr);
+    EXPECT_NE(buscar(uno, QStringLiteral("40,00")), nullptr);
+}
+
 // Every fault of the input stops the printout before the printer dialog,
 // with a message that names it; nothing printed, nothing written.
 TEST_F(EstadosDb, FaultsStopBeforeThePrinterDialog)
