@@ -164,7 +164,8 @@ bool ModeloListado::alFinal()
 
 bool ModeloListado::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && resultado_ && !resultado_->complete();
+    // Rows the printout or the export computed on are the grid's too.
+    return !parent.isValid() && resultado_ && (!resultado_->complete() || resultado_->rows() > paginas_.rows());
 }
 
 void ModeloListado::fetchMore(const QModelIndex &parent)

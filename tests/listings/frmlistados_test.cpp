@@ -245,6 +245,8 @@ TEST_F(ViewerDb, EveryRowIsThereAtOnceTheLastReadWithoutTheOnesBefore)
         EXPECT_EQ(leidas, 450);
         EXPECT_EQ(ultima, "B0448");
     }
+    // The rows the printout computed are still to come into the grid.
+    EXPECT_EQ(m->canFetchMore({}), porPartes);
     // The last row first, as Ctrl+End asks for it.
     v.DTA_Listado->setCurrentIndex(m->index(0, 0));
     QTest::keyClick(v.DTA_Listado, Qt::Key_End, Qt::ControlModifier);
