@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -101,6 +102,11 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
     DTA_Listado->setFont(QFont(QStringLiteral("Arial"), 8));
     prepararGrid(DTA_Listado);
     DTA_Listado->setModel(ADO_Listado);
+    DTA_Listado->installEventFilter(this);
+    connect(ADO_Listado, &Listados::ModeloListado::fallo, this, [this](const QString &error) {
+        ui::msgBox(QStringLiteral("No se ha podido obtener el listado entero.\n") + error, ui::Buttons::Ok,
+                   ui::Icon::Critical, windowTitle());
+    });
     DTA_Listado->setAccessibleName(QStringLiteral("Listado"));
     connect(DTA_Listado->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int k, int, int nuevo) {
         if (fijandoAnchos_ || ui::fittingColumns(DTA_Listado) || k < 0 || k >= anchos_.size())
@@ -259,6 +265,16 @@ bool FrmListados::Fijar_Listado(const Listados::Sentencia &sentencia, QString *e
     CmdImprimir->setEnabled(Hay_Listado());
     CmdExportarExcel->setEnabled(Hay_Listado());
     return ok;
+}
+
+bool FrmListados::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DTA_Listado && event->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_End && (tecla->modifiers() & Qt::ControlModifier))
+            ADO_Listado->alFinal();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmListados::ajustarColumnas()

@@ -107,6 +107,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Ctrl+End in the grid computes the listing to its end first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int px(int twips) const;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -104,10 +106,72 @@ bool ModeloListado::abrir(db::Connection &conexion, const Sentencia &sentencia, 
                 return filas;
             },
             r->rows());
+        if (!r->computeTo(Pagina, error)) {
+            paginas_.clear();
+            resultado_.reset();
+            campos_.clear();
+        } else {
+            paginas_.grow(r->rows());
+        }
     }
     enlazar();
     endResetModel();
+    if (resultado_ && !resultado_->complete())
+        seguirEnReposo();
     return resultado_ != nullptr;
+}
+
+bool ModeloListado::crecer(qint64 filas)
+{
+    if (!resultado_)
+        return true;
+    QString error;
+    const bool ok = resultado_->computeTo(filas, &error);
+    const qint64 antes = paginas_.rows();
+    const qint64 ahora = std::min<qint64>(resultado_->rows(), std::numeric_limits<int>::max());
+    if (ahora > antes) {
+        beginInsertRows({}, int(antes), int(ahora - 1));
+        paginas_.grow(ahora);
+        endInsertRows();
+    }
+    if (!ok)
+        emit fallo(error);
+    return ok;
+}
+
+void ModeloListado::seguirEnReposo()
+{
+    // A few milliseconds of rows at a time, the window answering between
+    // turns; the listing opened again or emptied stops it.
+    const std::weak_ptr<const db::StoredResult> este = resultado_;
+    QTimer::singleShot(0, this, [this, este] {
+        if (este.expired() || este.lock() != resultado_)
+            return;
+        QElapsedTimer turno;
+        turno.start();
+        qint64 hasta = resultado_->rows();
+        while (!resultado_->complete() && turno.elapsed() < 20 && resultado_->computeTo(hasta += 10 * Pagina, nullptr)) {
+        }
+        if (crecer(hasta) && !resultado_->complete())
+            seguirEnReposo();
+    });
+}
+
+bool ModeloListado::alFinal()
+{
+    return crecer(-1);
+}
+
+bool ModeloListado::canFetchMore(const QModelIndex &parent) const
+{
+    // Rows the printout or the export computed on are the grid's too.
+    return !parent.isValid() && resultado_ && (!resultado_->complete() || resultado_->rows() > paginas_.rows());
+}
+
+void ModeloListado::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        crecer(paginas_.rows() + Pagina);
 }
 
 void ModeloListado::vaciar()

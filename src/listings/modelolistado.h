@@ -2,9 +2,14 @@
 // The rows of a listing statement: the statement is computed once into a
 // table private to the connection, and the grid reads the rows it shows from
 // there by their position, a page at a time, holding a few pages: the last
-// row of a listing of a million rows comes as fast as the first, memory
-// stays the same however far the user scrolls, and no statement stays open
-// between pages. The printout and the export walk the same computed rows.
+// row of a listing of a million rows comes as fast as the first, and memory
+// stays the same however far the user scrolls. The printout and the export
+// walk the same computed rows.
+//
+// Where the data base computes the rows as they are read (SQLite) the list
+// opens with its first page and grows: as the grid scrolls to its end, at
+// once to the last row (alFinal), and, while the user looks, in short turns
+// of the event loop until the statement ends and lets the data base go.
 //
 // Its columns are the listing's shown grid columns; each shows the result
 // field of the same name, matched without regard to letter case (PostgreSQL
@@ -86,13 +91,30 @@ public:
     // The stored value of grid column `columna` in row `fila`.
     QVariant valor(int fila, int columna) const;
 
+    // Computes the whole listing, its rows then all in the grid. False when
+    // the data base fails on the way.
+    bool alFinal();
+
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    // The data base failed computing the listing on: the grid holds the rows
+    // before the failure only.
+    void fallo(const QString &error);
+
+public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     void enlazar();
+    // Computes on to `filas` rows (all when negative), the grid told of the
+    // new ones.
+    bool crecer(qint64 filas);
+    void seguirEnReposo();
 
     std::shared_ptr<const db::StoredResult> resultado_;
     QList<ColumnaGrid> columnas_;

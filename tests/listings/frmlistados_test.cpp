@@ -9,6 +9,7 @@
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "support/testdb.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -223,8 +224,29 @@ TEST_F(ViewerDb, EveryRowIsThereAtOnceTheLastReadWithoutTheOnesBefore)
                                  {}}));
     v.Mostrar();
     QAbstractItemModel *m = v.DTA_Listado->model();
-    ASSERT_EQ(m->rowCount(), 450);
-    EXPECT_FALSE(m->canFetchMore({}));
+    // Where the rows are computed as they are read, the first page comes
+    // alone and the printout and the export read on from it.
+    const bool porPartes = testdb::engine() == db::Engine::SQLite;
+    ASSERT_EQ(m->rowCount(), porPartes ? 200 : 450);
+    EXPECT_EQ(m->canFetchMore({}), porPartes);
+    {
+        const DatosListado parcial = v.Datos_Listado();
+        ASSERT_TRUE(parcial.Calculado);
+        QList<int> indices;
+        QString error;
+        auto filas = Recorrer(parcial.Calculado->connection(), parcial.Listado, parcial.Calculado, parcial.Columnas, &indices, &error);
+        ASSERT_TRUE(filas) << error.toStdString();
+        int leidas = 0;
+        QString ultima;
+        while (filas->next()) {
+            ++leidas;
+            ultima = filas->value(indices[0]).toString();
+        }
+        EXPECT_EQ(leidas, 450);
+        EXPECT_EQ(ultima, "B0448");
+    }
+    // The rows the printout computed are still to come into the grid.
+    EXPECT_EQ(m->canFetchMore({}), porPartes);
     // The last row first, as Ctrl+End asks for it.
     v.DTA_Listado->setCurrentIndex(m->index(0, 0));
     QTest::keyClick(v.DTA_Listado, Qt::Key_End, Qt::ControlModifier);
@@ -242,6 +264,12 @@ TEST_F(ViewerDb, EveryRowIsThereAtOnceTheLastReadWithoutTheOnesBefore)
     EXPECT_EQ(d.Calculado, v.ADO_Listado->resultado());
     ASSERT_TRUE(d.Calculado);
     EXPECT_EQ(d.Calculado->rows(), 450);
+
+    // Opened again and left alone, the listing computes itself to its end
+    // while the window waits for the user.
+    ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART from T_ALMACEN order by 1", {}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount() == 450 && !m->canFetchMore({}); }, 5000)) << m->rowCount();
+    EXPECT_EQ(m->index(449, 0).data().toString(), "B0449");
 }
 
 // Fault: a listing whose rows, totals or VAT table the data base refused

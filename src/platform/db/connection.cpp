@@ -3,6 +3,7 @@
 #include "platform/db/cents.h"
 #include "platform/db/dialect.h"
 #include "platform/db/spanishcollation.h"
+#include "platform/db/sqlitevalues.h"
 #include "platform/os/programfolder.h"
 #include "platform/os/uselock.h"
 
@@ -38,14 +39,6 @@ QString errorText(const QSqlError &error)
     if (text.isEmpty())
         text = error.text();
     return text.trimmed();
-}
-
-sqlite3 *sqliteHandle(const QSqlDatabase &database)
-{
-    const QVariant v = database.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
 }
 
 PGconn *postgresHandle(const QSqlDatabase &database)
@@ -717,24 +710,7 @@ bool Connection::insertRows(const QString &insert, int columns, const QVariantLi
     bool ok = true;
     for (qsizetype i = 0; ok && i < values.size(); i += columns) {
         for (int c = 0; ok && c < columns; ++c) {
-            const QVariant &v = values.at(i + c);
-            int r = SQLITE_OK;
-            if (v.isNull())
-                r = sqlite3_bind_null(statement, c + 1);
-            else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-                r = sqlite3_bind_double(statement, c + 1, v.toDouble());
-            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt ||
-                     v.typeId() == QMetaType::Bool)
-                r = sqlite3_bind_int64(statement, c + 1, v.toLongLong());
-            else if (v.typeId() == QMetaType::QByteArray) {
-                const QByteArray bytes = v.toByteArray();
-                r = sqlite3_bind_blob(statement, c + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            }
-            else {
-                const QString text = v.toString();
-                r = sqlite3_bind_text16(statement, c + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                        SQLITE_TRANSIENT);
-            }
+            const int r = bindSqlite(statement, c + 1, values.at(i + c));
             ok = r == SQLITE_OK;
         }
         ok = ok && sqlite3_step(statement) == SQLITE_DONE;

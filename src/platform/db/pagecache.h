@@ -35,6 +35,13 @@ public:
         pages_.clear();
     }
     void clear() { reset({}, 0); }
+    // The list now has `rows` rows, more than before: a page read short
+    // before is read again when asked for.
+    void grow(qint64 rows)
+    {
+        rows_ = reader_ ? rows : 0;
+        pages_.remove_if([this](const auto &p) { return qint64(p.second.size()) < pageSize_; });
+    }
     qint64 rows() const { return rows_; }
     int pageSize() const { return pageSize_; }
 

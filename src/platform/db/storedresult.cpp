@@ -1,8 +1,11 @@
 #include "platform/db/storedresult.h"
 
+#include "platform/db/sqlitevalues.h"
+
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -55,10 +58,26 @@ QString withoutValues(const QString &sql)
 
 }  // namespace
 
+// The query being read on, and the statement writing its rows to the table.
+struct StoredResult::Source {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *query = nullptr;
+    sqlite3_stmt *insert = nullptr;
+    Source() = default;
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+    ~Source()
+    {
+        sqlite3_finalize(insert);
+        sqlite3_finalize(query);
+    }
+};
+
 StoredResult::StoredResult(Connection &connection, QString table) : connection_(connection), table_(std::move(table)) {}
 
 StoredResult::~StoredResult()
 {
+    source_.reset();  // the table cannot go while its query is open
     // Run unprepared-and-kept: a statement of one table made for the moment
     // is not to take the place of the connection's repeated ones.
     if (connection_.isOpen())
@@ -90,27 +109,107 @@ std::unique_ptr<StoredResult> StoredResult::compute(Connection &connection, cons
             return fails();
         r->rows_ = fill->numRowsAffected();
     } else {
-        if (!connection.select(QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(r->table_, sql), params))
-            return fails();
-        auto last = connection.select(QStringLiteral("SELECT MAX(rowid) FROM ") + r->table_);
-        if (!last || !last->next())
-            return fails();
-        r->rows_ = last->value(0).toLongLong();
+        if (!r->fromSqlite(sql, params, error))
+            return nullptr;
+        // A query that fails at once fails here, as on a server.
+        if (!r->computeTo(1, error))
+            return nullptr;
+        return r;
     }
     auto shape = connection.select(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(r->table_));
     if (!shape)
         return fails();
     const QSqlRecord record = shape->record();
-    for (int i = connection.engine() == Engine::PostgreSQL ? 1 : 0; i < record.count(); ++i)
+    for (int i = 1; i < record.count(); ++i)
         r->fields_ << record.fieldName(i);
     return r;
+}
+
+bool StoredResult::fromSqlite(const QString &sql, const QVariantList &params, QString *error)
+{
+    auto source = std::make_unique<Source>();
+    source->db = sqliteHandle(connection_.database());
+    const auto fails = [&](const QString &why) {
+        setError(error, why);
+        return false;
+    };
+    if (!source->db)
+        return fails(QStringLiteral("No hay conexion con la base de datos"));
+    const auto engineError = [&] { return fails(QString::fromUtf8(sqlite3_errmsg(source->db))); };
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(source->db, text.constData(), int(text.size()), &source->query, nullptr) != SQLITE_OK)
+        return engineError();
+    if (sqlite3_column_count(source->query) == 0)
+        return fails(QStringLiteral("La sentencia no da filas: %1").arg(sql));
+    for (int i = 0; i < params.size(); ++i)
+        if (bindSqlite(source->query, i + 1, params.at(i)) != SQLITE_OK)
+            return engineError();
+    // The table's columns keep the declared type of the column each one
+    // shows (an expression has none), so a value reads back as it would
+    // from the query; they are numbered, since two of the query's may share
+    // a name.
+    static const QRegularExpression plainType(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
+    QStringList columns, placeholders;
+    for (int i = 0; i < sqlite3_column_count(source->query); ++i) {
+        fields_ << QString::fromUtf8(sqlite3_column_name(source->query, i));
+        const QString type = QString::fromUtf8(sqlite3_column_decltype(source->query, i));
+        columns << QStringLiteral("C%1 %2").arg(i).arg(plainType.match(type).hasMatch() ? type : QString());
+        placeholders << QStringLiteral("?");
+    }
+    if (!connection_.select(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(table_, columns.join(u','))))
+        return fails(connection_.lastError());
+    const QByteArray insert =
+        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table_, placeholders.join(u',')).toUtf8();
+    if (sqlite3_prepare_v2(source->db, insert.constData(), int(insert.size()), &source->insert, nullptr) != SQLITE_OK)
+        return engineError();
+    source_ = std::move(source);
+    return true;
+}
+
+bool StoredResult::computeTo(qint64 rows, QString *error) const
+{
+    if (rows >= 0 && rows_ >= rows)
+        return true;
+    if (!failed_.isEmpty()) {
+        setError(error, failed_);
+        return false;
+    }
+    if (!source_)
+        return true;
+    Source &s = *source_;
+    // The rows go in under one savepoint: a transaction of their own on
+    // their own, or part of the one the connection has open.
+    sqlite3_exec(s.db, "SAVEPOINT RESULTADO", nullptr, nullptr, nullptr);
+    const int columns = sqlite3_column_count(s.query);
+    int step = SQLITE_ROW;
+    while ((rows < 0 || rows_ < rows) && (step = sqlite3_step(s.query)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i)
+            sqlite3_bind_value(s.insert, i + 1, sqlite3_column_value(s.query, i));
+        const int written = sqlite3_step(s.insert);
+        sqlite3_reset(s.insert);
+        if (written != SQLITE_DONE) {
+            step = written;
+            break;
+        }
+        ++rows_;
+    }
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        failed_ = QString::fromUtf8(sqlite3_errmsg(s.db));
+    sqlite3_exec(s.db, "RELEASE RESULTADO", nullptr, nullptr, nullptr);
+    if (step != SQLITE_ROW)
+        source_.reset();  // ended, or failed: the read lock goes
+    if (!failed_.isEmpty()) {
+        setError(error, failed_);
+        return false;
+    }
+    return true;
 }
 
 bool StoredResult::read(qint64 first, qint64 count, std::vector<QVariantList> *rows, QString *error) const
 {
     rows->clear();
-    if (count <= 0 || first >= rows_)
-        return true;
+    if (count <= 0 || !computeTo(first + count, error) || first >= rows_)
+        return failed_.isEmpty();
     const bool server = connection_.engine() == Engine::PostgreSQL;
     const QString key = server ? Position : QStringLiteral("rowid");
     auto q = connection_.select(QStringLiteral("SELECT * FROM %1 WHERE %2 > ? AND %2 <= ? ORDER BY %2").arg(table_, key),

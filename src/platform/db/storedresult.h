@@ -2,10 +2,16 @@
 // The rows of a query computed once, on the data base, into a table private
 // to the connection that computed it, and read back by their position in the
 // query's order: a page deep in a result of a million rows costs what the
-// first page does, nothing of the result is held in the program, and no
-// statement stays open between two reads (the data base is never kept locked
-// while the user looks at the rows). The table goes with the object, or with
-// the connection; other stations never see it.
+// first page does, and nothing of the result is held in the program. The
+// table goes with the object, or with the connection; other stations never
+// see it.
+//
+// On SQLite the table fills as far as it is read: the query stays open,
+// forward only, and each read computes on to the rows it asks for, so the
+// first page costs what the query's first rows do. The open query holds the
+// data base's read lock until the last row is reached (computeTo(-1)) or the
+// object goes; a reader that lets the user look at the rows computes the rest
+// soon. A server computes the whole result at once.
 
 #include "platform/db/connection.h"
 
@@ -29,23 +35,35 @@ public:
     StoredResult(const StoredResult &) = delete;
     StoredResult &operator=(const StoredResult &) = delete;
 
-    // How many rows the query gave.
+    // How many rows are computed so far: all the query gives once complete().
     qint64 rows() const { return rows_; }
+    bool complete() const { return !source_; }
+    // Computes on until `rows` rows are there (all when negative) or the
+    // query ends. False (with `error`) when the data base fails on the way;
+    // the rows computed before stay, and the query computes no further.
+    bool computeTo(qint64 rows, QString *error) const;
     // Its field names, as the engine gives them.
     const QStringList &fields() const { return fields_; }
     Connection &connection() const { return connection_; }
 
     // Rows `first` (from 0) to `first + count` (not included), in order, each
-    // its fields' values. False (with `error`) when they cannot be read.
+    // its fields' values, computed on as far as they go. False (with `error`)
+    // when they cannot be read.
     bool read(qint64 first, qint64 count, std::vector<QVariantList> *rows, QString *error) const;
 
 private:
     StoredResult(Connection &connection, QString table);
 
+    struct Source;
+    bool fromSqlite(const QString &sql, const QVariantList &params, QString *error);
+
     Connection &connection_;
     QString table_;
-    qint64 rows_ = 0;
+    mutable qint64 rows_ = 0;
     QStringList fields_;
+    // The query still being read (SQLite); null once it has ended.
+    mutable std::unique_ptr<Source> source_;
+    mutable QString failed_;
 };
 
 // Walks a stored result from its first row to its last, reading `page` rows

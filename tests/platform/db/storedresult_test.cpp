@@ -13,7 +13,7 @@ class StoredResultDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const db::DataLink link = testdb::freshLinkFile(QStringLiteral("EMP1.udl"), QStringLiteral("EMP1.mdb"));
+        link = testdb::freshLinkFile(QStringLiteral("EMP1.udl"), QStringLiteral("EMP1.mdb"));
         conexion.emplace(link);
         ASSERT_TRUE(conexion->isOpen()) << conexion->lastError().toStdString();
         ASSERT_TRUE(conexion->createTable(
@@ -27,6 +27,7 @@ protected:
     }
 
     TempProgramFolder folder;
+    db::DataLink link;
     std::optional<db::Connection> conexion;
 };
 
@@ -51,7 +52,6 @@ TEST_F(StoredResultDb, RowsComeBackByTheirPositionInTheStatementsOrder)
     auto r = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
     ASSERT_TRUE(r) << error.toStdString();
     const QList<int> todos = esperados();
-    ASSERT_EQ(r->rows(), todos.size());
     ASSERT_EQ(r->fields().size(), 3);
     EXPECT_EQ(r->fields()[2].toUpper(), "NOMBRE");
 
@@ -66,14 +66,86 @@ TEST_F(StoredResultDb, RowsComeBackByTheirPositionInTheStatementsOrder)
         for (std::size_t k = 0; k < filas.size(); ++k)
             EXPECT_EQ(filas[k].value(0).toInt(), todos[t.primera + qint64(k)]) << t.primera + qint64(k);
     }
+    EXPECT_TRUE(r->complete());
+    EXPECT_EQ(r->rows(), todos.size());
 
-    // Walked a page at a time: every row once, in order.
-    db::StoredRows filas(*r, 64);
+    // Walked a page at a time from a result not yet computed: every row
+    // once, in order.
+    auto otra = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+    ASSERT_TRUE(otra) << error.toStdString();
+    db::StoredRows filas(*otra, 64);
     QList<int> vistos;
     while (filas.next())
         vistos << filas.value(0).toInt();
     EXPECT_TRUE(filas.error().isEmpty());
     EXPECT_EQ(vistos, todos);
+}
+
+// Where the data base computes rows as they are read, the first rows come
+// before the rest are computed; whatever the engine, the rows read before,
+// the end reached and a read back all agree.
+TEST_F(StoredResultDb, ComputedOnAsFarAsItIsRead)
+{
+    QString error;
+    const QList<int> todos = esperados();
+    auto r = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    std::vector<QVariantList> filas;
+    ASSERT_TRUE(r->read(0, 50, &filas, &error)) << error.toStdString();
+    ASSERT_EQ(filas.size(), 50u);
+    if (conexion->engine() == db::Engine::SQLite) {
+        EXPECT_FALSE(r->complete());
+        EXPECT_EQ(r->rows(), 50);
+    }
+    ASSERT_TRUE(r->computeTo(-1, &error)) << error.toStdString();
+    EXPECT_TRUE(r->complete());
+    EXPECT_EQ(r->rows(), todos.size());
+    ASSERT_TRUE(r->read(todos.size() - 3, 10, &filas, &error)) << error.toStdString();
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_EQ(filas[2].value(0).toInt(), todos.last());
+    ASSERT_TRUE(r->read(20, 2, &filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas[1].value(2).toString(), QStringLiteral("N%1").arg(todos[21]));
+
+    // Left partly computed, it lets the data base go when it goes: another
+    // connection writes at once, and this one computes anew.
+    auto parcial = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+    ASSERT_TRUE(parcial && parcial->read(0, 10, &filas, &error)) << error.toStdString();
+    parcial.reset();
+    db::Connection otra(link);
+    ASSERT_TRUE(otra.isOpen()) << otra.lastError().toStdString();
+    EXPECT_TRUE(otra.exec(QStringLiteral("UPDATE T_X SET NOMBRE = 'Y' WHERE COD = 999"))) << otra.lastError().toStdString();
+    ASSERT_TRUE(db::StoredResult::compute(*conexion, Ordenada, {10}, &error)) << error.toStdString();
+}
+
+// A statement that fails on a row past the first ones: on a server it fails
+// at once; where rows are computed as read, the rows before it read, and
+// reading on gives the failure, never a short listing taken as whole.
+TEST_F(StoredResultDb, FailingOnTheWayIsToldWhenReachedThere)
+{
+    const QString falla = conexion->engine() == db::Engine::SQLite
+                              ? QStringLiteral("SELECT COD, json(CASE WHEN COD < 600 THEN '1' ELSE 'x' END) FROM T_X ORDER BY COD")
+                              : QStringLiteral("SELECT COD, CAST(CASE WHEN COD < 600 THEN '1' ELSE 'x' END AS INTEGER) FROM T_X "
+                                               "ORDER BY COD");
+    QString error;
+    auto r = db::StoredResult::compute(*conexion, falla, {}, &error);
+    if (!r) {
+        EXPECT_NE(conexion->engine(), db::Engine::SQLite);
+        EXPECT_FALSE(error.isEmpty());
+        return;
+    }
+    std::vector<QVariantList> filas;
+    ASSERT_TRUE(r->read(0, 200, &filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas.size(), 200u);
+    db::StoredRows todas(*r, 64);
+    int vistas = 0;
+    while (todas.next())
+        ++vistas;
+    EXPECT_EQ(vistas, 576);  // a whole number of pages before the failure
+    EXPECT_FALSE(todas.error().isEmpty());
+    EXPECT_FALSE(r->computeTo(-1, &error));
+    // The rows computed before the failure still read.
+    ASSERT_TRUE(r->read(100, 5, &filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas[0].value(0).toInt(), 100);
 }
 
 TEST_F(StoredResultDb, EachResultIsItsOwnAndGoesWithItsObject)
@@ -89,6 +161,7 @@ TEST_F(StoredResultDb, EachResultIsItsOwnAndGoesWithItsObject)
     auto uno = db::StoredResult::compute(*conexion, Ordenada, {990}, &error);
     auto otro = db::StoredResult::compute(*conexion, Ordenada, {0}, &error);
     ASSERT_TRUE(uno && otro) << error.toStdString();
+    ASSERT_TRUE(uno->computeTo(-1, &error) && otro->computeTo(-1, &error)) << error.toStdString();
     EXPECT_EQ(uno->rows(), 10);
     EXPECT_EQ(otro->rows(), 999);
     // Rows written afterwards are not in a result computed before.
