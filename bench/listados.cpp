@@ -13,7 +13,8 @@
 //   bare-margin    the listing sorted by the margin (an expression: every
 //                  row is sorted before the first comes)
 //   list-margin    the same through the windows
-//   bare-end       the listing by code, every row read to the last one
+//   bare-end       the listing by code, every row read to the last one and
+//                  the last rows shown in a plain grid of the viewer's size
 //   list-end       the same listed through the windows and the viewer's
 //                  grid taken to its last row with Ctrl+End
 //   bare-xlsx      the listing by code written cell by cell into a workbook
@@ -37,14 +38,19 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 namespace {
 
 constexpr int Vueltas = 5;
 constexpr int Pagina = Listados::ModeloListado::Pagina;
+// The size of the viewer's grid in a main window of 1024x768.
+constexpr QSize RejillaDelVisor(743, 579);
 
 bool preparar(int articulos)
 {
@@ -76,20 +82,38 @@ bool primerasFilas(QAbstractItemModel *m)
     return true;
 }
 
-// Every row of `sql`, each value read, as a bare forward query does: the
-// code of the last row.
-QString hastaElFinal(db::Connection &c, const QString &sql)
+// Every row of `sql`, each value read, as a bare forward query does, the
+// last `grid` can show kept and shown there, painted: the code of the last
+// row. `grid` is a plain table of the viewer's grid's size.
+QString hastaElFinal(db::Connection &c, const QString &sql, QTableView &grid)
 {
     auto q = c.select(sql);
     if (!q)
         return {};
-    QString ultima;
     const int campos = q->record().count();
+    const int vistas = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize() + 1;
+    std::deque<QVariantList> ultimas;
     while (q->next()) {
-        for (int i = 1; i < campos; ++i)
-            q->value(i);
-        ultima = q->value(0).toString();
+        QVariantList fila;
+        fila.reserve(campos);
+        for (int i = 0; i < campos; ++i)
+            fila << q->value(i);
+        ultimas.push_back(std::move(fila));
+        if (int(ultimas.size()) > vistas)
+            ultimas.pop_front();
     }
+    if (ultimas.empty())
+        return {};
+    QStandardItemModel modelo(int(ultimas.size()), campos);
+    for (int r = 0; r < int(ultimas.size()); ++r)
+        for (int i = 0; i < campos; ++i)
+            modelo.setData(modelo.index(r, i), ultimas[r][i]);
+    grid.setModel(&modelo);
+    grid.setCurrentIndex(modelo.index(modelo.rowCount() - 1, 0));
+    grid.scrollToBottom();
+    grid.viewport()->repaint();
+    const QString ultima = modelo.index(modelo.rowCount() - 1, 0).data().toString();
+    grid.setModel(nullptr);
     return ultima;
 }
 
@@ -192,6 +216,13 @@ int main(int argc, char **argv)
     if (final) {
         padre.resize(1024, 768);
         padre.show();
+        // The bare side shows its rows in a plain table of the size the
+        // viewer's grid takes in that main window.
+        QTableView plana;
+        if (!ventanas) {
+            plana.resize(RejillaDelVisor);
+            plana.show();
+        }
         // Two rounds, and more while they add up to under two seconds.
         QElapsedTimer total;
         total.start();
@@ -199,7 +230,7 @@ int main(int argc, char **argv)
             reloj.start();
             const QString ultima = ventanas ? (w.CmdListar_Click() ? alFinal(FrmListados::Instancia(padre).DTA_Listado)
                                                                    : QString())
-                                            : hastaElFinal(*empresa, sql);
+                                            : hastaElFinal(*empresa, sql, plana);
             if (ultima.isEmpty()) {
                 std::fprintf(stderr, "failed: %s\n", qPrintable(empresa->lastError()));
                 return 1;

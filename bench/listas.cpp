@@ -263,12 +263,14 @@ int listas(FrmPadre &padre)
         compras.T_Articulos, Documentos::Expresiones_Totales(compras),
         {QStringLiteral("D.GASTO"), QStringLiteral("D.OBRA"), QStringLiteral("D.NFACT"), QStringLiteral("D.TRIMESTRE"),
          QStringLiteral("D.SUJETOPASIVO")});
-    // The grid a bare statement fills.
+    // The grid a bare statement fills: a plain table of the size the lists'
+    // grids take in the 1024x768 main window.
     auto desnuda = [&](const QString &sql) {
         return [&c, sql] {
             QTableView grid;
             QSqlQueryModel modelo;
             grid.setModel(&modelo);
+            grid.resize(663, 646);
             grid.show();
             const double s = medir([&] {
                 modelo.setQuery(sql, c.database());
