@@ -1179,8 +1179,12 @@ void FrmLibroDiario::Imprimir_Libro_Mayor()
                       .arg(tabla);
     QVariantList params{inicio, fin};
     if (respuesta == ui::Answer::No) {
-        sql += QStringLiteral(" AND J.Cuenta LIKE ?");
-        params << TxtCCuenta->text();
+        // An account typed whole is compared as such, so that the data base
+        // reads it along the account's index; a pattern is matched with LIKE.
+        const QString cuenta = TxtCCuenta->text();
+        const bool patron = cuenta.contains(u'%') || cuenta.contains(u'_') || cuenta.contains(u'\\');
+        sql += patron ? QStringLiteral(" AND J.Cuenta LIKE ?") : QStringLiteral(" AND J.Cuenta = ?");
+        params << cuenta;
     }
     auto q = conexion_->select(sql + QStringLiteral(" ORDER BY J.Cuenta"), params);
     if (!q) {

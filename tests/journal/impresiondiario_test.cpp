@@ -205,6 +205,26 @@ TEST_F(ImpresionDiarioDb, TheHeaderAndTheLedgerOfOneAccount)
     EXPECT_EQ(w->DataGrid1->model()->rowCount(), 6);
 }
 
+// "No" with a pattern in the account box prints every account it matches.
+TEST_F(ImpresionDiarioDb, TheLedgerOfTheAccountsAPatternMatches)
+{
+    for (const char *patron : {"5_2000000", "57%"}) {
+        SCOPED_TRACE(patron);
+        impresoras.trabajos.clear();
+        dialogs.clear();
+        FrmLibroDiario *w = menu("LibroMayor");
+        w->TxtCCuenta->setText(QString::fromLatin1(patron));
+        dialogs.thenAnswer(ui::Answer::No);
+        imprimir(w);
+        ASSERT_EQ(impresoras.trabajos.size(), 1u);
+        const auto textos = impresoras.trabajos[0].textos();
+        EXPECT_EQ(contar(textos, QStringLiteral("CUENTA: 572000000")), 1);
+        for (const auto &t : textos)
+            if (t.text.startsWith(QLatin1String("CUENTA: ")))
+                EXPECT_TRUE(t.text.startsWith(QLatin1String("CUENTA: 57"))) << t.text.toStdString();
+    }
+}
+
 TEST_F(ImpresionDiarioDb, TheTrialBalanceHeadsAndTotals)
 {
     FrmLibroDiario *w = menu("BalanceS");
