@@ -209,6 +209,7 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
         d->device = st.st_dev;
         d->inode = st.st_ino;
     }
+    waitWhenBusy(sqliteHandle(database));
     if (!registerSpanishText(sqliteHandle(database)) || !registerCents(sqliteHandle(database))) {
         d->lastError = QStringLiteral("No se puede preparar la base de datos %1").arg(link.dataSource);
         database.close();

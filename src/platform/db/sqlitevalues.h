@@ -15,4 +15,18 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database);
 // driver would: NULL, a number, bytes, or its text. An SQLite result code.
 int bindSqlite(sqlite3_stmt *statement, int index, const QVariant &value);
 
+// How long a connection waits for a data base another connection holds
+// locked before it gives up.
+constexpr int SqliteBusyMilliseconds = 10000;
+
+// What a connection of the windows' thread finding the data base locked does
+// before it waits: `relief` lets go the reads this process itself holds open
+// on its other connections (a listing filling in turns of the same thread
+// would never end while the thread waits), given the connection that waits.
+void setSqliteBusyRelief(void (*relief)(sqlite3 *waiting));
+
+// Makes `handle` wait for a locked data base: the relief once, then retries
+// for up to SqliteBusyMilliseconds.
+void waitWhenBusy(sqlite3 *handle);
+
 }  // namespace db

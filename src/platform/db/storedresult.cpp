@@ -3,9 +3,12 @@
 #include "platform/db/sqlitevalues.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QRegularExpression>
+#include <QThread>
+#include <vector>
 
 namespace db {
 
@@ -56,6 +59,13 @@ QString withoutValues(const QString &sql)
     return out;
 }
 
+// The results of the windows' thread whose query is still open.
+std::vector<const StoredResult *> &openResults()
+{
+    static std::vector<const StoredResult *> open;
+    return open;
+}
+
 }  // namespace
 
 // The query being read on, and the statement writing its rows to the table.
@@ -77,7 +87,7 @@ StoredResult::StoredResult(Connection &connection, QString table) : connection_(
 
 StoredResult::~StoredResult()
 {
-    source_.reset();  // the table cannot go while its query is open
+    letGo();  // the table cannot go while its query is open
     // Run unprepared-and-kept: a statement of one table made for the moment
     // is not to take the place of the connection's repeated ones.
     if (connection_.isOpen())
@@ -163,7 +173,31 @@ bool StoredResult::fromSqlite(const QString &sql, const QVariantList &params, QS
     if (sqlite3_prepare_v2(source->db, insert.constData(), int(insert.size()), &source->insert, nullptr) != SQLITE_OK)
         return engineError();
     source_ = std::move(source);
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        // Another connection of this thread finding the data base locked
+        // by this open query would wait for a fill that cannot go on while
+        // it waits: it computes the query to its end first.
+        openResults().push_back(this);
+        setSqliteBusyRelief([](sqlite3 *waiting) {
+            static bool relieving = false;
+            if (relieving)
+                return;
+            relieving = true;
+            const std::vector<const StoredResult *> open = openResults();
+            for (const StoredResult *r : open)
+                if (r->source_ && r->source_->db != waiting)
+                    r->computeTo(-1, nullptr);
+            relieving = false;
+        });
+    }
     return true;
+}
+
+void StoredResult::letGo() const
+{
+    source_.reset();
+    std::erase(openResults(), this);
 }
 
 bool StoredResult::computeTo(qint64 rows, QString *error) const
@@ -197,7 +231,7 @@ bool StoredResult::computeTo(qint64 rows, QString *error) const
         failed_ = QString::fromUtf8(sqlite3_errmsg(s.db));
     sqlite3_exec(s.db, "RELEASE RESULTADO", nullptr, nullptr, nullptr);
     if (step != SQLITE_ROW)
-        source_.reset();  // ended, or failed: the read lock goes
+        letGo();  // ended, or failed: the read lock goes
     if (!failed_.isEmpty()) {
         setError(error, failed_);
         return false;

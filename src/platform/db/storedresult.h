@@ -11,7 +11,9 @@
 // first page costs what the query's first rows do. The open query holds the
 // data base's read lock until the last row is reached (computeTo(-1)) or the
 // object goes; a reader that lets the user look at the rows computes the rest
-// soon. A server computes the whole result at once.
+// soon, and another connection of the windows' thread that finds the data
+// base locked computes it to its end before it waits. A server computes the
+// whole result at once.
 
 #include "platform/db/connection.h"
 
@@ -56,6 +58,8 @@ private:
 
     struct Source;
     bool fromSqlite(const QString &sql, const QVariantList &params, QString *error);
+    // Closes the query still being read.
+    void letGo() const;
 
     Connection &connection_;
     QString table_;

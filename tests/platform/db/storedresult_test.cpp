@@ -117,6 +117,26 @@ TEST_F(StoredResultDb, ComputedOnAsFarAsItIsRead)
     ASSERT_TRUE(db::StoredResult::compute(*conexion, Ordenada, {10}, &error)) << error.toStdString();
 }
 
+// A result left partly computed holds the data base's read lock; another
+// connection of the same thread that writes meanwhile does not wait for it
+// (the rest of the listing would be computed in turns of this very thread):
+// the result is computed to its end and the write goes through.
+TEST_F(StoredResultDb, AWriteOfTheSameThreadIsNotKeptWaitingByAnOpenResult)
+{
+    QString error;
+    const QList<int> todos = esperados();
+    auto r = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+    std::vector<QVariantList> filas;
+    ASSERT_TRUE(r && r->read(0, 10, &filas, &error)) << error.toStdString();
+    db::Connection otra(link);
+    ASSERT_TRUE(otra.isOpen()) << otra.lastError().toStdString();
+    EXPECT_TRUE(otra.exec(QStringLiteral("UPDATE T_X SET NOMBRE = 'Y' WHERE COD = 999"))) << otra.lastError().toStdString();
+    EXPECT_TRUE(r->complete());
+    EXPECT_EQ(r->rows(), todos.size());
+    ASSERT_TRUE(r->read(todos.size() - 1, 1, &filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas[0].value(0).toInt(), todos.last());
+}
+
 // A statement that fails on a row past the first ones: on a server it fails
 // at once; where rows are computed as read, the rows before it read, and
 // reading on gives the failure, never a short listing taken as whole.
