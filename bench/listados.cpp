@@ -118,7 +118,8 @@ QString hastaElFinal(db::Connection &c, const QString &sql, QTableView &grid)
 }
 
 // The viewer's grid taken to its last row with Ctrl+End, as a user does,
-// and painted there: the code the grid shows in that row.
+// and painted there once (the repaint paints all the window has to, the
+// viewer with its grid): the code the grid shows in that row.
 QString alFinal(QTableView *grid)
 {
     // The focus the listing gives the grid stands it on its first row (an
@@ -127,8 +128,8 @@ QString alFinal(QTableView *grid)
         grid->setCurrentIndex(grid->model()->index(0, 0));
     QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::sendEvent(grid, &fin);
-    QCoreApplication::processEvents();
     grid->viewport()->repaint();
+    QCoreApplication::processEvents();
     const QModelIndex actual = grid->currentIndex();
     if (actual.row() != grid->model()->rowCount() - 1) {
         std::fprintf(stderr, "the grid stands at row %d of %d\n", actual.row(), grid->model()->rowCount());
@@ -220,9 +221,17 @@ int main(int argc, char **argv)
         // viewer's grid takes in that main window.
         QTableView plana;
         if (!ventanas) {
+            // Its rows as many and as high as the viewer's, in its font,
+            // with no row numbers, as the viewer shows them.
+            plana.setFont(QFont(QStringLiteral("Arial"), 8));
+            plana.verticalHeader()->setDefaultSectionSize(plana.fontMetrics().height() + 4);
+            plana.verticalHeader()->hide();
             plana.resize(RejillaDelVisor);
             plana.show();
         }
+        // Either window shown on screen before the rounds, so what they
+        // paint is painted.
+        QCoreApplication::processEvents();
         // Two rounds, and more while they add up to under two seconds.
         QElapsedTimer total;
         total.start();
