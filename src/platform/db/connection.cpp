@@ -2,6 +2,7 @@
 
 #include "platform/db/cents.h"
 #include "platform/db/dialect.h"
+#include "platform/db/serverprepared.h"
 #include "platform/db/spanishcollation.h"
 #include "platform/db/sqlitevalues.h"
 #include "platform/os/programfolder.h"
@@ -81,8 +82,8 @@ bool isNullValue(const QVariant &v)
     }
 }
 
-// A statement's '?' placeholders (outside quoted text and names) as the
-// server's $1, $2...
+}  // namespace
+
 QString numberedPlaceholders(const QString &sql)
 {
     QString result;
@@ -104,6 +105,26 @@ QString numberedPlaceholders(const QString &sql)
     }
     return result;
 }
+
+QString executeValues(const QSqlDatabase &database, const QVariantList &params)
+{
+    QString values;
+    const QSqlDriver *driver = database.driver();
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        QSqlField field(QString(), v.metaType());
+        if (isNullValue(v))
+            field.clear();
+        else
+            field.setValue(v);
+        if (i > 0)
+            values += QLatin1String(", ");
+        values += driver->formatValue(field);
+    }
+    return values;
+}
+
+namespace {
 
 // Whether a statement changes the shape of the data base (a table made,
 // altered or dropped).
@@ -555,19 +576,7 @@ std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVari
     auto &cache = d->serverPrepared;
     // The values travel as the driver writes them for its own prepared
     // statements: each one a value of the statement, never part of its text.
-    QString values;
-    const QSqlDriver *driver = database.driver();
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        const QVariant &v = params.at(i);
-        QSqlField field(QString(), v.metaType());
-        if (isNullValue(v))
-            field.clear();
-        else
-            field.setValue(v);
-        if (i > 0)
-            values += QLatin1String(", ");
-        values += driver->formatValue(field);
-    }
+    const QString values = executeValues(database, params);
     for (int attempt = 0;; ++attempt) {
         auto it = std::find_if(cache.begin(), cache.end(), [&](const auto &e) { return e.first == sql; });
         if (it == cache.end()) {

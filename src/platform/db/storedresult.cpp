@@ -1,5 +1,6 @@
 #include "platform/db/storedresult.h"
 
+#include "platform/db/serverprepared.h"
 #include "platform/db/sqlitevalues.h"
 
 #include <QAtomicInt>
@@ -24,39 +25,6 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
-}
-
-// `sql` with NULL in place of each '?' placeholder (those within quotes or
-// comments are text, not placeholders): the statement's shape without its
-// values, for a statement that takes none.
-QString withoutValues(const QString &sql)
-{
-    QString out;
-    out.reserve(sql.size());
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = sql.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? sql.size() : end + 1;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop - 1;  // a doubled quote reopens at once
-        } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            const qsizetype stop = end < 0 ? sql.size() : end;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop - 1;
-        } else if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype stop = end < 0 ? sql.size() : end + 2;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop - 1;
-        } else if (c == u'?') {
-            out += QLatin1String("NULL");
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 // The results of the windows' thread whose query is still open.
@@ -99,40 +67,62 @@ std::unique_ptr<StoredResult> StoredResult::compute(Connection &connection, cons
 {
     std::unique_ptr<StoredResult> r(
         new StoredResult(connection, QStringLiteral("TMP_RESULTADO_%1").arg(tableCounter.fetchAndAddRelaxed(1) + 1)));
-    const auto fails = [&]() -> std::unique_ptr<StoredResult> {
-        setError(error, connection.lastError());
-        return nullptr;  // the table, when made, goes with `r`
-    };
-    if (connection.engine() == Engine::PostgreSQL) {
-        // A server takes no values in a CREATE TABLE ... AS: the table is
-        // made empty from the statement's shape, then filled by an INSERT
-        // that takes them, each row numbered in the order the statement
-        // gives them.
-        const QString shape = QStringLiteral("CREATE TEMP TABLE %1 AS SELECT CAST(0 AS BIGINT) AS %2, q.* FROM (%3) q "
-                                             "WITH NO DATA")
-                                  .arg(r->table_, Position, withoutValues(sql));
-        if (!connection.select(shape))
-            return fails();
-        auto fill = connection.select(
-            QStringLiteral("INSERT INTO %1 SELECT ROW_NUMBER() OVER (), q.* FROM (%2) q").arg(r->table_, sql), params);
-        if (!fill || !connection.select(QStringLiteral("CREATE UNIQUE INDEX %1_P ON %1 (%2)").arg(r->table_, Position)))
-            return fails();
-        r->rows_ = fill->numRowsAffected();
-    } else {
-        if (!r->fromSqlite(sql, params, error))
-            return nullptr;
-        // A query that fails at once fails here, as on a server.
-        if (!r->computeTo(1, error))
-            return nullptr;
-        return r;
-    }
-    auto shape = connection.select(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(r->table_));
-    if (!shape)
-        return fails();
-    const QSqlRecord record = shape->record();
-    for (int i = 1; i < record.count(); ++i)
-        r->fields_ << record.fieldName(i);
+    if (connection.engine() == Engine::PostgreSQL)
+        return r->fromServer(sql, params, error) ? std::move(r) : nullptr;
+    // A query that fails at once fails here, as on a server.
+    if (!r->fromSqlite(sql, params, error) || !r->computeTo(1, error))
+        return nullptr;
     return r;
+}
+
+bool StoredResult::fromServer(const QString &sql, const QVariantList &params, QString *error)
+{
+    // The rows go into the table numbered in the order the statement gives
+    // them, by one CREATE TABLE ... AS: the server computes its SELECT as it
+    // would alone, with its parallel workers (an INSERT ... SELECT it
+    // computes in one process). A server takes no values in a CREATE TABLE
+    // ... AS: with values, the numbered statement is prepared and the table
+    // made from its run. The number is indexed, so a page is found by its
+    // position at the cost of the first; the last row gives how many there
+    // are and the fields' names. Sent as one text, the steps make one round
+    // trip and one transaction: the table is made whole or not at all.
+    const auto numbered = [&](const QString &select) {
+        return QStringLiteral("SELECT ROW_NUMBER() OVER () AS %1, q.* FROM (%2\n) q").arg(Position, select);
+    };
+    const QString prepared = table_ + QStringLiteral("_Q");
+    QStringList steps;
+    if (params.isEmpty()) {
+        steps << QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(table_, numbered(sql));
+    } else {
+        steps << QStringLiteral("PREPARE %1 AS %2").arg(prepared, numbered(numberedPlaceholders(sql)))
+              << QStringLiteral("CREATE TEMP TABLE %1 AS EXECUTE %2 (%3)")
+                     .arg(table_, prepared, executeValues(connection_.database(), params))
+              << QStringLiteral("DEALLOCATE ") + prepared;
+    }
+    steps << QStringLiteral("CREATE UNIQUE INDEX %1_P ON %1 (%2)").arg(table_, Position)
+          << QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC LIMIT 1").arg(table_, Position);
+    auto q = connection_.select(steps.join(QLatin1String("; ")));
+    // The steps' results come one after the other; a failing one ends them.
+    bool last = false;
+    while (q && !last) {
+        if (q->isSelect()) {
+            const QSqlRecord record = q->record();
+            for (int i = 1; i < record.count(); ++i)
+                fields_ << record.fieldName(i);
+            rows_ = q->next() ? q->value(0).toLongLong() : 0;
+            last = true;
+        } else if (!q->nextResult()) {
+            break;
+        }
+    }
+    if (!last || !q || q->lastError().isValid()) {
+        setError(error, q && q->lastError().isValid() ? q->lastError().databaseText().trimmed() : connection_.lastError());
+        // A prepared statement outlives the failed transaction that made it.
+        if (!params.isEmpty())
+            connection_.select(QStringLiteral("DEALLOCATE ") + prepared);
+        return false;
+    }
+    return true;
 }
 
 bool StoredResult::fromSqlite(const QString &sql, const QVariantList &params, QString *error)
@@ -245,9 +235,13 @@ bool StoredResult::read(qint64 first, qint64 count, std::vector<QVariantList> *r
     if (count <= 0 || !computeTo(first + count, error) || first >= rows_)
         return failed_.isEmpty();
     const bool server = connection_.engine() == Engine::PostgreSQL;
-    const QString key = server ? Position : QStringLiteral("rowid");
-    auto q = connection_.select(QStringLiteral("SELECT * FROM %1 WHERE %2 > ? AND %2 <= ? ORDER BY %2").arg(table_, key),
-                                {first, first + count});
+    // A server reads the page by a statement of its own, the numbers in its
+    // text: one round trip, and no statement kept prepared for a table that
+    // goes with the result.
+    const QString page = QStringLiteral("SELECT * FROM %1 WHERE %2 > %3 AND %2 <= %4 ORDER BY %2");
+    auto q = server ? connection_.selectScrollable(page.arg(table_, Position).arg(first).arg(first + count))
+                    : connection_.select(page.arg(table_, QStringLiteral("rowid"), QStringLiteral("?"), QStringLiteral("?")),
+                                         {first, first + count});
     if (!q) {
         setError(error, connection_.lastError());
         return false;

@@ -57,6 +57,7 @@ private:
     StoredResult(Connection &connection, QString table);
 
     struct Source;
+    bool fromServer(const QString &sql, const QVariantList &params, QString *error);
     bool fromSqlite(const QString &sql, const QVariantList &params, QString *error);
     // Closes the query still being read.
     void letGo() const;

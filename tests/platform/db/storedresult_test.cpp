@@ -202,6 +202,56 @@ TEST_F(StoredResultDb, EachResultIsItsOwnAndGoesWithItsObject)
         ASSERT_TRUE(db::StoredResult::compute(*conexion, Ordenada, {i}, &error)) << error.toStdString();
 }
 
+// Values of every kind reach the statement as values: text holding a quote
+// and a question mark, an empty value, a number.
+TEST_F(StoredResultDb, ValuesOfEveryKindAreTheStatementsValues)
+{
+    ASSERT_TRUE(conexion->exec(QStringLiteral("INSERT INTO T_X (COD, GRUPO, NOMBRE) VALUES (1000, NULL, 'it''s ?')")));
+    QString error;
+    auto r = db::StoredResult::compute(
+        *conexion, QStringLiteral("SELECT COD, NOMBRE FROM T_X WHERE NOMBRE IN (?, ?) OR (GRUPO IS NULL AND COALESCE(?, 0) = 0 "
+                                  "AND COD < ?) ORDER BY COD DESC"),
+        {QStringLiteral("it's ?"), QStringLiteral("N7"), QVariant(), 11}, &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    std::vector<QVariantList> filas;
+    ASSERT_TRUE(r->read(0, 10, &filas, &error)) << error.toStdString();
+    QList<int> codigos;
+    for (const QVariantList &f : filas)
+        codigos << f.value(0).toInt();
+    EXPECT_EQ(codigos, QList<int>({1000, 10, 7, 3}));
+    EXPECT_EQ(filas[0].value(1).toString(), QStringLiteral("it's ?"));
+}
+
+// On a server a result leaves nothing of its own prepared on the connection,
+// read or failed on the way to its table, and the connection goes on working.
+TEST_F(StoredResultDb, AServersResultLeavesNothingPreparedBehind)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "a server's prepared statements";
+    const auto preparados = [&] {
+        return conexion->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt();
+    };
+    const int antes = preparados();
+    QString error;
+    {
+        auto r = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+        ASSERT_TRUE(r) << error.toStdString();
+        std::vector<QVariantList> filas;
+        for (qint64 primera : {0, 400, 900})
+            ASSERT_TRUE(r->read(primera, 200, &filas, &error)) << error.toStdString();
+        EXPECT_EQ(preparados(), antes);
+    }
+    // A value the statement cannot take fails once the statement is prepared.
+    error.clear();
+    EXPECT_FALSE(db::StoredResult::compute(*conexion, QStringLiteral("SELECT COD FROM T_X WHERE COD >= ? ORDER BY COD"),
+                                           {QStringLiteral("x")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(preparados(), antes);
+    auto r = db::StoredResult::compute(*conexion, Ordenada, {990}, &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    EXPECT_EQ(r->rows(), 10);
+}
+
 // A reader that counts what it is asked for.
 struct Lector {
     int lecturas = 0;
