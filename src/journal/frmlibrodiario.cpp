@@ -88,6 +88,7 @@ public:
     QString Llamado;
     bool EnLibroDiario = false;
     Diario::Pendientes pendientes;
+    QString anoIndexado;  // the firm and year whose table was last seen indexed
 };
 
 EstadoDiario &estadoSesion(FrmPadre &padre)
@@ -371,15 +372,6 @@ FrmLibroDiario::FrmLibroDiario(FrmPadre &padre)
     LblAyuda->setObjectName(QStringLiteral("LblAyuda"));
     LblAyuda->setWordWrap(true);
 
-    Calendario = new ui::PopupCalendar(QStringLiteral("Calendario"), 2500, this);
-    Timer1 = Calendario->timer();
-    connect(Calendario, &ui::PopupCalendar::picked, this, [this](const QDate &dia) {
-        if (Campo_Fecha == 1)
-            TxtFechaIni->setText(text::formatDate(dia));
-        else if (Campo_Fecha == 2)
-            TxtFechaFin->setText(text::formatDate(dia));
-    });
-
     // The frames and the grid take the window's width less 800 twips.
     auto *layout = new QVBoxLayout(this);
     const int lado = 400 * logicalDpiX() / 1440;
@@ -542,8 +534,13 @@ void FrmLibroDiario::Form_Load()
 {
     QDir::setCurrent(os::programFolder());
     conexion_.emplace(Configuracion::Conexion_Empresa(padre_.sesion));
-    if (conexion_->isOpen())
-        Configuracion::Indexar_Tabla_Ejercicio(*conexion_, padre_.sesion.AnoActual);
+    // The year's table is seen to be indexed once per firm and year: the
+    // window is opened afresh for every consultation.
+    const QString ano = padre_.sesion.DB_FILE + u'|' + padre_.sesion.AnoActual;
+    QString &indexado = estadoSesion(padre_).anoIndexado;
+    if (conexion_->isOpen() && indexado != ano &&
+        Configuracion::Indexar_Tabla_Ejercicio(*conexion_, padre_.sesion.AnoActual))
+        indexado = ano;
     patron_->setBrowsing();
     estado_ = Estado::Navegando;
     Bloquear_Campos_Diario();
@@ -951,16 +948,33 @@ void FrmLibroDiario::Buscar_Cuenta_Consulta(QLineEdit *caja)
     picker->TxtCliente[1]->setReadOnly(false);
 }
 
+void FrmLibroDiario::Abrir_Calendario(QLineEdit *caja, const QDate &dia)
+{
+    // Made on first use: the window is opened afresh for every consultation
+    // and most never show it.
+    if (!Calendario) {
+        Calendario = new ui::PopupCalendar(QStringLiteral("Calendario"), 2500, this);
+        Timer1 = Calendario->timer();
+        connect(Calendario, &ui::PopupCalendar::picked, this, [this](const QDate &d) {
+            if (Campo_Fecha == 1)
+                TxtFechaIni->setText(text::formatDate(d));
+            else if (Campo_Fecha == 2)
+                TxtFechaFin->setText(text::formatDate(d));
+        });
+    }
+    Calendario->openUnder(caja, dia);
+}
+
 void FrmLibroDiario::Command1_Click()
 {
     Campo_Fecha = 1;
-    Calendario->openUnder(TxtFechaIni, QDate(os::hoy().year(), 1, 1));
+    Abrir_Calendario(TxtFechaIni, QDate(os::hoy().year(), 1, 1));
 }
 
 void FrmLibroDiario::Command2_Click()
 {
     Campo_Fecha = 2;
-    Calendario->openUnder(TxtFechaFin, os::hoy());
+    Abrir_Calendario(TxtFechaFin, os::hoy());
 }
 
 namespace {

@@ -135,6 +135,8 @@ public:
     QAbstractButton *Command1 = nullptr;
     QAbstractButton *Command2 = nullptr;
     QAbstractButton *CmdCerrar = nullptr;
+    // The date calendar and the timer that unrolls it, made the first time
+    // a calendar button is pressed.
     ui::PopupCalendar *Calendario = nullptr;
     QTimer *Timer1 = nullptr;
 
@@ -210,6 +212,8 @@ private:
     qint64 idActual() const;
     // Lets the window's own entry number go (closing, or the entry balanced).
     void Soltar_Asiento();
+    // Opens the date calendar under `caja` on `dia`.
+    void Abrir_Calendario(QLineEdit *caja, const QDate &dia);
 
     FrmPadre &padre_;
     ColumnasGrid *columnas_;

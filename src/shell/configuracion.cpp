@@ -91,6 +91,26 @@ void Crear_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
         throw std::runtime_error(conexion.lastError().toStdString());
 }
 
+namespace {
+
+// The names of the indexes on `tabla`, in lower case, read by one statement;
+// empty when it has none or they cannot be read.
+QStringList Indices_Tabla(db::Connection &conexion, const QString &tabla)
+{
+    QStringList nombres;
+    auto q = conexion.select(conexion.engine() == db::Engine::PostgreSQL
+                                 ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = "
+                                                  "current_schema() AND tablename = lower(?)")
+                                 : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                  "tbl_name = ? COLLATE NOCASE"),
+                             {tabla});
+    while (q && q->next())
+        nombres << q->value(0).toString().toLower();
+    return nombres;
+}
+
+}  // namespace
+
 bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
 {
     if (!db::isYearTableName(tabla))
@@ -101,9 +121,11 @@ bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
     static const struct {
         const char *nombre, *columnas;
     } indices[] = {{"CUENTA_ASIENTO", "Cuenta, Asiento"}, {"ASIENTO", "Asiento"}};
+    // The table's indexes read at once: every window of the year asks.
+    const QStringList existentes = Indices_Tabla(conexion, tabla);
     for (const auto &ix : indices) {
         const QString indice = QStringLiteral("IX_%1_%2").arg(tabla, QString::fromLatin1(ix.nombre));
-        if (!conexion.indexExists(indice) &&
+        if (!existentes.contains(indice.toLower()) &&
             !conexion.createTable(
                 QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indice, tabla, QString::fromLatin1(ix.columnas))))
             return false;
@@ -111,7 +133,7 @@ bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
     // Years indexed before kept the account alone; the pair above serves
     // everything it did.
     const QString anterior = QStringLiteral("IX_%1_CUENTA").arg(tabla);
-    if (conexion.indexExists(anterior) && !conexion.createTable(QStringLiteral("DROP INDEX %1").arg(anterior)))
+    if (existentes.contains(anterior.toLower()) && !conexion.createTable(QStringLiteral("DROP INDEX %1").arg(anterior)))
         return false;
     return true;
 }

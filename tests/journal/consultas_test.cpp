@@ -337,8 +337,9 @@ TEST_F(ConsultasDb, AccountSearchesHandTheCodeBack)
 TEST_F(ConsultasDb, ThePopUpCalendarFillsThePeriodBoxes)
 {
     FrmLibroDiario *w = menu("BalanceS");
-    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->Calendario, nullptr);  // made when first asked for
     QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_NE(w->Calendario, nullptr);
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_EQ(w->Calendario->selectedDate(), QDate(QDate::currentDate().year(), 1, 1));
     EXPECT_TRUE(QTest::qWaitFor([w] { return !w->Timer1->isActive(); }, 3000));

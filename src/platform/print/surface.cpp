@@ -175,15 +175,27 @@ double Surface::textHeight(const QString &) const
     return measureLineHeight(font_);
 }
 
+void Surface::advance() const
+{
+    if (passed_.isEmpty())
+        return;
+    x_ += measureTextWidth(passed_, passedFont_);
+    passed_.clear();
+}
+
 void Surface::printText(const QString &text)
 {
-    if (!text.isEmpty())
-        drawText(x_, y_, text, font_);
-    x_ += textWidth(text);
+    advance();
+    if (text.isEmpty())
+        return;
+    drawText(x_, y_, text, font_);
+    passed_ = text;
+    passedFont_ = font_;
 }
 
 void Surface::printLine(const QString &text)
 {
+    advance();
     if (!text.isEmpty())
         drawText(x_, y_, text, font_);
     x_ = 0.0;

@@ -46,11 +46,24 @@ public:
     const FontState &font() const { return font_; }
 
     // Current position in millimetres from the top-left of the printable page.
-    double currentX() const { return x_; }
+    double currentX() const
+    {
+        advance();
+        return x_;
+    }
     double currentY() const { return y_; }
-    void setCurrentX(double mm) { x_ = mm; }
+    void setCurrentX(double mm)
+    {
+        passed_.clear();
+        x_ = mm;
+    }
     void setCurrentY(double mm) { y_ = mm; }
-    void moveTo(double xMm, double yMm) { x_ = xMm; y_ = yMm; }
+    void moveTo(double xMm, double yMm)
+    {
+        passed_.clear();
+        x_ = xMm;
+        y_ = yMm;
+    }
 
     // Measurements in the current font, in millimetres.
     double textWidth(const QString &text) const;
@@ -95,9 +108,16 @@ protected:
     virtual void drawText(double x, double y, const QString &text, const FontState &font) = 0;
 
 private:
+    // Moves X past the text printText left behind. A text placed at a given
+    // position is rarely followed by another at X, so it is measured only
+    // when X is read or used.
+    void advance() const;
+
     FontState font_;
-    double x_ = 0.0;
+    mutable double x_ = 0.0;
     double y_ = 0.0;
+    mutable QString passed_;  // the last text printText drew, X not yet past it
+    FontState passedFont_;
 };
 
 // Measuring shared by every backend (points-to-millimetres through a fixed

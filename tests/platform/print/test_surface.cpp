@@ -125,6 +125,28 @@ TEST(PrintPosition, PrintTextLeavesXAfterTheText)
     EXPECT_EQ(texts[1].text, QStringLiteral("Ferretería López"));
 }
 
+// X is not read between the texts, and the font changes after the first:
+// the second starts where the first ends in the font it was printed in.
+TEST(PrintPosition, ATextPrintedAfterAnotherStartsWhereItEnds)
+{
+    RecordingSurface surface;
+    surface.moveTo(15.0, 40.0);
+    surface.setFontSize(14.0);
+    const double total = surface.textWidth(QStringLiteral("Total: "));
+    surface.printText(QStringLiteral("Total: "));
+    surface.setFontSize(8.0);
+    surface.printText(QStringLiteral("1.234,56"));
+    const auto texts = surface.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_DOUBLE_EQ(texts[1].x, 15.0 + total);
+    EXPECT_DOUBLE_EQ(surface.currentX(), 15.0 + total + surface.textWidth(QStringLiteral("1.234,56")));
+    // A text placed by position drops what the one before left behind.
+    surface.moveTo(50.0, 60.0);
+    surface.printText(QStringLiteral("x"));
+    surface.setCurrentX(70.0);
+    EXPECT_DOUBLE_EQ(surface.currentX(), 70.0);
+}
+
 TEST(PrintPosition, PrintLineReturnsToTheStartOfTheNextLine)
 {
     RecordingSurface surface;
