@@ -2,15 +2,97 @@
 
 #include "platform/text/numbers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace text {
 
+namespace {
+
+constexpr std::int64_t Potencias[] = {1LL,
+                                      10LL,
+                                      100LL,
+                                      1000LL,
+                                      10000LL,
+                                      100000LL,
+                                      1000000LL,
+                                      10000000LL,
+                                      100000000LL,
+                                      1000000000LL,
+                                      10000000000LL,
+                                      100000000000LL,
+                                      1000000000000LL,
+                                      10000000000000LL,
+                                      100000000000000LL,
+                                      1000000000000000LL,
+                                      10000000000000000LL};
+
+// The rounding worked on the 15 significant digits as an integer, for the
+// values whose rounded figure is a whole number of units below 2^53 with at
+// most 22 decimals (every amount): the same digits decimalText reads, the
+// same decision on the first digit dropped, and units / 10^decimals is the
+// double nearest that decimal, as reading its text gives. Nullopt otherwise.
+std::optional<double> roundFast(double value, int decimals)
+{
+    if (decimals > 22)
+        return std::nullopt;
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    // "-d.dddddddddddddde+XX": 15 digits and the exponent of the first.
+    const char *p = buffer;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::int64_t digits = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits = digits * 10 + (*p - '0');
+    int exponent = 0;
+    if (std::from_chars(p[1] == '+' ? p + 2 : p + 1, written.ptr, exponent).ec != std::errc())
+        return std::nullopt;
+    // The digits stand for digits * 10^(exponent - 14); in units of
+    // 10^-decimals, `dropped` of them fall below the last kept place.
+    const int dropped = 14 - exponent - decimals;
+    std::int64_t units;
+    if (dropped > 15) {
+        units = 0;
+    } else if (dropped > 0) {
+        const std::int64_t divisor = Potencias[dropped];
+        units = digits / divisor + (digits % divisor >= divisor / 2 ? 1 : 0);
+    } else if (dropped >= -1) {
+        units = digits * Potencias[-dropped];
+    } else {
+        return std::nullopt;
+    }
+    constexpr std::int64_t Limite = 1LL << 53;
+    if (units >= Limite)
+        return std::nullopt;
+    if (units == 0)
+        return 0.0;  // no negative zero
+    constexpr double Escalas[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double result = static_cast<double>(units) / Escalas[decimals];
+    return negative ? -result : result;
+}
+
+}  // namespace
+
 double roundHalfAwayFromZero(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        return value;
+    decimals = std::max(decimals, 0);
+    if (value == 0.0)
+        return 0.0;
+    if (const auto r = roundFast(value, decimals))
+        return *r;
     const QString decimal = decimalText(value);
     if (decimal.isEmpty())
         return value;  // NaN or infinity
