@@ -3,6 +3,7 @@
 #include "platform/text/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -14,23 +15,19 @@ namespace text {
 
 namespace {
 
-constexpr std::int64_t Potencias[] = {1LL,
-                                      10LL,
-                                      100LL,
-                                      1000LL,
-                                      10000LL,
-                                      100000LL,
-                                      1000000LL,
-                                      10000000LL,
-                                      100000000LL,
-                                      1000000000LL,
-                                      10000000000LL,
-                                      100000000000LL,
-                                      1000000000000LL,
-                                      10000000000000LL,
-                                      100000000000000LL,
-                                      1000000000000000LL,
-                                      10000000000000000LL};
+// 10^0 .. 10^15, and 10^0 .. 10^22 as doubles (each one exact).
+constexpr auto Potencias = [] {
+    std::array<std::int64_t, 16> p{1};
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+constexpr auto Escalas = [] {
+    std::array<double, 23> p{1.0};
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 // The rounding worked on the 15 significant digits as an integer, for the
 // values whose rounded figure is a whole number of units below 2^53 with at
@@ -76,8 +73,6 @@ std::optional<double> roundFast(double value, int decimals)
         return std::nullopt;
     if (units == 0)
         return 0.0;  // no negative zero
-    constexpr double Escalas[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double result = static_cast<double>(units) / Escalas[decimals];
     return negative ? -result : result;
 }
