@@ -38,16 +38,19 @@ bool registerCents(sqlite3 *handle)
 bool ensureCents(QSqlDatabase &database)
 {
     QSqlQuery q(database);
+    // Marked safe for parallel workers: a statement naming a function that is
+    // not is planned without them, however many rows it sums. A data base
+    // holding the unmarked ones of an earlier version has them replaced.
     if (q.exec(QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                              "WHERE p.proname = 'centimos' AND n.nspname = current_schema()")) &&
+                              "WHERE p.proname = 'centimos' AND p.proparallel = 's' AND n.nspname = current_schema()")) &&
         q.next() && q.value(0).toInt() >= 2)
         return true;
     // A station that creates it at the same moment may win: what counts is
     // that it is there afterwards.
     q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION centimos(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE "
-                          "AS 'SELECT round($1, 2)'"));
+                          "PARALLEL SAFE AS 'SELECT round($1, 2)'"));
     q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION centimos(double precision) RETURNS numeric LANGUAGE sql "
-                          "IMMUTABLE AS 'SELECT round(CAST($1 AS numeric), 2)'"));
+                          "IMMUTABLE PARALLEL SAFE AS 'SELECT round(CAST($1 AS numeric), 2)'"));
     return q.exec(QStringLiteral("SELECT centimos(CAST(2.675 AS double precision))")) && q.next();
 }
 

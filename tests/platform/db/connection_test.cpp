@@ -8,6 +8,7 @@
 #include "support/testdb.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using db::Connection;
@@ -357,6 +358,38 @@ TEST_F(ConnectionDb, RepeatedStatementsStayPreparedAndFollowTheirTables)
     // A failing run leaves the statement usable.
     EXPECT_FALSE(c.exec(insertar, {2, QStringLiteral("x"), 0, QVariant()}));
     EXPECT_TRUE(c.exec(insertar, {6, QStringLiteral("y"), 0, QVariant()})) << c.lastError().toStdString();
+}
+
+// Sums rounded line by line name CENTIMOS; on a server a function not marked
+// safe for parallel workers keeps the whole statement from them, so one found
+// unmarked (as an earlier version made it) is replaced on opening.
+TEST_F(ConnectionDb, CentsLeaveServerSumsTheirParallelWorkers)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "parallel plans of the server";
+    const auto paralelo = [](Connection &c) {
+        QSqlQuery q(c.database());
+        for (const char *s : {"SET parallel_setup_cost = 0", "SET parallel_tuple_cost = 0",
+                              "SET min_parallel_table_scan_size = 0", "SET max_parallel_workers_per_gather = 2"})
+            EXPECT_TRUE(q.exec(QString::fromLatin1(s)));
+        EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN SELECT SUM(CENTIMOS(SALDO)), "
+                                          "SUM(CENTIMOS(CAST(SALDO AS DOUBLE PRECISION))) FROM T_CLIENTES")));
+        QString plan;
+        while (q.next())
+            plan += q.value(0).toString() + u'\n';
+        return plan.contains(QStringLiteral("Gather"));
+    };
+    {
+        Connection antes = open();
+        ASSERT_TRUE(antes.exec(QStringLiteral("CREATE OR REPLACE FUNCTION centimos(numeric) RETURNS numeric "
+                                              "LANGUAGE sql IMMUTABLE PARALLEL UNSAFE AS 'SELECT round($1, 2)'")));
+        EXPECT_FALSE(paralelo(antes));
+    }
+    Connection c = open();
+    ASSERT_TRUE(c.isOpen()) << c.lastError().toStdString();
+    EXPECT_TRUE(paralelo(c));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT CENTIMOS(CAST(2.675 AS DOUBLE PRECISION)) + CENTIMOS(-0.005)")).toDouble(),
+              2.67);
 }
 
 // A kept SQLite connection waits holding no lock of the engine, sees what

@@ -1,9 +1,14 @@
 #include "platform/text/rounding.h"
 
+#include "platform/text/numbers.h"
+
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -33,6 +38,38 @@ TEST(RoundHalfAwayFromZero, MoneyRounding)
     };
     for (const auto &c : cases)
         EXPECT_EQ(text::roundHalfAwayFromZero(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+}
+
+// Over amounts of every size, halves in their decimal text among them, the
+// result is the value's decimal text rounded as text and read back.
+TEST(RoundHalfAwayFromZero, AgreesWithItsDecimalText)
+{
+    std::mt19937_64 azar(66);
+    std::uniform_real_distribution<double> mantisa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponente(-8, 17), decimales(0, 6), milesimas(-2000000, 2000000);
+    const auto comprobar = [](double v, int d) {
+        const QByteArray texto = text::roundDecimal(text::decimalText(v), d).toLatin1();
+        double esperado = 0;
+        std::from_chars(texto.constData(), texto.constData() + texto.size(), esperado);
+        if (esperado == 0.0)
+            esperado = 0.0;
+        const double r = text::roundHalfAwayFromZero(v, d);
+        EXPECT_EQ(r, esperado) << std::setprecision(17) << v << " to " << d;
+        EXPECT_EQ(std::signbit(r), std::signbit(esperado)) << v << " to " << d;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double v = mantisa(azar) * std::pow(10.0, exponente(azar)) * (i % 2 ? -1 : 1);
+        comprobar(v, decimales(azar));
+        // Thousandths end in 5 half of the time; line amounts as the program works them out.
+        const double m = milesimas(azar) / 1000.0;
+        comprobar(m, 2);
+        comprobar(m * 1.21, 2);
+        comprobar(m * 3 * 21 / 100, 2);
+        comprobar(m / (1 + 10.0 / 100), 2);
+    }
+    for (const double v : {4503599627370495.5, 9007199254740993.0, 1e15 + 0.5, 90071992547409.95, 1e300, 5e-324})
+        for (int d = 0; d <= 4; ++d)
+            comprobar(v, d);
 }
 
 TEST(RoundHalfAwayFromZero, ZeroHasNoSign)
