@@ -55,6 +55,15 @@ const QString TituloEntrada = QStringLiteral("Error en entrada de datos");
 const QString TituloError = QStringLiteral("Se ha producido un error:");
 const QString TituloAtencion = QStringLiteral("Atencion");
 
+// How an account typed in the ledger's box is compared: typed whole, as
+// such, so that the data base reads it along the account's index; a pattern
+// is matched with LIKE.
+QString comparacionDeCuenta(const QString &cuenta)
+{
+    const bool patron = cuenta.contains(u'%') || cuenta.contains(u'_') || cuenta.contains(u'\\');
+    return patron ? QStringLiteral("LIKE") : QStringLiteral("=");
+}
+
 struct BotonBarra {
     const char *icono;    // nullptr: a captioned button
     const char *ayuda;    // tooltip
@@ -920,9 +929,10 @@ void FrmLibroDiario::TxtCCuenta_Change()
         return;
     }
     LlbCuentaConsultar->show();
-    auto q = conexion_->select(QStringLiteral("SELECT DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA LIKE ? ORDER BY "
-                                              "COD_CUENTA"),
-                               {TxtCCuenta->text()});
+    const QString cuenta = TxtCCuenta->text();
+    auto q = conexion_->select(QStringLiteral("SELECT DESCRIPCION FROM T_CUENTAS WHERE COD_CUENTA %1 ? ORDER BY COD_CUENTA")
+                                   .arg(comparacionDeCuenta(cuenta)),
+                               {cuenta});
     if (q)
         LlbCuentaConsultar->setText(q->next() ? q->value(0).toString() : QString());
 }
@@ -1193,11 +1203,8 @@ void FrmLibroDiario::Imprimir_Libro_Mayor()
                       .arg(tabla);
     QVariantList params{inicio, fin};
     if (respuesta == ui::Answer::No) {
-        // An account typed whole is compared as such, so that the data base
-        // reads it along the account's index; a pattern is matched with LIKE.
         const QString cuenta = TxtCCuenta->text();
-        const bool patron = cuenta.contains(u'%') || cuenta.contains(u'_') || cuenta.contains(u'\\');
-        sql += patron ? QStringLiteral(" AND J.Cuenta LIKE ?") : QStringLiteral(" AND J.Cuenta = ?");
+        sql += QStringLiteral(" AND J.Cuenta %1 ?").arg(comparacionDeCuenta(cuenta));
         params << cuenta;
     }
     auto q = conexion_->select(sql + QStringLiteral(" ORDER BY J.Cuenta"), params);
