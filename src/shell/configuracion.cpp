@@ -91,26 +91,6 @@ void Crear_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
         throw std::runtime_error(conexion.lastError().toStdString());
 }
 
-namespace {
-
-// The names of the indexes on `tabla`, in lower case, read by one statement;
-// empty when it has none or they cannot be read.
-QStringList Indices_Tabla(db::Connection &conexion, const QString &tabla)
-{
-    QStringList nombres;
-    auto q = conexion.select(conexion.engine() == db::Engine::PostgreSQL
-                                 ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = "
-                                                  "current_schema() AND tablename = lower(?)")
-                                 : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                                  "tbl_name = ? COLLATE NOCASE"),
-                             {tabla});
-    while (q && q->next())
-        nombres << q->value(0).toString().toLower();
-    return nombres;
-}
-
-}  // namespace
-
 bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
 {
     if (!db::isYearTableName(tabla))
@@ -122,7 +102,7 @@ bool Indexar_Tabla_Ejercicio(db::Connection &conexion, const QString &tabla)
         const char *nombre, *columnas;
     } indices[] = {{"CUENTA_ASIENTO", "Cuenta, Asiento"}, {"ASIENTO", "Asiento"}};
     // The table's indexes read at once: every window of the year asks.
-    const QStringList existentes = Indices_Tabla(conexion, tabla);
+    const QStringList existentes = conexion.indexesOf(tabla);
     for (const auto &ix : indices) {
         const QString indice = QStringLiteral("IX_%1_%2").arg(tabla, QString::fromLatin1(ix.nombre));
         if (!existentes.contains(indice.toLower()) &&

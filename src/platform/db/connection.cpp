@@ -785,6 +785,20 @@ bool Connection::indexExists(const QString &index)
                .toInt() > 0;
 }
 
+QStringList Connection::indexesOf(const QString &table)
+{
+    QStringList names;
+    auto q = select(d->engine == Engine::PostgreSQL
+                        ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                         "tablename = lower(?)")
+                        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE "
+                                         "NOCASE"),
+                    {table});
+    while (q && q->next())
+        names << q->value(0).toString().toLower();
+    return names;
+}
+
 bool Connection::createTable(const QString &ddl)
 {
     // Text columns of PostgreSQL tables are citext: case-insensitive = and LIKE.

@@ -124,6 +124,9 @@ public:
 
     // Whether an index of that name exists (letter case ignored).
     bool indexExists(const QString &index);
+    // The names of the indexes on `table`, in lower case, read by one
+    // statement; empty when it has none or they cannot be read.
+    QStringList indexesOf(const QString &table);
 
     // Runs a table- or index-creating statement written in the program's data
     // definition dialect (see dialect.h), translated for this engine.
