@@ -273,10 +273,6 @@ FrmLibroDiario::FrmLibroDiario(FrmPadre &padre)
     Frame1->hide();
     TxtCCuenta->setText(QStringLiteral("000000000"));
     TxtCCuentaFin->setText(QStringLiteral("999999999"));
-    // Both open full to their nine characters: what the user types replaces
-    // the whole value.
-    ui::selectAllOnFocus(TxtCCuenta);
-    ui::selectAllOnFocus(TxtCCuentaFin);
     connect(CmdCerrar, &QAbstractButton::clicked, this, &FrmLibroDiario::CmdCerrar_Click);
     connect(CmdConsultar, &QAbstractButton::clicked, this, &FrmLibroDiario::CmdConsultar_Click);
     connect(CmdImprimir, &QAbstractButton::clicked, this, &FrmLibroDiario::CmdImprimir_Click);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QValidator>
+#include <utility>
 
 namespace ui {
 
@@ -54,25 +55,70 @@ public:
     }
 };
 
-// Selects after the event that gave the focus is over: a click places the
-// cursor after the focus has come, and would undo a selection made at once.
+// Selects the text of a box the focus reaches by key or by the program. The
+// selection is made at once, so a key that follows straight away replaces it,
+// and once more when the event that moved the focus is over, since the
+// program may fill the box after sending the focus there; the second one is
+// dropped when the user has pressed a key or clicked in the box meanwhile.
 class SelectAllFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
-            QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(watched);
+        auto *box = static_cast<QLineEdit *>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool held = std::exchange(held_, false);
+            // A click places the caret; a closed menu or popup gives the box
+            // back as it was.
+            if (reason == Qt::MouseFocusReason) {
+                untouched_ = false;
+                break;
+            }
+            if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+                break;
+            // Back to the window: the box the user left keeps its caret,
+            // unless the user had not touched it yet.
+            if (reason == Qt::ActiveWindowFocusReason && held && !untouched_)
+                break;
+            untouched_ = true;
+            box->selectAll();
+            QPointer<QLineEdit> guarded = box;
             QMetaObject::invokeMethod(
                 this,
-                [box] {
-                    if (box && box->hasFocus())
-                        box->selectAll();
+                [this, guarded] {
+                    if (guarded && untouched_ && guarded->hasFocus())
+                        guarded->selectAll();
                 },
                 Qt::QueuedConnection);
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            held_ = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                    reason == Qt::MenuBarFocusReason;
+            if (!held_)
+                untouched_ = false;
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+            untouched_ = false;
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    // The focus came by key or by the program and the user has not acted in
+    // the box since.
+    bool untouched_ = false;
+    // The box had the focus when its window, a popup or the menu took it.
+    bool held_ = false;
 };
 
 }  // namespace
@@ -113,11 +159,18 @@ void installFocusColour(QLineEdit *box)
     box->setProperty("mostradorFocusColour", true);
     setBackground(box, Qt::white);
     box->installEventFilter(new FocusColourFilter(box));
+    selectAllOnFocus(box);
 }
 
 void installDecimalComma(QLineEdit *box) { box->installEventFilter(new DecimalCommaFilter(box)); }
 
-void selectAllOnFocus(QLineEdit *box) { box->installEventFilter(new SelectAllFilter(box)); }
+void selectAllOnFocus(QLineEdit *box)
+{
+    if (box->property("mostradorSelectAll").toBool())
+        return;
+    box->setProperty("mostradorSelectAll", true);
+    box->installEventFilter(new SelectAllFilter(box));
+}
 
 namespace {
 

@@ -9,7 +9,9 @@
 //  * Enter moves from a box to the next box of the chain, and from the last
 //    box to the Save button; a window may check a box first and keep the
 //    focus there;
-//  * the box with the focus is pale cyan, the others white;
+//  * the box with the focus is pale cyan, the others white, and a box the
+//    focus reaches by key or by the program has its text selected, so that
+//    typing replaces what the program put there;
 //  * a "." typed in an amount box becomes ",".
 //
 // Each entry box gets its caption label as buddy, so assistive technology
@@ -33,15 +35,18 @@ inline const QColor FocusColour(226, 254, 254);
 // Gives `box` its caption: `label` becomes its buddy and names it.
 void setCaption(QLabel *label, QWidget *box);
 
-// Pale cyan while a box has the focus, white otherwise.
+// An entry box of the pattern: pale cyan while it has the focus, white
+// otherwise, and its text selected on entry as selectAllOnFocus says.
 void installFocusColour(QLineEdit *box);
 
 // A "." typed in the box becomes ",".
 void installDecimalComma(QLineEdit *box);
 
-// The box's whole text is selected whenever the box gets the focus, however
-// it gets it (a click, Tab, Enter from the box before, the program), so what
-// the user types replaces a value the box opens with.
+// The box's whole text is selected when the focus reaches it by key (Tab,
+// Enter from the box before, a shortcut) or by the program, also when the
+// program sent it there while another window was in front, so what the user
+// types replaces a value the box was given. A click keeps the caret where it
+// lands, and coming back to the window keeps the caret the user left.
 void selectAllOnFocus(QLineEdit *box);
 
 // What the user types never makes the box's text longer than `length`

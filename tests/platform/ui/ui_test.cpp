@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -142,6 +143,97 @@ TEST(EditPattern, FocusedBoxIsPaleCyanAndOthersWhite)
     e.boxes[1]->setFocus();
     EXPECT_EQ(e.boxes[0]->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(e.boxes[1]->palette().color(QPalette::Base), QColor(226, 254, 254));
+}
+
+void clickAtEnd(QLineEdit *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+}
+
+// A box of the pattern the focus reaches by key or by the program has its
+// text selected, so typing replaces what the program put there; a click, or
+// coming back to the window the user left with the caret in a box, keeps
+// the caret.
+TEST(EditPattern, TypingReplacesWhatTheBoxHeldUnlessAClickPlacedTheCaret)
+{
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char *how;
+        std::function<void(Editor &)> reach;  // gives boxes[1], holding "1", the focus
+        const char *typed, *result;
+    } Cases[] = {
+        {"Enter in the box before",
+         [](Editor &e) {
+             e.boxes[0]->setFocus();
+             QTest::keyClick(e.boxes[0], Qt::Key_Return);
+         },
+         "2", "2"},
+        {"Tab from the box before",
+         [](Editor &e) {
+             e.boxes[0]->setFocus();
+             QTest::keyClick(e.boxes[0], Qt::Key_Tab);
+         },
+         "2", "2"},
+        {"the program, filling the box after sending the focus",
+         [](Editor &e) {
+             e.boxes[1]->clear();
+             e.boxes[1]->setFocus();
+             e.boxes[1]->setText(QStringLiteral("1"));
+         },
+         "2", "2"},
+        {"a click after the digit", [](Editor &e) { clickAtEnd(e.boxes[1]); }, "2", "12"},
+        {"back to the window the user left with the caret in the box",
+         [](Editor &e) {
+             clickAtEnd(e.boxes[1]);
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             e.window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+         },
+         "2", "12"},
+        {"back to the window, where the program moved the focus meanwhile",
+         [](Editor &e) {
+             e.boxes[0]->setFocus();
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             e.boxes[1]->setFocus();
+             e.window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+         },
+         "2", "2"},
+    };
+    for (const auto &c : Cases) {
+        SCOPED_TRACE(c.how);
+        Editor e;
+        e.pattern.setEditing();
+        e.boxes[0]->setText(QStringLiteral("0"));
+        e.boxes[1]->setText(QStringLiteral("1"));
+        ASSERT_NO_FATAL_FAILURE(c.reach(e));
+        settle();
+        ASSERT_TRUE(e.boxes[1]->hasFocus());
+        QTest::keyClicks(e.boxes[1], QString::fromLatin1(c.typed));
+        settle();
+        EXPECT_EQ(e.boxes[1]->text(), QString::fromLatin1(c.result));
+    }
+
+    // Keys that follow Enter at once, before the event loop runs again, land
+    // in the selection and are not selected themselves afterwards.
+    Editor e;
+    e.pattern.setEditing();
+    e.boxes[1]->setText(QStringLiteral("1"));
+    e.boxes[0]->setFocus();
+    QTest::keyClick(e.boxes[0], Qt::Key_Return);
+    QTest::keyClicks(e.boxes[1], QStringLiteral("2"));
+    settle();
+    QTest::keyClicks(e.boxes[1], QStringLiteral("5"));
+    EXPECT_EQ(e.boxes[1]->text(), QStringLiteral("25"));
 }
 
 TEST(EditPattern, DotTypedInAnAmountBoxBecomesComma)
