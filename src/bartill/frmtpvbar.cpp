@@ -560,6 +560,7 @@ void FrmTPVBAR::crearFraArticuloManual()
             box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (c.limite > 0)
             box->setMaxLength(c.limite);
+        ui::selectAllOnFocus(box);
         *c.caja = box;
     }
     ui::installDecimalComma(TxtArtManual5);

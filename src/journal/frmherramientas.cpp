@@ -4,6 +4,7 @@
 #include "journal/herramientas.h"
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/editpattern.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -38,6 +39,7 @@ FrmHerramientas::FrmHerramientas(FrmPadre &padre) : padre_(padre)
     Label1->setObjectName(QStringLiteral("Label1"));
     TxtDesdeAsiento = new QLineEdit(QStringLiteral("1"), Frame1);
     TxtDesdeAsiento->setObjectName(QStringLiteral("TxtDesdeAsiento"));
+    ui::selectAllOnFocus(TxtDesdeAsiento);
     Label1->setBuddy(TxtDesdeAsiento);
     Label3 = new QLabel(QStringLiteral("Evite usar el equipo mientras se realiza el proceso, ademas se le recomienda "
                                        "que antes realice una copia de seguridad."),

@@ -266,6 +266,7 @@ FrmFactComp::FrmFactComp(FrmPadre &padre, FrmListadoFC &lista) : padre_(padre), 
         if (!c)
             continue;
         ui::installDecimalComma(c);
+        ui::selectAllOnFocus(c);
         c->installEventFilter(this);
     }
 
@@ -680,8 +681,6 @@ bool FrmFactComp::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat() &&
             (indice == 5 || indice == 4 || indice == 11))
             TxtFinal_KeyUp(indice);
-        else if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -62,6 +62,7 @@ FrmPrepararLibroGI::FrmPrepararLibroGI(FrmPadre &padre) : padre_(padre)
         } else {
             caja->setMaxLength(Cajas[i].largo);
         }
+        ui::selectAllOnFocus(caja);
         cajas->addWidget(etiqueta, i, 0);
         cajas->addWidget(caja, i, 1);
         TxtCliente << caja;
