@@ -4,6 +4,7 @@
 #include "platform/text/dates.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/editpattern.h"
 #include "platform/ui/widgets.h"
 #include "receipts_workshop/frmprincipalentradastaller.h"
 #include "receipts_workshop/impresionentradas.h"
@@ -117,6 +118,7 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
             auto *l = new QLineEdit(marco);
             if (Cajas[i].limite > 0)
                 l->setMaxLength(Cajas[i].limite);
+            ui::selectAllOnFocus(l);
             caja = l;
         }
         caja->setObjectName(QStringLiteral("TxtCampo_%1").arg(i));

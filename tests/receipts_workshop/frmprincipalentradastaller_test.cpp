@@ -14,6 +14,7 @@
 #include "support/program_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -373,6 +374,24 @@ TEST_F(FrmEntradasTallerDb, ModifyShowsTheEntryAndKeepsItsHistory)
     EXPECT_EQ(historial(20260001), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT ESTADO_ENT FROM T_ENTRADATALLER WHERE COD_ENT = 20260001")).toString(),
               QStringLiteral("En S.A.T."));
+}
+
+// The card opens with the focus on the stored name, selected: what is typed
+// replaces it. Fault guarded: the typing went after the stored name.
+TEST_F(FrmEntradasTallerDb, ACardOpensOnItsNameSelectedSoTypingReplacesIt)
+{
+    entrada(20260001, "Entrada");
+    padre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&padre));
+    FrmPrincipalEntradasTaller *w = lista();
+    w->DTA_1->setCurrentIndex(w->DTA_1->model()->index(0, 0));
+    pulsar(w, 1);
+    FrmEntradasTaller *f = w->ficha();
+    ASSERT_TRUE(f);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->TxtCampo[C_NOMBRE_ENT]);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("EVA"));
+    EXPECT_EQ(caja(f, C_NOMBRE_ENT), QStringLiteral("EVA"));
 }
 
 }  // namespace
