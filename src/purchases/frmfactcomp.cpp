@@ -261,7 +261,8 @@ FrmFactComp::FrmFactComp(FrmPadre &padre, FrmListadoFC &lista) : padre_(padre), 
     connect(Calendario, &ui::PopupCalendar::picked, this, &FrmFactComp::Calendario_Click);
 
     // Every box of the array: "." typed becomes ",", the whole text selected
-    // on entry; the percentage boxes recompute on each key.
+    // when the focus reaches it by key or by the program; the percentage boxes
+    // recompute on each key.
     for (QLineEdit *c : std::as_const(TxtFinal)) {
         if (!c)
             continue;
