@@ -51,7 +51,7 @@ def prueba(e):
     # The ticket paid in cash by keys: Shift+Tab back to the cash button,
     # Enter, the amount tendered and its change.
     contado = e.control(tpv, "Cobrar en efectivo e imprimir", "PUSH_BUTTON")
-    for _ in range(40):
+    for _ in range(80):
         if contado.getState().contains(escritorio.pyatspi.STATE_FOCUSED):
             break
         e.teclas("shift+Tab")
