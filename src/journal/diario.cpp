@@ -204,7 +204,7 @@ std::optional<qint32> Reservar_Asiento(const Sesion &sesion, db::Connection &con
     const qint64 candidato = qMax<qint64>(mayor.toLongLong(), 0) + 1;
     const QString existe = QStringLiteral("SELECT count(*) FROM %1 WHERE Asiento = ?").arg(tabla);
     const auto numero = NumerosRetenidos::Reservar(
-        sesion, conexion, QStringLiteral("ASIENTOS ") + tabla, candidato, std::numeric_limits<qint32>::max(),
+        sesion, conexion, Zona_Asientos(tabla), candidato, std::numeric_limits<qint32>::max(),
         [&](qint64 n, QString *e) -> std::optional<bool> {
             const QVariant lineas = conexion.scalar(existe, {n});
             if (!lineas.isValid()) {
@@ -222,8 +222,10 @@ std::optional<qint32> Reservar_Asiento(const Sesion &sesion, db::Connection &con
 
 bool Liberar_Asiento(const Sesion &sesion, db::Connection &conexion, const QString &tabla, qint32 asiento)
 {
-    return NumerosRetenidos::Liberar(sesion, &conexion, QStringLiteral("ASIENTOS ") + tabla, asiento);
+    return NumerosRetenidos::Liberar(sesion, &conexion, Zona_Asientos(tabla), asiento);
 }
+
+QString Zona_Asientos(const QString &tabla) { return QStringLiteral("ASIENTOS ") + tabla; }
 
 bool Sumas_Iguales(const QVariant &debe, const QVariant &haber)
 {
@@ -256,7 +258,7 @@ std::optional<QList<qint32>> Asientos_Descuadrados(db::Connection &conexion, con
     return asientos;
 }
 
-QString Lista_Descuadrados(const QList<qint32> &asientos, int cuantos)
+QString Numeros_Asientos(const QList<qint64> &asientos, int cuantos)
 {
     QStringList numeros;
     for (qsizetype i = 0; i < asientos.size() && i < cuantos; ++i)
@@ -264,9 +266,14 @@ QString Lista_Descuadrados(const QList<qint32> &asientos, int cuantos)
     QString lista = numeros.join(QStringLiteral(", "));
     if (asientos.size() > cuantos)
         lista += QStringLiteral(" y %1 mas").arg(asientos.size() - cuantos);
+    return lista;
+}
+
+QString Lista_Descuadrados(const QList<qint32> &asientos, int cuantos)
+{
     return (asientos.size() == 1 ? QStringLiteral("El asiento %1 esta descuadrado.")
                                  : QStringLiteral("Los asientos %1 estan descuadrados."))
-        .arg(lista);
+        .arg(Numeros_Asientos(QList<qint64>(asientos.cbegin(), asientos.cend()), cuantos));
 }
 
 Sumas Sumas_Asiento(db::Connection &conexion, const QString &tabla, qint32 asiento)

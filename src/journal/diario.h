@@ -99,6 +99,8 @@ std::optional<qint32> Reservar_Asiento(const Sesion &sesion, db::Connection &con
                                        QString *error = nullptr);
 // Lets the entry number go (its lines, if any, keep it).
 bool Liberar_Asiento(const Sesion &sesion, db::Connection &conexion, const QString &tabla, qint32 asiento);
+// The zone under which the year's entry numbers are held.
+QString Zona_Asientos(const QString &tabla);
 
 // Whether an entry's debit and credit sums, as the data base gives them,
 // are equal in exact money (a sum that cannot be read is not).
@@ -111,6 +113,9 @@ std::optional<QList<qint32>> Asientos_Descuadrados(db::Connection &conexion, con
                                                    QString *error = nullptr);
 // The message that names them: every one up to `cuantos`, then how many more.
 QString Lista_Descuadrados(const QList<qint32> &asientos, int cuantos = 20);
+// Entry numbers as a message names them, "3, 4": every one up to `cuantos`,
+// then how many more ("... y 5 mas").
+QString Numeros_Asientos(const QList<qint64> &asientos, int cuantos = 20);
 
 // The sums of Debe and Haber of one entry, each empty when the entry has no
 // line (or the sums cannot be read: `leido` false).

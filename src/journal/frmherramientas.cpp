@@ -151,13 +151,17 @@ void FrmHerramientas::Reorganizar_Asientos()
         return;
     }
     qint64 vistas = 0;
-    const auto r = Herramientas::Reorganizar_Asientos(conexion, padre_.sesion.AnoActual,
+    const auto r = Herramientas::Reorganizar_Asientos(padre_.sesion, conexion, padre_.sesion.AnoActual,
                                                       [this, &vistas](const Herramientas::Progreso &p) {
                                                           Poner_Progreso(p.valor, p.etiqueta);
                                                           // Let the window paint now and then.
                                                           if (++vistas % 1000 == 0)
                                                               QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                                                       });
+    if (!r.ok && !r.retenidos.isEmpty()) {
+        ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Reorganizar Asientos"));
+        return;
+    }
     if (!r.ok) {
         // Nothing was renumbered: the run is one transaction.
         ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Critical);

@@ -723,6 +723,16 @@ void FrmLibroDiario::Grabar()
     }
     estado_ = Estado::Navegando;
     patron_->setBrowsing();
+    // The window's own entry, once balanced, is finished: its number goes
+    // back (the next line starts another entry, as it would anyway), so
+    // nothing counts it as being typed any more.
+    if (asientoPropio_ && tablaPropia_ == tabla) {
+        Diario::Pendientes p = pendientes();
+        if (Diario::Comprobar_Asiento(*conexion_, tabla, *asientoPropio_, p) == 1) {
+            pendientes() = p;
+            Soltar_Asiento();
+        }
+    }
     // The saved line is read again, with the lines around it.
     if (!mostrarRegistro(QStringLiteral("ID = ?"), {id}))
         Refrescar_Diario();

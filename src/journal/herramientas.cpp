@@ -3,6 +3,7 @@
 #include "journal/diario.h"
 #include "platform/db/dialect.h"
 #include "platform/db/identifiers.h"
+#include "shell/numerosretenidos.h"
 
 #include <QHash>
 #include <vector>
@@ -27,7 +28,17 @@ void Avanzar(Progreso &p, double paso, bool etiquetaAntes)
     p.etiqueta = QStringLiteral("%1 %").arg(qint64(etiquetaAntes ? antes : p.valor));
 }
 
-Renumeracion Reorganizar_Asientos(db::Connection &conexion, const QString &tabla, const Aviso &aviso)
+QString Texto_Retenidos(const QList<qint64> &asientos)
+{
+    return (asientos.size() == 1 ? QStringLiteral("No se pueden reorganizar los asientos: se esta escribiendo el "
+                                                  "asiento %1. Terminelo antes.")
+                                 : QStringLiteral("No se pueden reorganizar los asientos: se estan escribiendo los "
+                                                  "asientos %1. Terminelos antes."))
+        .arg(Diario::Numeros_Asientos(asientos));
+}
+
+Renumeracion Reorganizar_Asientos(const Sesion &sesion, db::Connection &conexion, const QString &tabla,
+                                  const Aviso &aviso)
 {
     Renumeracion r;
     if (!db::isYearTableName(tabla)) {
@@ -43,6 +54,19 @@ Renumeracion Reorganizar_Asientos(db::Connection &conexion, const QString &tabla
     const QString cerrojo = db::lockTableStatement(conexion.engine(), tabla);
     if (!cerrojo.isEmpty() && !conexion.exec(cerrojo)) {
         r.error = conexion.lastError();
+        return r;
+    }
+    // An entry being typed keeps its number: its lines written so far and
+    // those still to come must stay one entry. From here to the end no
+    // window takes a number of the year.
+    const NumerosRetenidos::Congelacion congelados(sesion, conexion, Diario::Zona_Asientos(tabla));
+    if (!congelados.retenidos()) {
+        r.error = congelados.error();
+        return r;
+    }
+    if (!congelados.retenidos()->isEmpty()) {
+        r.retenidos = *congelados.retenidos();
+        r.error = Texto_Retenidos(r.retenidos);
         return r;
     }
     struct Linea {

@@ -5,7 +5,9 @@
 // their progress and messages; these functions hold the rules.
 
 #include "platform/db/connection.h"
+#include "shell/sesion.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -27,7 +29,8 @@ void Avanzar(Progreso &p, double paso, bool etiquetaAntes);
 
 struct Renumeracion {
     bool ok = false;
-    QString error;           // the engine's text when it failed (nothing changed)
+    QString error;           // why it failed (nothing changed)
+    QList<qint64> retenidos; // the entries being typed that stopped it
     qint64 lineas = 0;       // lines read (0: nothing to renumber)
     qint64 escritas = 0;     // lines whose number changed
 };
@@ -39,7 +42,14 @@ struct Renumeracion {
 // are written. Lines of entry -1 (the profit-and-loss printout's temporary
 // result line) take no part and keep -1. `aviso` hears the bar at 0, then
 // after each line's step.
-Renumeracion Reorganizar_Asientos(db::Connection &conexion, const QString &tabla, const Aviso &aviso = {});
+// While a window of any station holds an entry number of the year (an entry
+// being typed), nothing is renumbered: `retenidos` names them and `error`
+// says so. No window takes a number from that check until the end.
+Renumeracion Reorganizar_Asientos(const Sesion &sesion, db::Connection &conexion, const QString &tabla,
+                                  const Aviso &aviso = {});
+
+// The refusal that names the entries being typed.
+QString Texto_Retenidos(const QList<qint64> &asientos);
 
 struct Analisis {
     bool ok = false;

@@ -1,10 +1,12 @@
 #include "shell/numerosretenidos.h"
 
+#include "platform/db/dialect.h"
 #include "platform/os/programfolder.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <algorithm>
 
 namespace NumerosRetenidos {
 
@@ -15,6 +17,8 @@ namespace {
 struct Lista {
     QMutex mutex;
     QHash<QString, QSet<qint64>> numeros;
+    // Zones whose numbers are being rewritten: how many freezes each has.
+    QHash<QString, int> congeladas;
 };
 
 Lista &lista()
@@ -40,6 +44,11 @@ bool desbloquear(db::Connection &conexion, const QString &zona, qint64 numero)
                          {zona, QString::number(numero)});
 }
 
+QString congelada(const QString &zona)
+{
+    return QStringLiteral("Los numeros de %1 se estan reorganizando: vuelva a intentarlo cuando termine.").arg(zona);
+}
+
 void decir(QString *error, const QString &texto)
 {
     if (error)
@@ -50,6 +59,10 @@ std::optional<qint64> reservarMonopuesto(const Sesion &sesion, const QString &zo
                                          const Guardado &guardado, const QString &agotado, QString *error)
 {
     QMutexLocker cerrojo(&lista().mutex);
+    if (lista().congeladas.value(clave(sesion, zona)) > 0) {
+        decir(error, congelada(zona));
+        return std::nullopt;
+    }
     QSet<qint64> &numeros = lista().numeros[clave(sesion, zona)];
     for (qint64 numero = candidato; numero <= maximo; ++numero) {
         if (numeros.contains(numero))
@@ -110,6 +123,8 @@ bool Retener(const Sesion &sesion, db::Connection *conexion, const QString &zona
 {
     if (!sesion.MULTIUSER) {
         QMutexLocker cerrojo(&lista().mutex);
+        if (lista().congeladas.value(clave(sesion, zona)) > 0)
+            return false;
         QSet<qint64> &numeros = lista().numeros[clave(sesion, zona)];
         if (numeros.contains(numero))
             return false;
@@ -130,6 +145,48 @@ bool Liberar(const Sesion &sesion, db::Connection *conexion, const QString &zona
         return true;
     }
     return conexion && desbloquear(*conexion, zona, numero);
+}
+
+Congelacion::Congelacion(const Sesion &sesion, db::Connection &conexion, const QString &zona)
+{
+    QList<qint64> numeros;
+    if (!sesion.MULTIUSER) {
+        clave_ = clave(sesion, zona);
+        QMutexLocker cerrojo(&lista().mutex);
+        ++lista().congeladas[clave_];
+        const QSet<qint64> &retenidos = lista().numeros[clave_];
+        numeros = QList<qint64>(retenidos.cbegin(), retenidos.cend());
+    } else {
+        // On SQLite the caller's transaction holds the write lock already;
+        // on a server the lock rows are locked against new ones here.
+        const QString cerrojo = db::lockTableStatement(conexion.engine(), QStringLiteral("T_BLOQUEO"));
+        if (!cerrojo.isEmpty() && !conexion.exec(cerrojo)) {
+            error_ = conexion.lastError();
+            return;
+        }
+        auto q = conexion.select(QStringLiteral("SELECT REGISTRO FROM T_BLOQUEO WHERE ZONA = ?"), {zona});
+        if (!q) {
+            error_ = conexion.lastError();
+            return;
+        }
+        while (q->next()) {
+            bool numero = false;
+            const qint64 n = q->value(0).toString().toLongLong(&numero);
+            if (numero)
+                numeros << n;
+        }
+    }
+    std::sort(numeros.begin(), numeros.end());
+    retenidos_ = numeros;
+}
+
+Congelacion::~Congelacion()
+{
+    if (clave_.isEmpty())
+        return;
+    QMutexLocker cerrojo(&lista().mutex);
+    if (--lista().congeladas[clave_] <= 0)
+        lista().congeladas.remove(clave_);
 }
 
 }  // namespace NumerosRetenidos

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "shell/sesion.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -43,5 +44,30 @@ bool Retener(const Sesion &sesion, db::Connection *conexion, const QString &zona
 // stays until the locks are released from the main window). `conexion` as
 // for Retener.
 bool Liberar(const Sesion &sesion, db::Connection *conexion, const QString &zona, qint64 numero);
+
+// Keeps every number of `zona` from being given while its holder rewrites
+// the numbers stored (a renumbering), and tells which are held at that
+// moment: a number held then stays held, and no new one is given until the
+// object goes. In multi-user mode it is made inside a transaction on
+// `conexion` and holds until that transaction ends: no station adds a lock
+// row meanwhile (one that tries waits for the end). In single-user mode
+// Reservar and Retener refuse the zone's numbers while it lives.
+class Congelacion {
+public:
+    Congelacion(const Sesion &sesion, db::Connection &conexion, const QString &zona);
+    ~Congelacion();
+    Congelacion(const Congelacion &) = delete;
+    Congelacion &operator=(const Congelacion &) = delete;
+
+    // The numbers held when the zone was frozen, in order; nullopt (with
+    // error()) when the data base could not tell or be locked.
+    const std::optional<QList<qint64>> &retenidos() const { return retenidos_; }
+    QString error() const { return error_; }
+
+private:
+    QString clave_;  // the single-user list's key; empty in multi-user mode
+    std::optional<QList<qint64>> retenidos_;
+    QString error_;
+};
 
 }  // namespace NumerosRetenidos

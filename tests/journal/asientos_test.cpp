@@ -1,9 +1,12 @@
-// Entry numbers at two stations, the closing while an entry is typed, and
-// the widths of the journal's texts on every engine.
+// Entry numbers at two stations, the closing and the renumbering while an
+// entry is typed, and the widths of the journal's texts on every engine.
 #include "diariodb.h"
 #include "journal/cierre.h"
 #include "journal/diario.h"
+#include "journal/frmherramientas.h"
 #include "journal/frmlibrodiario.h"
+#include "journal/herramientas.h"
+#include "platform/os/reloj.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,6 +14,7 @@
 #include <QSet>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -302,6 +306,111 @@ TEST_F(AsientosDb, TextsLongerThanTheirColumnsGetTheBoxsMessageOnEveryEngine)
     w->TxtDescripcion->clear();
     QTest::keyClicks(w->TxtDescripcion, QString(60, u'd'));
     EXPECT_EQ(w->TxtDescripcion->text(), QString(50, u'd'));
+}
+
+// Fault guarded: with entries 1 and 2 balanced, two windows started entries
+// 3 and 4; the renumbering moved their first lines to 1 and 2, and the
+// windows then finished them as 5 and 6: four unbalanced one-line entries.
+TEST_F(AsientosDb, RenumberingRefusesWhileEntriesAreBeingTyped)
+{
+    // The windows' lines are dated 10/03, before entries 1 and 2.
+    os::RelojFijo reloj(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-user" : "single-user");
+        testdb::ejecutar(padre.sesion, QStringLiteral("DELETE FROM T_2024"));
+        multiusuario(multi);
+        apunte(1, "2024-06-01", "572000000", "10", "0", "uno");
+        apunte(1, "2024-06-01", "700000000", "0", "10", "uno");
+        apunte(2, "2024-06-02", "572000000", "20", "0", "dos");
+        apunte(2, "2024-06-02", "700000000", "0", "20", "dos");
+        // Window A at this station, window B at the other.
+        FrmLibroDiario *a = abrir(padre);
+        FrmLibroDiario *b = abrir(otra);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(empezar(a), QStringLiteral("3"));
+        ASSERT_TRUE(guardar(a, "572000000", "100", "0", "A"));
+        ASSERT_EQ(empezar(b), QStringLiteral("4"));
+        ASSERT_TRUE(guardar(b, "572000000", "50", "0", "B"));
+        const QStringList antes = asientos();
+
+        padre.accion(QStringLiteral("ReorganizarAsientos"))->trigger();
+        FrmHerramientas *h = padre.hija<FrmHerramientas>();
+        ASSERT_TRUE(h);
+        dialogs.clear();
+        QTest::mouseClick(h->CmdEmpezar, Qt::LeftButton);
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("No se pueden reorganizar los asientos: se estan escribiendo los "
+                                                      "asientos 3, 4. Terminelos antes."));
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Reorganizar Asientos"));
+        EXPECT_EQ(dialogs.last().icon, ui::Icon::Exclamation);
+        EXPECT_EQ(asientos(), antes);
+
+        // Both finish their entries under their own numbers; then the
+        // renumbering runs.
+        ASSERT_EQ(empezar(a), QStringLiteral("3"));
+        ASSERT_TRUE(guardar(a, "430000001", "0", "100", "A"));
+        ASSERT_EQ(empezar(b), QStringLiteral("4"));
+        ASSERT_TRUE(guardar(b, "430000001", "0", "50", "B"));
+        dialogs.clear();
+        QTest::mouseClick(h->CmdEmpezar, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{"El proceso de reorganizacion de asientos finalizo con exito"});
+        EXPECT_EQ(asientos(), (QStringList{"1:A,A", "2:B,B", "3:uno,uno", "4:dos,dos"}));
+        FrmLibroDiario::Cerrar(padre);
+        FrmLibroDiario::Cerrar(otra);
+        h->close();
+    }
+}
+
+// Fault guarded: a window could take an entry number between the
+// renumbering's look at the held numbers and its end, and was then given a
+// number the renumbering wrote onto an entry.
+TEST_F(AsientosDb, NoEntryNumberIsTakenWhileTheRenumberingRuns)
+{
+    using namespace std::chrono_literals;
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-user" : "single-user");
+        testdb::ejecutar(padre.sesion, QStringLiteral("DELETE FROM T_2024"));
+        multiusuario(multi);
+        // Entry 1 on two dates with entry 2 between them: three entries after.
+        apunte(1, "2024-01-01", "572000000", "10", "0", "uno");
+        apunte(2, "2024-02-01", "572000000", "5", "5", "dos");
+        apunte(1, "2024-03-01", "700000000", "0", "10", "uno");
+        const Sesion otraSesion = otra.sesion;
+        std::optional<qint32> tomado;
+        QString error;
+        std::thread estacion;
+        db::Connection c = Configuracion::Conexion_Empresa(padre.sesion);
+        const auto r = Herramientas::Reorganizar_Asientos(padre.sesion, c, QStringLiteral("T_2024"),
+                                                          [&](const Herramientas::Progreso &) {
+                                                              if (estacion.joinable())
+                                                                  return;
+                                                              // The other station asks for a number now.
+                                                              estacion = std::thread([&] {
+                                                                  db::Connection o =
+                                                                      Configuracion::Conexion_Empresa(otraSesion);
+                                                                  tomado = Diario::Reservar_Asiento(
+                                                                      otraSesion, o, QStringLiteral("T_2024"), &error);
+                                                              });
+                                                              std::this_thread::sleep_for(300ms);
+                                                          });
+        ASSERT_TRUE(estacion.joinable());
+        estacion.join();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(asientos(), (QStringList{"1:uno", "2:dos", "3:uno"}));
+        if (multi) {
+            // It waited for the end, and took the first number after it.
+            EXPECT_EQ(tomado, 4) << error.toStdString();
+            Diario::Liberar_Asiento(otraSesion, c, QStringLiteral("T_2024"), 4);
+        } else {
+            EXPECT_FALSE(tomado);
+            EXPECT_EQ(error, QStringLiteral("Los numeros de ASIENTOS T_2024 se estan reorganizando: vuelva a "
+                                            "intentarlo cuando termine."));
+        }
+        // Once it has ended, numbers are given again.
+        const auto despues = Diario::Reservar_Asiento(otraSesion, c, QStringLiteral("T_2024"), &error);
+        EXPECT_EQ(despues, 4) << error.toStdString();
+        Diario::Liberar_Asiento(otraSesion, c, QStringLiteral("T_2024"), 4);
+    }
 }
 
 }  // namespace

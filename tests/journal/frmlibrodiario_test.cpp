@@ -12,6 +12,7 @@
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "support/rejilla.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -241,6 +242,20 @@ TEST_F(FrmLibroDiarioDb, TheMissingAmountIsProposedAndTheBalancedEntryIsFollowed
     EXPECT_EQ(w->TxtAsiento->text(), QStringLiteral("5"));
     EXPECT_EQ(w->pendientes().Debe_Pendiente, db::Money());
     EXPECT_EQ(w->pendientes().Haber_Pendiente, db::Money());
+}
+
+// Fault guarded: after Grabar the grid cut the saved line ("100…" in Haber)
+// beside a wide "Saldo" column until the window was opened again.
+TEST_F(FrmLibroDiarioDb, TheColumnsFitEachSavedLine)
+{
+    FrmLibroDiario *w = abrir();
+    w->parentWidget()->resize(1500, w->parentWidget()->height());  // room for every column's text
+    const char *texto = "COBRO FACTURA 2024000123 CONSTRUCCIONES DEL NORTE";
+    ASSERT_FALSE(grabar(w, "572000000", "123.456.789,12", "", texto).isEmpty());
+    EXPECT_EQ(rejilla::cortadas(w->DataGrid1), QStringList());
+    ASSERT_FALSE(grabar(w, "430000001", "", "123.456.789,12", texto).isEmpty());
+    EXPECT_EQ(columna(w, 3).size(), 2);
+    EXPECT_EQ(rejilla::cortadas(w->DataGrid1), QStringList());
 }
 
 // One table of proposals: which box gets the focus, what the other box

@@ -9,6 +9,7 @@
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "support/rejilla.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -381,6 +382,39 @@ TEST_F(FrmPartesDb, TheBoxWithTheFocusIsPaleCyanInBothStates)
         EXPECT_EQ(fondo(w->TxtCliente[4]), ui::FocusColour);
         w->TxtCliente[0]->setFocus();
         EXPECT_EQ(fondo(w->TxtCliente[4]), QColor(Qt::white));
+    }
+}
+
+// Fault guarded: after a save the new row read "1234…", "2…", "9…" beside a
+// wide empty "Cuenta" column until the window was closed and opened again.
+TEST_F(FrmPartesDb, ColumnsFitTheRowsAfterASaveASearchAndShowingAll)
+{
+    const QStringList textos{"SANCHEZ-VIZCAINO DE LA TORRE, MARIA", "12345678Z", "Avenida de la Constitucion, 123",
+                             "28001", "San Sebastian de los Reyes (Madrid)", "912345678", "612345678", "998877665"};
+    for (const Tipo tipo : {Tipo::Cliente, Tipo::Proveedor}) {
+        SCOPED_TRACE(tipo == Tipo::Cliente ? "clientes" : "proveedores");
+        QPointer<FrmPartes> w = tipo == Tipo::Cliente ? QPointer<FrmPartes>(clientes()) : QPointer<FrmPartes>(proveedores());
+        ASSERT_TRUE(w);
+        // Wide enough for every column's text.
+        w->parentWidget()->resize(1500, w->parentWidget()->height());
+        pulsar(*w, 0);
+        for (int i = 1; i <= 8; ++i)
+            w->TxtCliente[i]->setText(textos[i - 1]);
+        pulsar(*w, 2);
+        ASSERT_TRUE(navegando(*w)) << dialogs.texts().join(u'|').toStdString();
+        ASSERT_EQ(columna(*w, 1), QStringList{textos[0]});
+        EXPECT_EQ(rejilla::cortadas(w->DTA_Clientes), QStringList());
+
+        crear(tipo, 50, QStringLiteral("LUIS"), tipo == Tipo::Proveedor ? QStringLiteral("400000050") : QString());
+        dialogs.thenText(QStringLiteral("LUIS"));
+        pulsar(*w, 3);
+        ASSERT_EQ(columna(*w, 1), QStringList{"LUIS"});
+        EXPECT_EQ(rejilla::cortadas(w->DTA_Clientes), QStringList());
+        dialogs.thenText(QString());  // all of them again
+        pulsar(*w, 3);
+        ASSERT_EQ(columna(*w, 1), (QStringList{"LUIS", textos[0]}));
+        EXPECT_EQ(rejilla::cortadas(w->DTA_Clientes), QStringList());
+        cerrar(w);
     }
 }
 

@@ -53,6 +53,10 @@ void ListWindow::enlazarGrid(QTableView *grid, const QStringList &captions, QAbs
         proxy->setSourceModel(lista_);
     setUpGrid(grid, vista ? vista : lista_, captions);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostrarFila(); });
+    // Rows read as the user scrolls change no width; any other change does.
+    connect(lista_, &QAbstractItemModel::modelReset, this, &ListWindow::columnasPorAjustar);
+    connect(lista_, &QAbstractItemModel::rowsRemoved, this, &ListWindow::columnasPorAjustar);
+    connect(lista_, &QAbstractItemModel::dataChanged, this, &ListWindow::columnasPorAjustar);
     // Scrolling up past the first row held reads the rows before it, and the
     // rows on show stay where they were.
     QScrollBar *barra = grid->verticalScrollBar();
@@ -75,16 +79,35 @@ bool ListWindow::listar(const ListQuery &query, QString *error, bool alFinal)
         if (error)
             *error = conexion_ ? conexion_->lastError() : QString();
     }
-    if (grid_ && anchos_.isEmpty()) {
-        fitColumns(grid_, minimos_);
-    } else if (grid_) {
-        for (int c = 0; c < anchos_.size(); ++c)
-            grid_->setColumnWidth(c, anchos_.at(c));
-        grid_->horizontalHeader()->setStretchLastSection(false);
-        grid_->horizontalHeader()->setStretchLastSection(true);
-    }
+    // The columns fit the rows in view once the list stands on its row.
     moverA(alFinal ? lista_->rowCount() - 1 : 0);
     return ok;
+}
+
+void ListWindow::columnasPorAjustar()
+{
+    if (columnasPendientes_)
+        return;
+    columnasPendientes_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (columnasPendientes_)
+            ajustarColumnas();
+    });
+}
+
+void ListWindow::ajustarColumnas()
+{
+    columnasPendientes_ = false;
+    if (!grid_)
+        return;
+    if (anchos_.isEmpty()) {
+        fitColumns(grid_, minimos_);
+        return;
+    }
+    for (int c = 0; c < anchos_.size(); ++c)
+        grid_->setColumnWidth(c, anchos_.at(c));
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->horizontalHeader()->setStretchLastSection(true);
 }
 
 bool ListWindow::releerLista(QString *error)
@@ -215,6 +238,8 @@ void ListWindow::moverA(int row)
         setCurrentRow(grid_, row);
         grid_->scrollTo(grid_->model()->index(row, 0));
     }
+    if (columnasPendientes_)
+        ajustarColumnas();
     mostrarFila();
 }
 

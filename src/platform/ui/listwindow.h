@@ -8,6 +8,9 @@
 //    user scrolls, down and back up.
 //  * After a save it shows the saved record (re-read on its own) as the
 //    current row; after a delete it drops the row and keeps the place.
+//  * Whenever its rows change (a listing, a search, a save, a delete, a
+//    record shown in place) its columns fit what they show again, or take
+//    again the widths the window fixed.
 //
 // A derived window opens its connection in Form_Load, lists with listar(),
 // and shows the current row in mostrarFila().
@@ -121,12 +124,19 @@ protected:
     std::optional<db::Connection> conexion_;
 
 private:
+    // The columns are fitted (or given their fixed widths) once the rows
+    // have changed: at the next move to a row, which brings it into view,
+    // or once control returns to the event loop, whichever comes first.
+    void columnasPorAjustar();
+    void ajustarColumnas();
+
     LazyListModel *lista_;
     QTableView *grid_ = nullptr;
     QList<int> anchos_;
     QHash<int, int> minimos_;
     QTimer *pausa_;
     bool cargado_ = false;
+    bool columnasPendientes_ = false;
 };
 
 }  // namespace ui
