@@ -219,9 +219,11 @@ TEST_F(ImpresionDiarioDb, TheLedgerOfTheAccountsAPatternMatches)
         ASSERT_EQ(impresoras.trabajos.size(), 1u);
         const auto textos = impresoras.trabajos[0].textos();
         EXPECT_EQ(contar(textos, QStringLiteral("CUENTA: 572000000")), 1);
-        for (const auto &t : textos)
-            if (t.text.startsWith(QLatin1String("CUENTA: ")))
+        for (const auto &t : textos) {
+            if (t.text.startsWith(QLatin1String("CUENTA: "))) {
                 EXPECT_TRUE(t.text.startsWith(QLatin1String("CUENTA: 57"))) << t.text.toStdString();
+            }
+        }
     }
 }
 

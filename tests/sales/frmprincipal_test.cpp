@@ -267,8 +267,9 @@ TEST_F(FrmPrincipalDb, AListOpensOnTheSessionsConnection)
         EXPECT_EQ(w->TxtCodigo->text(), QStringLiteral("1"));
         w->close();
         QApplication::processEvents();
-        if (vez > 0)
+        if (vez > 0) {
             EXPECT_EQ(db::Connection::opened() - antes, 0u) << vez;
+        }
     }
 }
 
