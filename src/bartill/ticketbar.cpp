@@ -68,7 +68,7 @@ void Dibujar_Ticket_Bar(const Sesion &sesion, const Cuenta::Ticket &t, bool mini
     for (const Preventas::Linea &l : t.lineas) {
         y = TicketSimplificado::Bloque_Linea(hoja, mini, y, l.UNID_PREV, text::formatNumber(l.UNID_PREV, QString()),
                                              l.DES_PREV, l.PVP_PREV.format(Filas),
-                                             Preventas::Importe(l).value_or(db::Money()));
+                                             l.PVP_PREV.times(l.UNID_PREV, 2).value_or(db::Money()));
         y += 1;
     }
 

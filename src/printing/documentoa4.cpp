@@ -115,7 +115,7 @@ std::optional<db::Money> Importe_Linea(const Linea &linea)
     const auto precio = linea.PREUNID.isNull() ? std::nullopt : db::Money::fromVariant(linea.PREUNID);
     if (!precio || linea.UNID.isNull())
         return std::nullopt;
-    return precio->times(linea.UNID.toDouble());
+    return precio->times(linea.UNID.toDouble(), 2);
 }
 
 QString Como_Guardado(const QVariant &valor) { return comoGuardado(valor); }

@@ -43,8 +43,8 @@ struct Linea {
     QStringList series;  // serial numbers sold on the line (invoices only), by ID_NS
 };
 
-// A line's amount, units times unit price without VAT; none when either is
-// missing.
+// A line's amount as its row prints it, units times unit price without VAT
+// rounded once to cents; none when either is missing.
 std::optional<db::Money> Importe_Linea(const Linea &linea);
 // A number as stored, with a decimal comma and no grouping; empty for null.
 QString Como_Guardado(const QVariant &valor);

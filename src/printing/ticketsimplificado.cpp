@@ -161,9 +161,11 @@ bool Leer_Lineas(db::Connection &conexion, qint32 numero, Ticket &ticket, QStrin
             *error = conexion.lastError();
         return false;
     }
+    // Each sum rounded once, at the two decimals the breakdown prints.
     ticket.tasas.clear();
     while (t->next())
-        ticket.tasas.push_back({t->value(0), db::Money::fromVariant(t->value(1)), db::Money::fromVariant(t->value(2))});
+        ticket.tasas.push_back({t->value(0), db::Money::fromVariant(t->value(1), 2),
+                                db::Money::fromVariant(t->value(2), 2)});
     return true;
 }
 
@@ -193,18 +195,24 @@ void Dibujar_Ticket(const Sesion &sesion, const Ticket &t, bool mini, Rollo::Tic
         // The price as the till shows it, two decimals.
         const db::Money guardado = db::Money::fromVariant(l.PRE_ART).value_or(db::Money());
         const db::Money precio = guardado.rounded(2).value_or(guardado);
-        const auto neto = [&](db::Money importe) { return importe.dividedBy(1 + iva / 100).value_or(db::Money()); };
-        // A stored line's amount is one the money type holds: the till refuses any other.
-        const db::Money bruto = precio.times(unidades).value_or(db::Money());
-        const db::Money importe = conIva ? bruto : neto(bruto);
+        // Each figure printed is worked out from the price and rounded once,
+        // at the two decimals shown. A stored line's amount is one the money
+        // type holds: the till refuses any other.
+        const double divisorIva = 1 + iva / 100;
+        const db::Money importe =
+            (conIva ? precio.times(unidades, 2) : precio.scaled({unidades}, {divisorIva}, 2)).value_or(db::Money());
         const QString cantidad = DocumentoA4::Como_Guardado(l.UNI_ART);
-        const QString precioFila = conIva ? precio.format(QStringLiteral("###,##0.00"))
-                                          : neto(precio).format(QStringLiteral("#,##0.00"));
+        const QString precioFila =
+            conIva ? precio.format(QStringLiteral("###,##0.00"))
+                   : precio.dividedBy(divisorIva, 2).value_or(db::Money()).format(QStringLiteral("#,##0.00"));
 
         p = Bloque_Linea(hoja, mini, p, unidades, cantidad, l.CON_ART, precioFila, importe);
         if (descuento != 0) {
+            // Net of VAT whatever the configuration.
+            const db::Money rebaja =
+                precio.scaled({unidades, descuento}, {100, divisorIva}, 2).value_or(db::Money());
             texto(hoja, 6, p, DocumentoA4::Como_Guardado(l.DESC_ART) + QStringLiteral("% Descuento"));
-            texto(hoja, m.derecha, p, (-neto(bruto.times(descuento / 100).value_or(db::Money()))).format(QStringLiteral("##0.00")), Derecha);
+            texto(hoja, m.derecha, p, (-rebaja).format(QStringLiteral("##0.00")), Derecha);
             p += 4;
         }
         for (const QString &serie : l.series) {

@@ -224,8 +224,7 @@ std::optional<db::Money> Importe(const QString &base, const QString &porcentaje)
     const auto p = text::parseNumber(porcentaje);
     if (!b || !p)
         return std::nullopt;
-    const auto importe = b->times(*p / 100.0);
-    return importe ? importe->rounded(2) : std::nullopt;
+    return b->scaled({*p}, {100}, 2);
 }
 
 namespace {

@@ -44,6 +44,18 @@ const QStringList &Nombres_Columnas()
 
 QString Columnas() { return Nombres_Columnas().join(QStringLiteral(", ")); }
 
+QString Rotulo(int columna)
+{
+    static const char *const rotulos[NumColumnas] = {
+        "Reparacion Nr.",         "Fecha Entrada",           "Nombre y Apellidos",
+        "Telefono",               "Marca",                   "Modelo",
+        "Numero de Serie / IMEI", "Averias o fallos detectados", "Observaciones",
+        "Reparaciones Efectuadas", "Total",                   "Estado Actual",
+        "DNI/NIF",                "Fecha Reparacion",        "Accesorios Incluidos",
+        "Correo Electronico",     "Tipo de Articulo",        "En Garantia"};
+    return columna >= 0 && columna < NumColumnas ? QString::fromLatin1(rotulos[columna]) : QString();
+}
+
 const QStringList &Estados()
 {
     static const QStringList estados{"Entrada", "En S.A.T.", "Espera de Pieza", "Envio Externo",
@@ -141,12 +153,32 @@ Lectura Leer_Cajas(const Cajas &cajas)
         e.c[C_TIPOART_ENT] = cajas.tipo;
     if (!cajas.garantia.isEmpty())
         e.c[C_ENGARANTIA_ENT] = cajas.garantia;
+    if (const QString largo = Texto_Largo(e); !largo.isEmpty()) {
+        l.error = largo;
+        return l;
+    }
     l.entrada = e;
     return l;
 }
 
+QString Texto_Largo(const Entrada &entrada)
+{
+    for (int i = 0; i < NumColumnas; ++i) {
+        const QVariant &v = entrada.c[i];
+        if (v.typeId() == QMetaType::QString && v.toString().size() > LargoTexto)
+            return QStringLiteral("El campo %1 admite como mucho %2 caracteres").arg(Rotulo(i)).arg(LargoTexto);
+    }
+    return {};
+}
+
 Resultado Guardar(db::Connection &conexion, const Entrada &entrada, bool nueva, const QDate &hoy, QString *error)
 {
+    // What the columns cannot hold is refused here, the same on every engine.
+    if (const QString largo = Texto_Largo(entrada); !largo.isEmpty()) {
+        if (error)
+            *error = largo;
+        return Resultado::Error;
+    }
     Entrada e = entrada;
     const bool sinEstado = e.c[C_ESTADO_ENT].toString().isEmpty();
     if (sinEstado)

@@ -27,6 +27,13 @@ const QStringList &Nombres_Columnas();
 // "COD_ENT, FECHA_ENT, ..." (all eighteen).
 QString Columnas();
 
+// The most characters each text column holds; a text of several lines counts
+// the CR and the LF of each line end.
+inline constexpr int LargoTexto = 255;
+// The caption of each of the card's sixteen boxes, by index, and of its two
+// lists (at the positions of their columns).
+QString Rotulo(int columna);
+
 // The six repair states, by the index of their button on the card.
 const QStringList &Estados();
 // The state a card saved without one gets.
@@ -58,8 +65,8 @@ struct Cajas {
 };
 // What the boxes hold as an entry, or the message naming the box that holds
 // no valid value (an entry or repair date that is not a date, a total that is
-// not a number). The total is rounded half away from zero to cents; empty
-// boxes leave their columns empty.
+// not a number, a text longer than its column). The total is rounded half
+// away from zero to cents; empty boxes leave their columns empty.
 struct Lectura {
     std::optional<Entrada> entrada;
     QString error;
@@ -68,12 +75,17 @@ Lectura Leer_Cajas(const Cajas &cajas);
 
 using Resultado = Numerados::Resultado;
 
+// The message naming the box of the first text of `entrada` longer than its
+// column holds; empty when each fits.
+QString Texto_Largo(const Entrada &entrada);
+
 // Stores `entrada`, as a new entry with `nueva`, else over the stored entry
 // of its number. An entry without a state gets "Entrada" and a history row
 // "Entrada" dated `hoy`, in the same transaction as the entry: either both
 // are written or neither. A new entry whose number another has is refused
 // (NumeroRepetido); an entry that is no longer stored is not written
-// (NoExiste). `error` holds the engine's text on Error.
+// (NoExiste); a text longer than its column is not written either (Error,
+// with Texto_Largo's message). `error` holds the engine's text on Error.
 Resultado Guardar(db::Connection &conexion, const Entrada &entrada, bool nueva, const QDate &hoy, QString *error);
 
 // Deletes entry `numero` and every history row of its number, in one

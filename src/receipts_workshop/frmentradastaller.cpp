@@ -32,18 +32,9 @@ namespace {
 
 const QString ErrorTitulo = QStringLiteral("Se ha producido un error:");
 
-struct Caja {
-    const char *rotulo;
-    int limite;  // 0: none
-};
-const Caja Cajas[16] = {
-    {"Reparacion Nr.", 0},  {"Fecha Entrada", 10},         {"Nombre y Apellidos", 50},
-    {"Telefono", 10},       {"Marca", 25},                 {"Modelo", 30},
-    {"Numero de Serie / IMEI", 25}, {"Averias o fallos detectados", 255}, {"Observaciones", 255},
-    {"Reparaciones Efectuadas", 255}, {"Total", 0},      {"Estado Actual", 25},
-    {"DNI/NIF", 10},        {"Fecha Reparacion", 10},      {"Accesorios Incluidos", 100},
-    {"Correo Electronico", 50},
-};
+// The most characters each box takes as typed (0: no limit); a text stored
+// longer is shown whole, and the save refuses only what its column cannot hold.
+const int Limites[16] = {0, 10, 50, 10, 25, 30, 25, 255, 255, 255, 0, 25, 10, 10, 100, 50};
 
 bool variasLineas(int i) { return i >= Entradas::C_AVERIA_ENT && i <= Entradas::C_REPAR_ENT; }
 
@@ -64,11 +55,15 @@ void destacada(QLineEdit *caja)
     caja->setFont(arial(12));
 }
 
-// A several-line box keeps at most `limite` characters as stored, each line
-// end counting its CR and LF.
+// A several-line box keeps at most its "limite" characters as stored, each
+// line end counting its CR and LF; a text stored longer widens that to its
+// own length (see Poner_Texto), so it is shown whole and typing can shorten
+// it but not lengthen it.
 void limitarLineas(QPlainTextEdit *caja, int limite)
 {
-    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, limite] {
+    caja->setProperty("limite", limite);
+    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja] {
+        const int limite = caja->property("limite").toInt();
         const QString texto = caja->toPlainText();
         if (texto.size() + texto.count(u'\n') <= limite)
             return;
@@ -110,14 +105,14 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
         if (variasLineas(i)) {
             auto *t = new QPlainTextEdit(marco);
             t->setTabChangesFocus(true);
-            limitarLineas(t, Cajas[i].limite);
+            limitarLineas(t, Limites[i]);
             t->setMinimumHeight(56);
             t->setMaximumHeight(72);
             caja = t;
         } else {
             auto *l = new QLineEdit(marco);
-            if (Cajas[i].limite > 0)
-                l->setMaxLength(Cajas[i].limite);
+            if (Limites[i] > 0)
+                l->setMaxLength(Limites[i]);
             ui::selectAllOnFocus(l);
             caja = l;
         }
@@ -149,7 +144,7 @@ FrmEntradasTaller::FrmEntradasTaller(FrmPadre &padre, FrmPrincipalEntradasTaller
     }
 
     const auto poner = [this](QGridLayout *rejilla, int fila, int columna, int caja, int ancho = 1) {
-        ui::captionAbove(rejilla, fila, columna, QString::fromUtf8(Cajas[caja].rotulo), TxtCampo[caja], ancho);
+        ui::captionAbove(rejilla, fila, columna, Entradas::Rotulo(caja), TxtCampo[caja], ancho);
     };
     const auto grupo = [marco](const QString &titulo, const QString &nombre) {
         auto *gb = new QGroupBox(titulo, marco);
@@ -348,10 +343,12 @@ void FrmEntradasTaller::Poner_Texto(int i, const QString &texto)
 {
     if (auto *t = qobject_cast<QPlainTextEdit *>(TxtCampo[i])) {
         QString lineas = texto;
-        t->setPlainText(lineas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        lineas.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t->setProperty("limite", qMax(Limites[i], int(lineas.size() + lineas.count(u'\n'))));
+        t->setPlainText(lineas);
         return;
     }
-    ui::setStoredText(static_cast<QLineEdit *>(TxtCampo[i]), texto, Cajas[i].limite);
+    ui::setStoredText(static_cast<QLineEdit *>(TxtCampo[i]), texto, Limites[i]);
 }
 
 Entradas::Cajas FrmEntradasTaller::cajas() const

@@ -60,20 +60,29 @@ db::Money r(double x)
     return db::Money::fromUnits((x < 0 ? -centimos : centimos) * 100);
 }
 
+// A figure as its cell shows it: rounded to cents.
+db::Money mostrada(db::Money m)
+{
+    const auto r = m.rounded(2);
+    if (!r)
+        throw std::range_error(FueraDeRango);
+    return *r;
+}
+
 void sumar(Fila &a, const Fila &b)
 {
-    a.base += b.base;
-    a.iva += b.iva;
-    a.otros += b.otros;
-    a.total += b.total;
+    a.base += mostrada(b.base);
+    a.iva += mostrada(b.iva);
+    a.otros += mostrada(b.otros);
+    a.total += mostrada(b.total);
 }
 
 void restar(Fila &a, const Fila &b)
 {
-    a.base -= b.base;
-    a.iva -= b.iva;
-    a.otros -= b.otros;
-    a.total -= b.total;
+    a.base -= mostrada(b.base);
+    a.iva -= mostrada(b.iva);
+    a.otros -= mostrada(b.otros);
+    a.total -= mostrada(b.total);
 }
 
 struct Consulta {
@@ -178,7 +187,9 @@ std::optional<Relacion> Calcular_Iva(db::Connection &conexion, const QDate &inic
         if (*hay && !leerSumas(conexion, *consulta, periodo, *fila, motivo))
             return fallo(motivo);
     }
-    // The balance, like every sum, within the range the money type holds.
+    // The balance is made of the figures the rows show, each rounded to
+    // cents (purchase amounts are summed as stored, with four decimals), and
+    // like every sum within the range the money type holds.
     try {
         rel.balance.documentos = true;
         sumar(rel.balance, rel.ventas);

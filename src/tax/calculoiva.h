@@ -31,7 +31,8 @@ struct Relacion {
 
 // The relation of the documents dated from `inicio` to `fin`, both included.
 // Sales and ticket lines are rounded to cents one by one (halves away from
-// zero) before they are added; purchase amounts are added as stored.
+// zero) before they are added; purchase amounts are added as stored. The
+// balance is made of the rows' figures as they are shown, rounded to cents.
 // nullopt, with `error`, when a statement fails or a line's figure is out of
 // the money range.
 std::optional<Relacion> Calcular_Iva(db::Connection &conexion, const QDate &inicio, const QDate &fin,

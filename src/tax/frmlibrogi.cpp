@@ -36,7 +36,7 @@ struct Caja {
     const char *etiqueta;
     int largo;
 };
-const Caja Cajas[4] = {{" Fecha", 10}, {" Descripcion", 50}, {" Ingresos", 10}, {" Gastos", 10}};
+const Caja Cajas[4] = {{" Fecha", 10}, {" Descripcion", LibroGI::LargoDescripcion}, {" Ingresos", 10}, {" Gastos", 10}};
 
 struct BotonImagen {
     const char *icono;
@@ -183,7 +183,9 @@ void FrmLibroGI::mostrarFila()
     }
     const auto dia = db::fromDbDate(valor(fila, ColFecha));
     TxtCliente[0]->setText(dia ? text::formatDate(*dia) : QString());
-    TxtCliente[1]->setText(texto(fila, ColDescripcion));
+    // A description stored longer than its box (written by another path) is
+    // shown whole; a save then names it.
+    ui::setStoredText(TxtCliente[1], texto(fila, ColDescripcion), LibroGI::LargoDescripcion);
     TxtCliente[2]->setText(db::moneyText(valor(fila, ColIngreso), FormatoImporte));
     TxtCliente[3]->setText(db::moneyText(valor(fila, ColGasto), FormatoImporte));
 }
@@ -208,6 +210,7 @@ void FrmLibroGI::Agregar()
     patron_->setEditing();
     for (QLineEdit *c : std::as_const(TxtCliente))
         c->clear();
+    TxtCliente[1]->setMaxLength(LibroGI::LargoDescripcion);
     TxtCliente[0]->setText(UltimaFecha.isEmpty() ? text::formatDate(os::hoy()) : UltimaFecha);
     TxtCliente[1]->setFocus();
 }
@@ -234,6 +237,10 @@ void FrmLibroGI::Grabar()
         case LibroGI::Error::FaltanDatos: break;
         case LibroGI::Error::FechaIncorrecta:
             mensaje = QStringLiteral("La fecha no es correcta. Escríbela como DD/MM/AAAA");
+            break;
+        case LibroGI::Error::DescripcionLarga:
+            mensaje = LibroGI::Descripcion_Larga();
+            caja = 1;
             break;
         case LibroGI::Error::IngresoIncorrecto:
             mensaje = QStringLiteral("El importe de ingresos no es un número");

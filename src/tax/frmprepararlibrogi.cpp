@@ -30,7 +30,7 @@ struct Caja {
 };
 const Caja Cajas[4] = {
     {" Fecha", 10, false},
-    {" Descripción", 50, false},
+    {" Descripción", LibroGI::LargoDescripcion, false},
     {" Ingresos", 10, true},
     {" Gastos", 10, true},
 };
@@ -128,6 +128,10 @@ void FrmPrepararLibroGI::Aceptar()
             ui::msgBox(QStringLiteral("La fecha no es correcta. Escríbela como DD/MM/AAAA"), ui::Buttons::Ok,
                        ui::Icon::Exclamation, ErrorTitulo);
             TxtCliente[0]->setFocus();
+            return;
+        case LibroGI::Error::DescripcionLarga:
+            ui::msgBox(LibroGI::Descripcion_Larga(), ui::Buttons::Ok, ui::Icon::Exclamation, ErrorTitulo);
+            TxtCliente[1]->setFocus();
             return;
         case LibroGI::Error::IngresoIncorrecto:
         case LibroGI::Error::GastoIncorrecto: {

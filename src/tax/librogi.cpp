@@ -13,6 +13,8 @@ std::variant<Entrada, Error> Leer_Entrada(const QString &fecha, const QString &d
     const auto dia = text::parseDate(fecha);
     if (!dia)
         return Error::FechaIncorrecta;
+    if (descripcion.size() > LargoDescripcion)
+        return Error::DescripcionLarga;
     const auto i = db::Money::parse(ingreso);
     if (!i)
         return Error::IngresoIncorrecto;
@@ -36,7 +38,23 @@ bool hecho(db::Connection &conexion, bool ok, QString *error)
     return ok;
 }
 
+// What the description column cannot hold is refused before the data base,
+// the same on every engine.
+bool cabe(const Entrada &entrada, QString *error)
+{
+    if (entrada.descripcion.size() <= LargoDescripcion)
+        return true;
+    if (error)
+        *error = Descripcion_Larga();
+    return false;
+}
+
 }  // namespace
+
+QString Descripcion_Larga()
+{
+    return QStringLiteral("La descripcion admite como mucho %1 caracteres").arg(LargoDescripcion);
+}
 
 bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error)
 {
@@ -45,6 +63,8 @@ bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString 
 
 std::optional<int> Agregar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error)
 {
+    if (!cabe(entrada, error))
+        return std::nullopt;
     const QVariant id = conexion.scalar(QStringLiteral("INSERT INTO T_LIBROGI (FECHA_ES, DESC_ES, INGRESO_ES, GASTO_ES) "
                                                        "VALUES (?, ?, ?, ?) RETURNING ID_ES"),
                                         valores(entrada));
@@ -57,6 +77,8 @@ QString Entrada_No_Existe() { return QStringLiteral("La entrada ya no existe: la
 
 Modificacion Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error)
 {
+    if (!cabe(entrada, error))
+        return Modificacion::Error;
     QVariantList p = valores(entrada);
     p << id;
     const auto cambiadas = conexion.execCount(
@@ -88,6 +110,8 @@ std::variant<Entrada, Error> Leer_Apunte(const QString &fecha, const QString &de
             return Error::FechaIncorrecta;
         e.fecha = *dia;
     }
+    if (descripcion.size() > LargoDescripcion)
+        return Error::DescripcionLarga;
     if (!ingreso.isEmpty()) {
         const auto i = db::Money::parse(ingreso);
         if (!i)

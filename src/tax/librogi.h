@@ -19,13 +19,19 @@ struct Entrada {
     db::Money gasto;
 };
 
+// The most characters the description column holds.
+inline constexpr int LargoDescripcion = 50;
+
 // Why typed texts do not make an entry.
 enum class Error {
     FaltanDatos,     // a text is empty
     FechaIncorrecta, // the date is not a date (dd/mm/yyyy)
+    DescripcionLarga, // the description is longer than its column
     IngresoIncorrecto,
     GastoIncorrecto,
 };
+// The message of Error::DescripcionLarga.
+QString Descripcion_Larga();
 
 // The entry the four texts give: date (dd/mm/yyyy), description, income and
 // expense typed the Spanish way ("1.234,50"). Nothing is taken as 0 or as an
@@ -34,7 +40,8 @@ std::variant<Entrada, Error> Leer_Entrada(const QString &fecha, const QString &d
                                           const QString &gasto);
 
 // Adds `entrada` as one new row; the data base numbers it. False (with
-// `error`) when the data base refuses it, and then nothing is written.
+// `error`) when the data base refuses it, or with Descripcion_Larga() when the
+// description does not fit its column, and then nothing is written.
 bool Insertar_Entrada(db::Connection &conexion, const Entrada &entrada, QString *error = nullptr);
 
 // The entry the book window's boxes give on save. It is refused as
@@ -54,8 +61,8 @@ enum class Modificacion {
 };
 // The message of Modificacion::NoExiste.
 QString Entrada_No_Existe();
-// Rewrites the row `id` from `entrada`. `error` holds the engine's text on
-// Error and Entrada_No_Existe() on NoExiste.
+// Rewrites the row `id` from `entrada`. `error` holds the engine's text (or
+// Descripcion_Larga()) on Error and Entrada_No_Existe() on NoExiste.
 Modificacion Modificar_Entrada(db::Connection &conexion, int id, const Entrada &entrada, QString *error = nullptr);
 bool Borrar_Entrada(db::Connection &conexion, int id, QString *error = nullptr);
 

@@ -174,6 +174,18 @@ TEST_F(TicketBarTest, UnitsTimesPriceRowsAndVatGroupsInOrder)
     en(estrecho, QStringLiteral("0,5 Unid x 4,00"), 89, 12, 2);
 }
 
+// 0,005 units at 10,99 printed 0,06: the exact 0,05495 was rounded first at
+// four decimals (0,0550) and then at two. A line's amount is rounded once.
+TEST_F(TicketBarTest, ALinesAmountIsRoundedOnce)
+{
+    const Cuenta::Ticket t = ticket({linea("AZAFRAN", 0.005, "10,99"), linea("TE", 0.5, "0,1099")});
+    const auto ancho = dibujar(t, false);
+    en(ancho, QStringLiteral("0,05"), 72, 63, 0);
+    en(ancho, QStringLiteral("0,05"), 77, 63, 0);
+    const auto estrecho = dibujar(t, true);
+    en(estrecho, QStringLiteral("0,05"), 76, 46, 0);
+}
+
 // The ticket printer as the program sees it, with a file as the drawer port.
 class ImpresionBarTest : public TicketBarTest {
 protected:

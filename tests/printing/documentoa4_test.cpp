@@ -438,6 +438,14 @@ TEST_F(DocumentoA4Db, EachPrintedSumIsRoundedOnce)
                      });
 }
 
+// A row of 0,005 units at 10,99 printed 0,06: the exact 0,05495 was rounded
+// at four decimals and then at two. A row's amount is rounded once.
+TEST_F(DocumentoA4Db, ARowsAmountIsRoundedOnce)
+{
+    documento(Clase::Factura, F, 8, {{QStringLiteral("a"), 0.005, 10.99, 21, 0, 0}});
+    comprobar(unaCopia(Clase::Factura, F), {{QStringLiteral("0,05"), 1, Derecha, 196, 91, 9, false, false}});
+}
+
 // Title, label, footers and serial numbers by kind; a customer without the
 // surcharge gets no surcharge values; an unknown customer an empty block.
 TEST_F(DocumentoA4Db, EachKindItsTitleAndFooters)

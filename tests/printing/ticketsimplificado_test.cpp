@@ -7,6 +7,8 @@
 #include "platform/print/paintersurface.h"
 #include "platform/print/printers.h"
 #include "platform/ui/scripteddialogs.h"
+#include "shell/configuracion.h"
+#include "support/firm.h"
 #include "support/impresoras.h"
 #include "support/pdf.h"
 #include "support/program_folder.h"
@@ -151,6 +153,51 @@ TEST(TicketEnRollo, PricesWithOrWithoutVatAndTheDiscountAlwaysNet)
                                            {"50,00 €", 0, 63, 129},
                                            {"28,22 €", 0, 63, 133}});
     }
+}
+
+// A discount of 0,5 % on 10,99 printed -0,06 (0,05495 rounded first at four
+// decimals, then at two), and prices net of VAT came out a cent high alike:
+// every figure of a line is rounded once from its exact value.
+TEST(TicketEnRollo, EachLineFigureIsRoundedOnce)
+{
+    Ticket t = sencillo();
+    t.lineas = {linea("A", 2, 1.70, 50), linea("B", 0.005, 10.99), linea("C", 1, 10.99, 0.5, 0)};
+    for (const char *conIva : {"1", "0"}) {
+        SCOPED_TRACE(conIva);
+        const bool iva = QByteArray(conIva) == "1";
+        Sesion s = firma();
+        s.PRECIOIVA_INCLUIDO_EN_TICKETS = QString::fromLatin1(conIva);
+        Rollo::Ticket rollo;
+        Dibujar_Ticket(s, t, false, rollo);
+        // A at 71: 3,40 / 1,21 = 2,8099; the price 1,70 / 1,21 = 1,40496;
+        // the discount 1,70 / 1,21 net of VAT.
+        comprobar(rollo.dibujo().items(), {{iva ? "3,40" : "2,81", 0, 63, 71},
+                                           {iva ? "( 2 Unid x 1,70 € )" : "( 2 Unid x 1,40 € )", 2, 12, 75},
+                                           {"-1,40", 0, 63, 79},
+                                           // B at 84: 0,005 x 10,99 = 0,05495, or 0,0454 net.
+                                           {"0,05", 0, 63, 84},
+                                           // C at 89: 0,5 % of 10,99 at 0 % VAT.
+                                           {"10,99", 0, 63, 89},
+                                           {"-0,05", 0, 63, 93}});
+    }
+}
+
+// The VAT breakdown of 1,70 at 21 % printed a base of 1,41: the engine's
+// 1,404958... was rounded at four decimals and then at two.
+TEST(TicketDesgloseDb, TheBreakdownsSumsAreRoundedOnce)
+{
+    TempProgramFolder carpeta;
+    Sesion sesion;
+    ASSERT_NO_FATAL_FAILURE(testdb::openFirm(sesion));
+    testdb::ejecutar(sesion, QStringLiteral("INSERT INTO T_ARTTICK (COD_ART, CON_ART, UNI_ART, PRE_ART, DESC_ART, IVA_ART) "
+                                            "VALUES (7, 'A', 1, 1.70, 0, 21)"));
+    db::Connection conexion = Configuracion::Conexion_Empresa(sesion);
+    Ticket t = sencillo();
+    QString error;
+    ASSERT_TRUE(Leer_Lineas(conexion, 7, t, &error)) << error.toStdString();
+    ASSERT_EQ(t.tasas.size(), 1u);
+    EXPECT_EQ(t.tasas[0].base, euros("1,40"));
+    EXPECT_EQ(t.tasas[0].cuota, euros("0,30"));
 }
 
 TEST(TicketEnRollo, UnitPriceRowsDiscountsSerialsAndTendered)

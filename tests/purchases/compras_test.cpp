@@ -375,6 +375,8 @@ TEST_P(EscrituraDb, AmountsTheTotalsCannotHoldAreRefused)
 
 INSTANTIATE_TEST_SUITE_P(Modo, EscrituraDb, ::testing::Values(false));
 
+// The amount is rounded once from the exact product: 10,99 x 0,5 % is
+// 0,05495 and came out 0,06 when rounded first at four decimals.
 TEST(Compras, TheAmountOfAPairIsRoundedHalfAwayFromZeroAndNeedsTwoNumbers)
 {
     struct Caso {
@@ -385,6 +387,9 @@ TEST(Compras, TheAmountOfAPairIsRoundedHalfAwayFromZeroAndNeedsTwoNumbers)
         {"10,05", "21", "2,11"},      {"1.000,00 €", "21", "210,00"}, {"-10,05", "21", "-2,11"},
         {"0,1", "5", "0,01"},         {"", "21", nullptr},      {"100", "", nullptr},
         {"100", "x", nullptr},
+        {"10,99", "0,5", "0,05"},     {"0,99", "0,5", "0,00"},  {"1,19", "10,5", "0,12"},
+        {"30,99", "0,5", "0,15"},     {"-10,99", "0,5", "-0,05"}, {"2,99", "0,5", "0,01"},
+        {"0,01", "50", "0,01"},       {"-0,01", "50", "-0,01"},
     };
     for (const Caso &c : casos) {
         const auto importe = Compras::Importe(QString::fromUtf8(c.base), QString::fromLatin1(c.porcentaje));

@@ -66,6 +66,18 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(padre.hija<FrmBuscarCliente>(), nullptr);
     }
+    // A new invoice with its supplier chosen and a line begun; nullptr on failure.
+    FrmFactComp *lineaNueva()
+    {
+        FrmFactComp *e = nuevo(lista());
+        if (!e)
+            return nullptr;
+        elegirProveedor(e);
+        if (HasFatalFailure())
+            return nullptr;
+        QTest::mouseClick(e->CmdNuevo, Qt::LeftButton);
+        return e;
+    }
     static void escribir(QLineEdit *caja, const QString &texto)
     {
         caja->setFocus();
@@ -268,11 +280,8 @@ TEST_F(FrmFactCompDb, MultiUserTheNewNumberSkipsNumbersHeldElsewhereAndIsLetGoOn
 
 TEST_F(FrmFactCompDb, AmountsFollowThePercentageKeysAndTheCalculateButtonOnly)
 {
-    FrmListadoFC *w = lista();
-    FrmFactComp *e = nuevo(w);
+    FrmFactComp *e = lineaNueva();
     ASSERT_NE(e, nullptr);
-    ASSERT_NO_FATAL_FAILURE(elegirProveedor(e));
-    QTest::mouseClick(e->CmdNuevo, Qt::LeftButton);
 
     // An empty base: the amount stays as it was (empty: "0") and the base becomes "0".
     escribir(e->TxtFinal[5], QStringLiteral("21"));
@@ -300,6 +309,33 @@ TEST_F(FrmFactCompDb, AmountsFollowThePercentageKeysAndTheCalculateButtonOnly)
     EXPECT_EQ(valor(QStringLiteral("SELECT C_IVA FROM T_ARTFACTCOMP")).toString().toDouble(), 2.11);
     EXPECT_EQ(db::Money::fromVariant(valor(QStringLiteral("SELECT C_RET FROM T_ARTFACTCOMP")))->format(),
               QStringLiteral("1,50"));
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// A surcharge of 0,5 % on 10,99 showed and stored 0,06 (0,05495 rounded
+// first at four decimals, then at two): each pair is rounded once.
+TEST_F(FrmFactCompDb, EachAmountIsRoundedOnceFromTheExactProduct)
+{
+    FrmFactComp *e = lineaNueva();
+    ASSERT_NE(e, nullptr);
+    escribir(e->TxtFinal[3], QStringLiteral("10,99"));
+    escribir(e->TxtFinal[5], QStringLiteral("4"));
+    escribir(e->TxtFinal[11], QStringLiteral("0,5"));
+    EXPECT_EQ(e->TxtFinal[10]->text(), QStringLiteral("0,44 €"));
+    EXPECT_EQ(e->TxtFinal[6]->text(), QStringLiteral("0,05 €"));
+    escribir(e->TxtFinal[3], QStringLiteral("1,19"));
+    escribir(e->TxtFinal[4], QStringLiteral("10,5"));
+    QTest::mouseClick(e->CmdCalcularCantidades, Qt::LeftButton);
+    EXPECT_EQ(e->TxtFinal[9]->text(), QStringLiteral("0,12 €"));
+    EXPECT_EQ(e->TxtFinal[6]->text(), QStringLiteral("0,01 €"));  // 0,00595
+    escribir(e->TxtFinal[3], QStringLiteral("30,99"));
+    QTest::mouseClick(e->CmdCalcularCantidades, Qt::LeftButton);
+    EXPECT_EQ(e->TxtFinal[6]->text(), QStringLiteral("0,15 €"));
+    QTest::mouseClick(e->CmdNuevo, Qt::LeftButton);
+    EXPECT_EQ(db::Money::fromVariant(valor(QStringLiteral("SELECT C_REFC FROM T_ARTFACTCOMP")))->format(),
+              QStringLiteral("0,15"));
+    EXPECT_EQ(db::Money::fromVariant(valor(QStringLiteral("SELECT C_RET FROM T_ARTFACTCOMP")))->format(),
+              QStringLiteral("3,25"));  // 30,99 x 10,5 % = 3,25395
     EXPECT_TRUE(dialogs.asked().empty());
 }
 

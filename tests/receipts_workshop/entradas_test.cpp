@@ -145,6 +145,62 @@ TEST_F(EntradasDb, SaveWritesTheEntryAndItsFirstStateTogether)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ESTADOS_ENTRADAS")), 0);
 }
 
+// A name of 256 characters reached the data base, which refused it with its
+// own text, different on each engine: every text column takes its full
+// length on both engines, and a character more is refused with the box's
+// message before the engine sees it, when the boxes are read and when the
+// entry is saved, new or over a stored one.
+TEST_F(EntradasDb, TextsTakeTheirColumnsLengthOnEveryEngine)
+{
+    const int textos[] = {C_NOMBRE_ENT, C_TEL_ENT,   C_TIPO_ENT,       C_MOD_ENT,   C_NS_ENT,
+                          C_AVERIA_ENT, C_OBSER_ENT, C_REPAR_ENT,      C_ESTADO_ENT, C_DNI_ENT,
+                          C_ACCESORIOS_ENT, C_CORREO_ENT, C_TIPOART_ENT, C_ENGARANTIA_ENT};
+    QString error;
+    Entrada llena = nueva(20260001);
+    const QString largo = QStringLiteral("ñ").repeated(LargoTexto);
+    for (const int c : textos)
+        llena.c[c] = largo;
+    llena.c[C_AVERIA_ENT] = QStringLiteral("ñ\r\n").repeated(LargoTexto / 3);  // line ends count two
+    ASSERT_EQ(Guardar(*conexion, llena, true, hoy, &error), Resultado::Guardado) << error.toStdString();
+    const Entrada leida = *Leer(*conexion, 20260001, &error);
+    for (const int c : textos)
+        EXPECT_EQ(leida.c[c].toString(), llena.c[c].toString()) << Nombres_Columnas()[c].toStdString();
+
+    for (const int c : textos) {
+        for (const QString &texto : {QString(LargoTexto + 1, u'x'), QString(10000, u'x')}) {
+            SCOPED_TRACE(Nombres_Columnas()[c].toStdString() + " " + std::to_string(texto.size()));
+            const QString mensaje = QStringLiteral("El campo %1 admite como mucho 255 caracteres").arg(Rotulo(c));
+            Cajas cajas;
+            cajas.txt[C_COD_ENT] = QStringLiteral("20260002");
+            if (c == C_TIPOART_ENT)
+                cajas.tipo = texto;
+            else if (c == C_ENGARANTIA_ENT)
+                cajas.garantia = texto;
+            else
+                cajas.txt[c] = texto;
+            const Lectura l = Leer_Cajas(cajas);
+            EXPECT_FALSE(l.entrada);
+            EXPECT_EQ(l.error, mensaje);
+            for (const bool nueva : {true, false}) {
+                Entrada e = llena;
+                e.c[C_COD_ENT] = nueva ? 20260002 : 20260001;
+                e.c[c] = texto;
+                error.clear();
+                EXPECT_EQ(Guardar(*conexion, e, nueva, hoy, &error), Resultado::Error);
+                EXPECT_EQ(error, mensaje);
+            }
+        }
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ENTRADATALLER")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM T_ESTADOS_ENTRADAS")), 0);
+    EXPECT_EQ(Leer(*conexion, 20260001, &error)->c[C_NOMBRE_ENT].toString(), largo);
+    // Line ends count two: 128 of them and nothing else are 256 characters.
+    Cajas cajas;
+    cajas.txt[C_COD_ENT] = QStringLiteral("20260002");
+    cajas.txt[C_OBSER_ENT] = QStringLiteral("\r\n").repeated(128);
+    EXPECT_EQ(Leer_Cajas(cajas).error, QStringLiteral("El campo Observaciones admite como mucho 255 caracteres"));
+}
+
 // Two stations open new cards at once: both are offered the same number and
 // the second save must not write a second entry (nor its history row).
 TEST_F(EntradasDb, TwoStationsCompetingForOneNumber)

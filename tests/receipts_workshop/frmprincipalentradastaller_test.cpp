@@ -394,6 +394,58 @@ TEST_F(FrmEntradasTallerDb, ACardOpensOnItsNameSelectedSoTypingReplacesIt)
     EXPECT_EQ(caja(f, C_NOMBRE_ENT), QStringLiteral("EVA"));
 }
 
+// A text longer than its column reached the data base, which refused it with
+// its own text; a several-line box cut a longer stored text on opening. A
+// stored text longer than its box is shown whole and saved as it stands;
+// one longer than its column is shown whole and the save names its box.
+TEST_F(FrmEntradasTallerDb, TextsLongerThanTheirBoxes)
+{
+    const QString nombre = QString(100, u'n');
+    const QString averia = QStringLiteral("ab\r\n").repeated(63) + QStringLiteral("abc");  // 255 as stored
+    testdb::ejecutar(padre.sesion,
+                     QStringLiteral("INSERT INTO T_ENTRADATALLER (COD_ENT, NOMBRE_ENT, AVERIA_ENT, ESTADO_ENT) "
+                                    "VALUES (20260001, ?, ?, 'Entrada')"),
+                     {nombre, averia});
+    FrmPrincipalEntradasTaller *w = lista();
+    w->DTA_1->setCurrentIndex(w->DTA_1->model()->index(0, 0));
+    pulsar(w, 1);
+    FrmEntradasTaller *f = w->ficha();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(caja(f, C_NOMBRE_ENT), nombre);
+    EXPECT_EQ(caja(f, C_AVERIA_ENT), averia);
+    pulsar(f->CmdAceptar);
+    refresco(w);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOMBRE_ENT FROM T_ENTRADATALLER")).toString(), nombre);
+    EXPECT_EQ(valor(QStringLiteral("SELECT AVERIA_ENT FROM T_ENTRADATALLER")).toString(), averia);
+
+    struct Caso {
+        int caja;
+        const char *mensaje;
+    };
+    for (const Caso &c : {Caso{C_NOMBRE_ENT, "El campo Nombre y Apellidos admite como mucho 255 caracteres"},
+                          Caso{C_OBSER_ENT, "El campo Observaciones admite como mucho 255 caracteres"}}) {
+        for (const int largo : {256, 10000}) {
+            SCOPED_TRACE(std::to_string(c.caja) + " " + std::to_string(largo));
+            w->DTA_1->setCurrentIndex(w->DTA_1->model()->index(0, 0));
+            pulsar(w, 1);
+            f = w->ficha();
+            ASSERT_TRUE(f);
+            f->Poner_Texto(c.caja, QString(largo, u'x'));
+            EXPECT_EQ(caja(f, c.caja).size(), largo);
+            dialogs.clear();
+            pulsar(f->CmdAceptar);
+            ASSERT_FALSE(dialogs.asked().empty());
+            EXPECT_EQ(dialogs.last().text, QString::fromLatin1(c.mensaje));
+            EXPECT_EQ(dialogs.last().title, QStringLiteral("Error en entrada de datos"));
+            EXPECT_EQ(w->ficha(), f);
+            pulsar(f->CmdCancelar);
+            cerrada(w);
+        }
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOMBRE_ENT FROM T_ENTRADATALLER")).toString(), nombre);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT OBSER_ENT FROM T_ENTRADATALLER")).isNull());
+}
+
 }  // namespace
 
 namespace {

@@ -90,6 +90,26 @@ TEST_F(TaxWindowsDb, TheMenuOpensTheWorkingYearAndThePeriodButtonsRecompute)
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
+// Sales of 1,00 and a purchase base of 0,005 showed Ventas 1,00, Compras
+// 0,01 and a balance of 1,00: the balance is made of the figures shown.
+TEST_F(TaxWindowsDb, TheBalanceRowIsMadeOfTheFiguresShown)
+{
+    for (const char *sql : {"INSERT INTO T_FACTVENTAS (COD_FACTV, FECHA) VALUES (1, '2026-02-10')",
+                            "INSERT INTO T_ARTFACTVENT (COD_ART, UNID, PREUNID, IVA, RETENCION, REQ) "
+                            "VALUES (1, 1, 1, 0, 0, 0)",
+                            "INSERT INTO T_FACTCOMPRAS (COD_FACTC, FECHA, PROVEEDOR) VALUES (1, '2026-03-01', 1)",
+                            "INSERT INTO T_ARTFACTCOMP (COD_ART, BASE, IVA, C_IVA, RET, C_RET, REFC, C_REFC) "
+                            "VALUES (1, 0.005, 0, 0, 0, 0, 0, 0)"})
+        testdb::ejecutar(padre.sesion, QString::fromLatin1(sql));
+    ASSERT_TRUE(padre.lanzar(QStringLiteral("CalculoIVA")));
+    auto *w = padre.hija<FrmCalculoIva>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(celdas(w->LblVentas), (QStringList{"1,00", "0,00", "0,00", "1,00"}));
+    EXPECT_EQ(celdas(w->LblCompras), (QStringList{"0,01", "0,00", "0,00", "0,01"}));
+    EXPECT_EQ(celdas(w->LblTotal), (QStringList{"0,99", "0,00", "0,00", "0,99"}));
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
 TEST_F(TaxWindowsDb, MonthsFollowTodaysYearAndQuartersTheWorkingYear)
 {
     struct Caso {

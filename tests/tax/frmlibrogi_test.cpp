@@ -2,10 +2,12 @@
 // search, delete, through the boxes and the button column.
 #include "platform/os/reloj.h"
 #include "platform/ui/scripteddialogs.h"
+#include "platform/ui/widgets.h"
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
 #include "tax/frmlibrogi.h"
+#include "tax/librogi.h"
 #include "tax/ventanas.h"
 
 #include <QAbstractItemModel>
@@ -139,6 +141,37 @@ TEST_F(FrmLibroGIDb, SaveRefusesOnlyWhatThePartRefuses)
             EXPECT_FALSE(w->CmdCliente[Grabar]->isEnabled());
         }
     }
+}
+
+// A description longer than its column reached the data base, which refused
+// it with its own text: the box takes 50 characters as typed, a longer one
+// (stored by another path) is shown whole, and the save names the box.
+TEST_F(FrmLibroGIDb, TheDescriptionTakesItsColumnsLength)
+{
+    FrmLibroGI *w = abrir();
+    entrada(w, QStringLiteral("01/03/2026"), QString(60, u'a'), QStringLiteral("10"), QString());
+    ASSERT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(testdb::valor(padre.sesion, QStringLiteral("SELECT DESC_ES FROM T_LIBROGI")).toString(), QString(50, u'a'));
+    for (const int largo : {51, 256, 10000}) {
+        SCOPED_TRACE(largo);
+        clic(w->CmdCliente[Modificar]);
+        ui::setStoredText(w->TxtCliente[1], QString(largo, u'b'), LibroGI::LargoDescripcion);
+        EXPECT_EQ(w->TxtCliente[1]->text().size(), largo);
+        dialogs.clear();
+        clic(w->CmdCliente[Grabar]);
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("La descripcion admite como mucho 50 caracteres"));
+        EXPECT_EQ(dialogs.last().title, QStringLiteral("Error en entrada de datos"));
+        EXPECT_TRUE(w->CmdCliente[Grabar]->isEnabled());
+        clic(w->CmdCliente[Cancelar]);
+    }
+    // A new entry after a longer one takes 50 again.
+    clic(w->CmdCliente[Agregar]);
+    escribir(w->TxtCliente[1], QString(60, u'c'));
+    EXPECT_EQ(w->TxtCliente[1]->text().size(), 50);
+    clic(w->CmdCliente[Cancelar]);
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(testdb::valor(padre.sesion, QStringLiteral("SELECT DESC_ES FROM T_LIBROGI")).toString(), QString(50, u'a'));
 }
 
 TEST_F(FrmLibroGIDb, OpeningShowsTheLatestEntryAndSearchModifyDelete)

@@ -40,6 +40,7 @@ TEST(LibroGI, TypedTextsMakeAnEntryOnlyWhenEachIsWhatItShouldBe)
         {"05/03/2026", "x", "doce", "0", Error::IngresoIncorrecto},
         {"05/03/2026", "x", "12.5", "0", Error::IngresoIncorrecto},
         {"05/03/2026", "x", "1", "1,2,3", Error::GastoIncorrecto},
+        {"05/03/2026", "123456789012345678901234567890123456789012345678901", "1", "0", Error::DescripcionLarga},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.fecha) + "|" + c.descripcion + "|" + c.ingreso + "|" + c.gasto);
@@ -48,6 +49,43 @@ TEST(LibroGI, TypedTextsMakeAnEntryOnlyWhenEachIsWhatItShouldBe)
         ASSERT_TRUE(std::holds_alternative<Error>(r));
         EXPECT_EQ(std::get<Error>(r), c.error);
     }
+}
+
+// A description over 50 characters reached the data base, which refused it
+// with its own text, different on each engine: the column takes its 50 on
+// both engines and one more is refused with the box's message before the
+// engine sees it, when the boxes are read and when an entry is added or
+// rewritten.
+TEST(LibroGIDb, TheDescriptionTakesItsColumnsLengthOnEveryEngine)
+{
+    TempProgramFolder folder;
+    db::Connection c(testdb::fresh(QStringLiteral("1.mdb")));
+    QString error;
+    ASSERT_TRUE(Instalacion::Completar_Base(c, &error)) << error.toStdString();
+    const QString cincuenta = QStringLiteral("ñ").repeated(LibroGI::LargoDescripcion);
+    const auto leida = LibroGI::Leer_Apunte(QString(), cincuenta, QString(), QString());
+    ASSERT_TRUE(std::holds_alternative<LibroGI::Entrada>(leida));
+    const auto id = LibroGI::Agregar_Entrada(c, std::get<LibroGI::Entrada>(leida), &error);
+    ASSERT_TRUE(id) << error.toStdString();
+    const auto desc = [&] { return c.scalar(QStringLiteral("SELECT DESC_ES FROM T_LIBROGI")).toString(); };
+    EXPECT_EQ(desc(), cincuenta);
+
+    for (const int largo : {51, 256, 10000}) {
+        SCOPED_TRACE(largo);
+        const QString texto(largo, u'x');
+        const auto r = LibroGI::Leer_Apunte(QStringLiteral("05/03/2026"), texto, QString(), QString());
+        ASSERT_TRUE(std::holds_alternative<Error>(r));
+        EXPECT_EQ(std::get<Error>(r), Error::DescripcionLarga);
+        const LibroGI::Entrada larga{QDate(2026, 3, 5), texto, db::Money(), db::Money()};
+        error.clear();
+        EXPECT_FALSE(LibroGI::Agregar_Entrada(c, larga, &error));
+        EXPECT_EQ(error, QStringLiteral("La descripcion admite como mucho 50 caracteres"));
+        error.clear();
+        EXPECT_EQ(LibroGI::Modificar_Entrada(c, *id, larga, &error), LibroGI::Modificacion::Error);
+        EXPECT_EQ(error, LibroGI::Descripcion_Larga());
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T_LIBROGI")).toInt(), 1);
+    EXPECT_EQ(desc(), cincuenta);
 }
 
 TEST(LibroGIDb, AnEntryIsOneNumberedRowWithItsAmountsExact)

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -208,83 +209,199 @@ std::optional<Money> Money::operator*(std::int64_t n) const
 
 namespace {
 
-// The 15-significant-digit decimal form of a double as mantissa / 10^scale.
-bool decimalParts(double value, __int128 &mantissa, int &scale)
+// A double as the decimal its 15 significant digits show: digits / 10^scale,
+// the digits without trailing zeros (scale may be negative).
+struct Decimal {
+    std::uint64_t digits = 0;
+    int scale = 0;
+    bool negative = false;
+};
+
+std::optional<Decimal> decimalOf(double value)
 {
     if (!std::isfinite(value))
-        return false;
-    QString text = QString::number(value, 'e', 14);  // d.dddddddddddddde±x
-    const qsizetype e = text.indexOf(u'e');
-    const int exponent = text.mid(e + 1).toInt();
-    QString digits = text.left(e).remove(u'.');
-    const bool negative = digits.startsWith(u'-');
-    if (negative)
-        digits.remove(0, 1);
-    mantissa = digits.toLongLong();
-    scale = 14 - exponent;
-    if (scale < -20)
-        return false;  // no amount times (or over) such a number stays in range
-    while (scale < 0) {
-        mantissa *= 10;
-        ++scale;
+        return std::nullopt;
+    char text[48];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    // "-d.dddddddddddddde+XX"
+    Decimal d;
+    const char *p = text;
+    d.negative = *p == '-';
+    if (d.negative)
+        ++p;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            d.digits = d.digits * 10 + std::uint64_t(*p - '0');
+    int exponent = 0;
+    if (std::from_chars(p[1] == '+' ? p + 2 : p + 1, written.ptr, exponent).ec != std::errc())
+        return std::nullopt;
+    d.scale = 14 - exponent;
+    while (d.digits != 0 && d.digits % 10 == 0) {
+        d.digits /= 10;
+        --d.scale;
     }
-    if (negative)
-        mantissa = -mantissa;
-    return true;
+    return d;
 }
 
-__int128 pow10(int n)
-{
-    __int128 r = 1;
-    while (n-- > 0)
-        r *= 10;
-    return r;
-}
+// A natural number of up to 512 bits, little-endian 64-bit limbs: room for an
+// amount times four 15-digit factors and the powers of ten between them.
+class Natural {
+public:
+    static constexpr int Limbs = 8;
+    explicit Natural(std::uint64_t v = 0) { limb_[0] = v; }
 
-// n / d rounded half away from zero.
-__int128 divideRounded(__int128 n, __int128 d)
+    // False when the product leaves the 512 bits.
+    bool multiply(std::uint64_t f)
+    {
+        unsigned __int128 carry = 0;
+        for (auto &l : limb_) {
+            carry += static_cast<unsigned __int128>(l) * f;
+            l = static_cast<std::uint64_t>(carry);
+            carry >>= 64;
+        }
+        return carry == 0;
+    }
+    bool multiplyByPowerOfTen(int n)
+    {
+        for (; n >= 19; n -= 19)
+            if (!multiply(10000000000000000000ULL))
+                return false;
+        std::uint64_t p = 1;
+        while (n-- > 0)
+            p *= 10;
+        return multiply(p);
+    }
+    int bits() const
+    {
+        for (int i = Limbs - 1; i >= 0; --i)
+            if (limb_[i] != 0)
+                return 64 * i + 64 - __builtin_clzll(limb_[i]);
+        return 0;
+    }
+    bool bit(int i) const { return (limb_[i / 64] >> (i % 64)) & 1; }
+    // The low 128 bits, all there is when bits() <= 128.
+    unsigned __int128 low() const { return (static_cast<unsigned __int128>(limb_[1]) << 64) | limb_[0]; }
+    // Shifts left by one and brings in `b`; the top bit is lost.
+    void shiftIn(bool b)
+    {
+        for (int i = Limbs - 1; i > 0; --i)
+            limb_[i] = (limb_[i] << 1) | (limb_[i - 1] >> 63);
+        limb_[0] = (limb_[0] << 1) | std::uint64_t(b);
+    }
+    bool operator>=(const Natural &o) const
+    {
+        for (int i = Limbs - 1; i >= 0; --i)
+            if (limb_[i] != o.limb_[i])
+                return limb_[i] > o.limb_[i];
+        return true;
+    }
+    void subtract(const Natural &o)
+    {
+        unsigned borrow = 0;
+        for (int i = 0; i < Limbs; ++i) {
+            const std::uint64_t a = limb_[i];
+            const std::uint64_t r = a - o.limb_[i] - borrow;
+            borrow = (a < o.limb_[i] || (a == o.limb_[i] && borrow)) ? 1 : 0;
+            limb_[i] = r;
+        }
+    }
+
+private:
+    std::array<std::uint64_t, Limbs> limb_{};
+};
+
+// n / d rounded half away from zero, for n, d > 0; nullopt when the quotient
+// passes `limit`.
+std::optional<std::uint64_t> divideRounded(const Natural &n, const Natural &d, std::uint64_t limit)
 {
-    const bool negative = (n < 0) != (d < 0);
-    const __int128 an = n < 0 ? -n : n;
-    const __int128 ad = d < 0 ? -d : d;
-    const __int128 r = (2 * an + ad) / (2 * ad);
-    return negative ? -r : r;
+    if (n.bits() <= 128 && d.bits() <= 127) {
+        const unsigned __int128 a = n.low(), b = d.low();
+        const unsigned __int128 q = a / b + (2 * (a % b) >= b ? 1 : 0);
+        if (q > limit)
+            return std::nullopt;
+        return static_cast<std::uint64_t>(q);
+    }
+    // Long division bit by bit; the remainder stays below d, and d has at
+    // most 511 bits (see the callers), so its doubling never overflows.
+    Natural remainder;
+    unsigned __int128 quotient = 0;
+    for (int i = n.bits() - 1; i >= 0; --i) {
+        remainder.shiftIn(n.bit(i));
+        quotient <<= 1;
+        if (remainder >= d) {
+            remainder.subtract(d);
+            quotient |= 1;
+        }
+        if (quotient > limit)
+            return std::nullopt;
+    }
+    Natural twice = remainder;
+    twice.shiftIn(false);
+    if (twice >= d)
+        ++quotient;
+    if (quotient > limit)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(quotient);
 }
 
 }  // namespace
 
-std::optional<Money> Money::times(double factor) const
+std::optional<Money> Money::scaled(std::initializer_list<double> factors, std::initializer_list<double> divisors,
+                                   int decimals) const
 {
-    // Exact product of the amount and the factor's decimal form, rounded once.
-    if (!std::isfinite(factor))
+    if (factors.size() + divisors.size() > 4)
         return std::nullopt;
-    if (units_ == 0 || factor == 0)
+    decimals = std::clamp(decimals, 0, 4);
+    bool negative = units_ < 0;
+    bool zero = units_ == 0;
+    // value = units / 10^4 * prod(factors) / prod(divisors); wanted: that
+    // value in units of 10^-decimals, rounded once.
+    Natural numerator(static_cast<std::uint64_t>(units_ < 0 ? -units_ : units_));
+    Natural denominator(1);
+    int powerOfTen = decimals - 4;
+    bool fits = true;
+    for (const double f : factors) {
+        const auto d = decimalOf(f);
+        if (!d)
+            return std::nullopt;
+        zero = zero || d->digits == 0;
+        negative = negative != d->negative;
+        fits = numerator.multiply(d->digits) && fits;
+        powerOfTen -= d->scale;
+    }
+    for (const double f : divisors) {
+        const auto d = decimalOf(f);
+        if (!d || d->digits == 0)
+            return std::nullopt;
+        negative = negative != d->negative;
+        fits = denominator.multiply(d->digits) && fits;
+        powerOfTen += d->scale;
+    }
+    if (zero)
         return Money();
-    __int128 mantissa = 0;
-    int scale = 0;
-    if (!decimalParts(factor, mantissa, scale))
+    // Four 15-digit numbers take at most 200 bits and the amount 63, so a
+    // side the power of ten pushes past 511 bits decides the result alone:
+    // a numerator that large is out of range, a denominator that large
+    // leaves less than half a unit.
+    constexpr int Room = 511;
+    if (powerOfTen >= 0)
+        fits = numerator.multiplyByPowerOfTen(std::min(powerOfTen, 160)) && numerator.bits() <= Room && fits &&
+               powerOfTen <= 160;
+    else if (!denominator.multiplyByPowerOfTen(std::min(-powerOfTen, 160)) || denominator.bits() > Room ||
+             -powerOfTen > 160)
+        return Money();
+    if (!fits)
         return std::nullopt;
-    if (scale > 30)
-        return Money();  // below a ten-thousandth of the largest amount
-    __int128 product = 0;
-    if (__builtin_mul_overflow(static_cast<__int128>(units_), mantissa, &product))
+    std::uint64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const auto rounded = divideRounded(numerator, denominator, std::uint64_t(Max) / step);
+    if (!rounded)
         return std::nullopt;
-    const __int128 r = divideRounded(product, pow10(scale));
-    if (!inRange(r))
-        return std::nullopt;
-    return Money(static_cast<std::int64_t>(r));
-}
-
-std::optional<Money> Money::dividedBy(double divisor) const
-{
-    __int128 mantissa = 0;
-    int scale = 0;
-    if (!decimalParts(divisor, mantissa, scale) || mantissa == 0 || scale > 18)
-        return std::nullopt;
-    const __int128 r = divideRounded(static_cast<__int128>(units_) * pow10(scale), mantissa);
-    if (!inRange(r))
-        return std::nullopt;
-    return Money(static_cast<std::int64_t>(r));
+    const auto units = static_cast<std::int64_t>(*rounded * step);
+    return Money(negative ? -units : units);
 }
 
 Money &Money::operator+=(Money o)

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -61,11 +62,20 @@ public:
     Money &operator+=(Money o);
     Money &operator-=(Money o);
     std::optional<Money> operator*(std::int64_t n) const;
-    // Multiplies by a quantity or a rate, rounding the result to the fourth
-    // decimal half away from zero.
-    std::optional<Money> times(double factor) const;
-    // Divides by a quantity or a rate, rounding likewise; nullopt for 0.
-    std::optional<Money> dividedBy(double divisor) const;
+    // The amount times every factor and over every divisor (at most four of
+    // them together), worked out exactly and rounded once at `decimals`
+    // places (0..4), half away from zero. Each factor and divisor is taken as
+    // the decimal its 15 significant digits show (0.005, 10.5, 1.21), never as
+    // its binary approximation, and a product is never rounded on the way:
+    // 10,99 x 0,5 / 100 = 0,05495 is 0,05 at two decimals, where rounding it
+    // first at four (0,0550) gave 0,06. nullopt for a divisor 0, a factor or
+    // divisor that is no number, or a result outside the range.
+    std::optional<Money> scaled(std::initializer_list<double> factors, std::initializer_list<double> divisors,
+                                int decimals) const;
+    // Multiplies by a quantity or a rate, rounding once at `decimals`.
+    std::optional<Money> times(double factor, int decimals = 4) const { return scaled({factor}, {}, decimals); }
+    // Divides by a quantity or a rate, rounding once at `decimals`.
+    std::optional<Money> dividedBy(double divisor, int decimals = 4) const { return scaled({}, {divisor}, decimals); }
 
     bool isZero() const { return units_ == 0; }
     auto operator<=>(const Money &) const = default;

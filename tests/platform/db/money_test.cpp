@@ -91,6 +91,76 @@ TEST(Money, ArithmeticIsExactAndProductsRoundOnce)
     EXPECT_EQ(m("2.5").rounded(0), m("3"));
 }
 
+// A purchase line's surcharge of 0,5 % on 10,99 is 0,05495: rounded first
+// at four decimals (0,0550) and then at two it came out 0,06. Every product
+// is worked out exactly and rounded once, at the decimals asked for.
+TEST(Money, ProductsRoundOnceFromTheExactValue)
+{
+    struct Caso {
+        const char *importe;
+        std::initializer_list<double> factores, divisores;
+        int decimales;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        // A cent high when rounded twice, right now.
+        {"10.99", {0.5}, {100}, 2, "0.05"},
+        {"0.99", {0.5}, {100}, 2, "0"},
+        {"1.19", {10.5}, {100}, 2, "0.12"},
+        {"30.99", {0.5}, {100}, 2, "0.15"},
+        {"-10.99", {0.5}, {100}, 2, "-0.05"},
+        {"10.99", {0.005}, {}, 2, "0.05"},  // the rate as a double not exact in binary
+        {"1.19", {0.105}, {}, 2, "0.12"},
+        // Right before and still right.
+        {"100", {21}, {100}, 2, "21"},
+        {"10.05", {21}, {100}, 2, "2.11"},
+        {"12", {0.5}, {100}, 2, "0.06"},
+        {"100", {15}, {100}, 2, "15"},
+        {"100", {5.2}, {100}, 2, "5.2"},
+        // Halves go away from zero.
+        {"0.01", {0.5}, {}, 2, "0.01"},
+        {"-0.01", {0.5}, {}, 2, "-0.01"},
+        {"0.125", {1}, {}, 2, "0.13"},
+        {"-0.125", {1}, {}, 2, "-0.13"},
+        {"2.5", {1}, {}, 0, "3"},
+        {"0.0005", {0.5}, {}, 4, "0.0003"},
+        // Dividing out VAT: 12,10 / 1,21 and a discount net of VAT.
+        {"12.10", {}, {1.21}, 2, "10"},
+        {"12.10", {2, 10}, {121}, 2, "2"},
+        {"1", {}, {3}, 2, "0.33"},
+        {"2", {}, {3}, 2, "0.67"},
+        // Long factors and the largest amounts, past 128 bits on the way.
+        {"900000000000000", {0.333333333333333, 0.333333333333333, 3, 3}, {}, 4, "899999999999998.2"},
+        {"1000", {0.333333333333333, 7.0 / 3}, {1.0 / 7}, 2, "5444.44"},
+        {"-123456789.1234", {0.999999999999999, 1.00000000000001}, {1.21, 0.7}, 4, "-145757720.3346"},
+        {"922337203685477.5807", {1}, {}, 4, "922337203685477.5807"},
+        {"922337203685477.5807", {0.5}, {}, 2, "461168601842738.79"},
+        {"-922337203685477.5807", {1}, {1}, 4, "-922337203685477.5807"},
+        {"3", {1e-40}, {}, 4, "0"},
+        {"0", {1e300}, {}, 2, "0"},
+    };
+    for (const Caso &c : casos) {
+        const auto r = m(c.importe).scaled(c.factores, c.divisores, c.decimales);
+        ASSERT_TRUE(r) << c.importe << " -> " << c.esperado;
+        EXPECT_EQ(r->toDecimalText(), m(c.esperado).toDecimalText()) << c.importe << " at " << c.decimales;
+    }
+    EXPECT_EQ(m("10.99").times(0.005, 2), m("0.05"));
+    EXPECT_EQ(m("121").dividedBy(1.21, 2), m("100"));
+
+    // Outside the range, a divisor 0 and what is no number give nothing.
+    const Money max = Money::fromUnits(Money::Max);
+    EXPECT_EQ(max.times(1, 2), m("922337203685477.58"));
+    EXPECT_FALSE(max.times(1, 3));  // 922.337.203.685.477,581
+    EXPECT_FALSE((-max).times(1, 3));
+    EXPECT_FALSE(max.times(1.0000000000001));
+    EXPECT_FALSE(max.dividedBy(0.999999999999999));
+    EXPECT_FALSE(m("1").scaled({1e300, 1e300}, {}, 2));
+    EXPECT_FALSE(m("1").scaled({2}, {0}, 2));
+    EXPECT_FALSE(m("1").times(std::nan(""), 2));
+    EXPECT_FALSE(m("1").dividedBy(HUGE_VAL, 2));
+    EXPECT_FALSE(m("1").scaled({1, 1, 1}, {1, 1}, 2));  // five numbers
+}
+
 // 15 whole digits passed the text check and the scaling by 10.000 wrapped
 // round: 999999999999999 became -844674407370956. Products wrapped alike.
 TEST(Money, NothingOutsideTheRangeIsEverMadeAndNothingWrapsRound)
