@@ -76,7 +76,8 @@ bool endSessionWhileItWaits(const db::DataLink &link, const QString &table, cons
 {
     db::Connection bloqueo(link);
     db::Transaction t(bloqueo);
-    if (!t.isActive() || !bloqueo.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)))
+    // Reads go on; a write waits.
+    if (!t.isActive() || !bloqueo.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(table)))
         throw std::runtime_error(bloqueo.lastError().toStdString());
     const qint64 propio = bloqueo.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     std::atomic<bool> ended{false};
@@ -85,16 +86,15 @@ bool endSessionWhileItWaits(const db::DataLink &link, const QString &table, cons
         db::Connection c(link);
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (c.isOpen() && !done && std::chrono::steady_clock::now() < limite) {
-            const QVariant n = c.scalar(QStringLiteral(
-                "SELECT count(*) FROM (SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
-                "WHERE datname = current_database() AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()) t"));
-            if (n.toInt() > 0) {
+            if (!ended &&
+                c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT pg_terminate_backend(pid, 10000) FROM "
+                                        "pg_stat_activity WHERE datname = current_database() AND wait_event_type = "
+                                        "'Lock' AND pid <> pg_backend_pid()) t"))
+                        .toInt() > 0)
                 ended = true;
-                return;
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        // An action still waiting is let go on.
+        // An action still waiting (on another statement) is let go on.
         if (!done)
             c.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {propio});
     });

@@ -26,10 +26,10 @@ db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile);
 // until they are gone; how many it ended (0 on SQLite).
 int endSessions(const db::DataLink &link);
 
-// Runs `action` while another session holds `table` locked, and ends the
-// session that comes to wait on that lock as soon as it waits: the server
-// drops a connection in the middle of the action's statement. False when
-// no session came to wait (then none was ended).
+// Runs `action` while another session keeps `table` from being written,
+// and ends the first session that comes to wait to write it as soon as it
+// waits: the server drops a connection in the middle of the action's
+// statement. False when no session came to wait (then none was ended).
 bool endSessionWhileItWaits(const db::DataLink &link, const QString &table, const std::function<void()> &action);
 
 // What an SQLite file of the current folder holds, as text: every table's
