@@ -565,10 +565,10 @@ QString Connection::lostMessage()
 
 QSqlDatabase Connection::database() const
 {
-    d->mayHoldTemporary = true;
     // What the holder runs on it runs on a live session.
     if (d->open)
         serverReady(*d);
+    d->mayHoldTemporary = true;
     return QSqlDatabase::database(d->name, false);
 }
 
