@@ -107,6 +107,11 @@ FrmListados::FrmListados(FrmPadre &padre) : QWidget(&padre), padre_(padre)
         ui::msgBox(QStringLiteral("No se ha podido obtener el listado entero.\n") + error, ui::Buttons::Ok,
                    ui::Icon::Critical, windowTitle());
     });
+    // Rows that can no longer be read are not shown as empty ones.
+    connect(ADO_Listado, &Listados::ModeloListado::ilegible, this, [this](const QString &mensaje) {
+        Vaciar_Listado();
+        ui::msgBox(mensaje, ui::Buttons::Ok, ui::Icon::Critical, windowTitle());
+    });
     DTA_Listado->setAccessibleName(QStringLiteral("Listado"));
     connect(DTA_Listado->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int k, int, int nuevo) {
         if (fijandoAnchos_ || ui::fittingColumns(DTA_Listado) || k < 0 || k >= anchos_.size())
@@ -458,10 +463,19 @@ void FrmListados::Imprimelo_Ya()
     const bool ok = ADO_Detalle &&
                     Listados::Imprimir_Listado(*conexion_, *ADO_Detalle, Datos_Listado(), CopiasAImprimir,
                                                [](QString *e) { return print::openCurrentPrinter(e); }, &error);
-    if (!ok)
-        ui::msgBox(QStringLiteral("No se ha podido imprimir el listado en la impresora %1.\n%2")
-                       .arg(print::currentPrinter(), error),
-                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
+    if (ok)
+        return;
+    Vaciar_Si_Perdido();
+    ui::msgBox(QStringLiteral("No se ha podido imprimir el listado en la impresora %1.\n%2")
+                   .arg(print::currentPrinter(), error),
+               ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Impresiones"));
+}
+
+void FrmListados::Vaciar_Si_Perdido()
+{
+    const auto &r = ADO_Listado->resultado();
+    if (r && r->lost())
+        Vaciar_Listado();
 }
 
 bool FrmListados::CmdExportarExcel_Click()
@@ -478,6 +492,7 @@ bool FrmListados::CmdExportarExcel_Click()
     if (abrirConexion(&error) &&
         Listados::Exportar_Listado(*conexion_, Datos_Listado(), formatosExcel_, Listados::Nombre_Hoja(elegido), &error))
         return true;
+    Vaciar_Si_Perdido();
     ui::msgBox(error, ui::Buttons::Ok, ui::Icon::Critical);
     return false;
 }

@@ -77,6 +77,9 @@ public:
     void Vaciar_Listado();
     // Whether a listing is held to print or export.
     bool Hay_Listado() const { return ADO_Listado->resultado() != nullptr; }
+    // Empties the listing when its rows went with a connection the server
+    // dropped.
+    void Vaciar_Si_Perdido();
     // Captions, binds and formats the totals boxes.
     void Preparar_Totales(const std::array<Listados::CajaTotal, Listados::MaxCantidades> &cajas);
 

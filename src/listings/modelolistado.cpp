@@ -94,15 +94,19 @@ bool ModeloListado::abrir(db::Connection &conexion, const Sentencia &sentencia, 
     paginas_.clear();
     resultado_.reset();  // its table goes before the next is made
     campos_.clear();
+    ilegible_ = false;
     resultado_ = db::StoredResult::compute(conexion, sentencia.sql, sentencia.params, error);
     if (resultado_) {
         campos_ = resultado_->fields();
         const db::StoredResult *r = resultado_.get();
         paginas_.reset(
-            [r](qint64 primera, qint64 cuantas) -> std::optional<std::vector<QVariantList>> {
+            [this, r](qint64 primera, qint64 cuantas) -> std::optional<std::vector<QVariantList>> {
                 std::vector<QVariantList> filas;
-                if (!r->read(primera, cuantas, &filas, nullptr))
+                QString motivo;
+                if (!r->read(primera, cuantas, &filas, &motivo)) {
+                    avisarIlegible(r->lost() ? Listado_Perdido() : motivo);
                     return std::nullopt;
+                }
                 return filas;
             },
             r->rows());
@@ -174,19 +178,34 @@ void ModeloListado::fetchMore(const QModelIndex &parent)
         crecer(paginas_.rows() + Pagina);
 }
 
+void ModeloListado::avisarIlegible(const QString &error) const
+{
+    if (ilegible_)
+        return;
+    ilegible_ = true;
+    // Told once the grid's request is over: the grid may be emptied then.
+    auto *modelo = const_cast<ModeloListado *>(this);
+    const std::weak_ptr<const db::StoredResult> este = resultado_;
+    QTimer::singleShot(0, modelo, [modelo, este, error] {
+        if (!este.expired() && este.lock() == modelo->resultado_)
+            emit modelo->ilegible(error);
+    });
+}
+
 void ModeloListado::vaciar()
 {
     beginResetModel();
     paginas_.clear();
     resultado_.reset();
     campos_.clear();
+    ilegible_ = false;
     enlazar();
     endResetModel();
 }
 
 QVariant ModeloListado::valor(int fila, int columna) const
 {
-    if (columna < 0 || columna >= indices_.size() || indices_[columna] < 0)
+    if (columna < 0 || columna >= indices_.size() || indices_[columna] < 0 || ilegible_)
         return {};
     const QVariantList *f = paginas_.row(fila);
     return f ? f->value(indices_[columna]) : QVariant();

@@ -46,6 +46,13 @@ QString Texto_Valor(const QVariant &valor, Clase clase, const QString &formato);
 // The index of `nombre` among `campos`, letter case ignored; -1 when absent.
 int Indice_Campo(const QStringList &campos, const QString &nombre);
 
+// What a listing whose computed rows went with a connection the server
+// dropped says when a row, the printout or the export needs them.
+inline QString Listado_Perdido()
+{
+    return QStringLiteral("Se ha perdido la conexion con el servidor: vuelva a listar.");
+}
+
 // The rows of a listing from first to last, a page at a time, and in
 // `indices` the result field of each of `columnas` (-1: none): the rows
 // `calculadas` holds when there are some, else `sentencia` computed here on
@@ -58,7 +65,11 @@ public:
     }
     bool next() { return filas_.next(); }
     QVariant value(int campo) const { return filas_.value(campo); }
-    const QString &error() const { return filas_.error(); }
+    // Why the rows stopped before their end (empty: they did not).
+    QString error() const
+    {
+        return filas_.error().isEmpty() || !resultado_->lost() ? filas_.error() : Listado_Perdido();
+    }
 
 private:
     std::shared_ptr<const db::StoredResult> resultado_;
@@ -103,6 +114,10 @@ signals:
     // The data base failed computing the listing on: the grid holds the rows
     // before the failure only.
     void fallo(const QString &error);
+    // Rows the grid asked for cannot be read (they went with a connection
+    // the server dropped): what it shows is no listing any more. Sent once
+    // per listing, after the grid's request.
+    void ilegible(const QString &mensaje);
 
 public:
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -115,12 +130,16 @@ private:
     // new ones.
     bool crecer(qint64 filas);
     void seguirEnReposo();
+    // A page the grid needs could not be read: told once, then nothing more
+    // is read.
+    void avisarIlegible(const QString &error) const;
 
     std::shared_ptr<const db::StoredResult> resultado_;
     QList<ColumnaGrid> columnas_;
     QList<int> indices_;  // result field of each grid column, -1 none
     QStringList campos_;
     mutable db::PageCache<QVariantList> paginas_{Pagina};
+    mutable bool ilegible_ = false;
 };
 
 }  // namespace Listados

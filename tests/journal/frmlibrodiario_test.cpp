@@ -4,6 +4,7 @@
 #include "journal/frmlibrodiario.h"
 #include "journal/ventanas.h"
 #include "platform/db/connection.h"
+#include "platform/db/datalink.h"
 #include "platform/db/dates.h"
 #include "platform/db/money.h"
 #include "platform/text/dates.h"
@@ -397,6 +398,42 @@ TEST_F(FrmLibroDiarioDb, ALineTheDataBaseRefusesStaysInEdit)
     EXPECT_FALSE(dialogs.last().text.isEmpty());
     EXPECT_EQ(w->estado(), FrmLibroDiario::Estado::Agregando);
     EXPECT_EQ(w->TxtDescripcion->text(), QStringLiteral("Cobro"));
+}
+
+// The server dropped the journal window's connection (a restart, a session
+// ended): every later Save showed "Se ha producido un error:" with no text
+// until the window was closed and opened again. Now a connection dropped
+// while the window waited serves the next Save without a word; a Save that
+// loses it on the way says the connection was lost and keeps the line in
+// edit, and pressing Save again stores it, once.
+TEST_F(FrmLibroDiarioDb, ASaveThatLosesTheServerSaysSoAndTheNextOneStores)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "connections of a server";
+    const auto enlace = db::readDataLink(QStringLiteral("1.UDL"));
+    ASSERT_TRUE(enlace);
+    FrmLibroDiario *w = abrir();
+    ASSERT_EQ(grabar(w, "572000000", "100", "0", "primera"), QStringLiteral("1"));
+    ASSERT_GE(testdb::endSessions(*enlace), 1);
+    EXPECT_EQ(grabar(w, "700000000", "0", "100", "segunda"), QStringLiteral("1"));
+    EXPECT_TRUE(dialogs.asked().empty());
+
+    pulsar(w, 0);
+    w->TxtCuenta->setText(QStringLiteral("430000001"));
+    w->TxtDescripcion->setText(QStringLiteral("tercera"));
+    w->TxtDebe->setText(QStringLiteral("5"));
+    ASSERT_TRUE(testdb::endSessionWhileItWaits(*enlace, QStringLiteral("T_2024"), [&] { pulsar(w, 2); }));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.last().title, QStringLiteral("Se ha producido un error:"));
+    EXPECT_EQ(dialogs.last().text, db::Connection::lostMessage());
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("perdido la conexion con el servidor")));
+    EXPECT_EQ(w->estado(), FrmLibroDiario::Estado::Agregando);
+    EXPECT_EQ(lineas(), 2);
+    pulsar(w, 2);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(w->estado(), FrmLibroDiario::Estado::Navegando);
+    EXPECT_EQ(lineas(), 3);
+    EXPECT_EQ(lineas(QStringLiteral("Asiento = 2 AND Cuenta = '430000001' AND Descripcion = 'tercera' AND Debe = 5")), 1);
 }
 
 TEST_F(FrmLibroDiarioDb, ModifyWritesTheLineInPlaceAndCancelDiscardsIt)

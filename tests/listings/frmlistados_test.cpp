@@ -9,9 +9,12 @@
 #include "shell/frmpadre.h"
 #include "support/firm.h"
 #include "support/program_folder.h"
+#include "support/cola_pdf.h"
+#include "support/pdf.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -306,6 +309,84 @@ TEST_F(ViewerDb, AnyOfItsThreeStatementsFailingEmptiesTheWholeListing)
         EXPECT_FALSE(v.Datos_Listado().Calculado) << falla;
         EXPECT_TRUE(v.Datos_Listado().Desglose.vacia()) << falla;
     }
+}
+
+// A listing of 20,000 rows open when the server dropped the viewer's
+// connection: rows past the pages held showed empty cells without a word,
+// and the export wrote the captions and no row and reported success. Now a
+// row, the export and the printout each say the listing is to be listed
+// again, empty it, write no file and send no job; the next listing of the
+// same window shows every row.
+TEST_F(ViewerDb, AListingLostWithItsServerConnectionIsToBeListedAgain)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "connections of a server";
+    testdb::ejecutar(padre.sesion, "INSERT INTO T_ALMACEN (COD_ART, PVD_ART, IVA_ART) WITH RECURSIVE N(I) AS (SELECT 0 "
+                                   "UNION ALL SELECT I + 1 FROM N WHERE I < 19999) SELECT 'B' || CAST(100000 + I AS "
+                                   "TEXT), I % 7, 21 FROM N");
+    const auto enlace = db::readDataLink(QStringLiteral("1.UDL"));
+    ASSERT_TRUE(enlace);
+    testprint::ColaPdf cola(QStringLiteral("Listados"));
+    print::setPrinterBackend({});
+    print::setCurrentPrinter(cola.nombre());
+    FrmListados &v = FrmListados::Instancia(padre);
+    preparar(v);
+    QAbstractItemModel *m = v.DTA_Listado->model();
+    const auto listar = [&](const QString &donde) {
+        const QString desde = QStringLiteral(" from T_ALMACEN ") + donde;
+        ASSERT_TRUE(v.Fijar_Listado({"Select distinct COD_ART , PVD_ART , IVA_ART" + desde + " order by COD_ART ASC", {}}) &&
+                    v.Fijar_Totales({"select SUM(PVD_ART) AS S_PVD" + desde, {}}));
+        v.FraTotales->show();
+        v.Preparar_Totales(totales);
+        v.Mostrar();
+        ASSERT_EQ(celda(v, 0, 0), "B100000");
+        ASSERT_TRUE(v.CmdImprimir->isEnabled());
+        dialogs.clear();
+    };
+    // The message is the last thing asked (the export asks for the file first).
+    const auto perdido = [&](const char *que, std::size_t preguntas = 1) {
+        ASSERT_EQ(dialogs.asked().size(), preguntas) << que;
+        EXPECT_TRUE(dialogs.last().text.contains(Listado_Perdido())) << que << ": " << dialogs.last().text.toStdString();
+        EXPECT_EQ(m->rowCount(), 0) << que;
+        EXPECT_EQ(v.TxtTotal[0]->text(), "") << que;
+        EXPECT_FALSE(v.CmdImprimir->isEnabled() || v.CmdExportarExcel->isEnabled()) << que;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(listar(""));
+    ASSERT_EQ(m->rowCount(), 20000);
+    EXPECT_EQ(celda(v, 199, 0), "B100199");
+    ASSERT_GE(testdb::endSessions(*enlace), 1);
+    EXPECT_EQ(celda(v, 5000, 0), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.asked().empty(); }, 5000));
+    perdido("fila");
+
+    ASSERT_NO_FATAL_FAILURE(listar(""));
+    ASSERT_GE(testdb::endSessions(*enlace), 1);
+    dialogs.thenText(folder.file("listado"));
+    EXPECT_FALSE(v.CmdExportarExcel_Click());
+    perdido("exportacion", 2);
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.xlsx", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+
+    ASSERT_NO_FATAL_FAILURE(listar(""));
+    ASSERT_GE(testdb::endSessions(*enlace), 1);
+    v.CopiasAImprimir = 1;
+    v.Imprimelo_Ya();
+    perdido("impresion");
+    EXPECT_EQ(dialogs.last().title, "Impresiones");
+    // The queue's first job is the one-row listing printed next.
+    ASSERT_NO_FATAL_FAILURE(listar("WHERE COD_ART = 'B100000'"));
+    v.Imprimelo_Ya();
+    EXPECT_TRUE(dialogs.asked().empty());
+    const QStringList trabajos = cola.pdfs(1);
+    ASSERT_EQ(trabajos.size(), 1);
+    const testpdf::PdfText pdf = testpdf::readPdf(trabajos[0]);
+    EXPECT_EQ(pdf.pages.size(), 1u);
+    EXPECT_NE(pdf.find("B100000"), nullptr);
+    EXPECT_EQ(cola.recibidos(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(listar(""));
+    EXPECT_EQ(celda(v, 19999, 0), "B119999");
+    print::setPrinterBackend({});
 }
 
 TEST_F(ViewerDb, WidthLabelsGridLinesAndTheResizeLayout)

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlRecord>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace testdb {
 
@@ -52,6 +55,53 @@ db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile)
     if (!db::writeDataLink(udl, link, &error))
         throw std::runtime_error(error.toStdString());
     return link;
+}
+
+int endSessions(const db::DataLink &link)
+{
+    if (link.engine != db::Engine::PostgreSQL)
+        return 0;
+    db::Connection c(link);
+    if (!c.isOpen())
+        throw std::runtime_error(c.lastError().toStdString());
+    const QVariant ended = c.scalar(QStringLiteral(
+        "SELECT count(*) FROM (SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND pid <> pg_backend_pid()) t"));
+    if (!ended.isValid())
+        throw std::runtime_error(c.lastError().toStdString());
+    return ended.toInt();
+}
+
+bool endSessionWhileItWaits(const db::DataLink &link, const QString &table, const std::function<void()> &action)
+{
+    db::Connection bloqueo(link);
+    db::Transaction t(bloqueo);
+    // Reads go on; a write waits.
+    if (!t.isActive() || !bloqueo.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(table)))
+        throw std::runtime_error(bloqueo.lastError().toStdString());
+    const qint64 propio = bloqueo.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    std::atomic<bool> ended{false};
+    std::atomic<bool> done{false};
+    std::thread verdugo([&] {
+        db::Connection c(link);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (c.isOpen() && !done && std::chrono::steady_clock::now() < limite) {
+            if (!ended &&
+                c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT pg_terminate_backend(pid, 10000) FROM "
+                                        "pg_stat_activity WHERE datname = current_database() AND wait_event_type = "
+                                        "'Lock' AND pid <> pg_backend_pid()) t"))
+                        .toInt() > 0)
+                ended = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // An action still waiting (on another statement) is let go on.
+        if (!done)
+            c.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {propio});
+    });
+    action();
+    done = true;
+    verdugo.join();
+    return ended;
 }
 
 QString sqliteContents(const QString &fileName)

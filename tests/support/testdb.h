@@ -6,6 +6,7 @@
 #include "platform/db/datalink.h"
 
 #include <QString>
+#include <functional>
 
 namespace testdb {
 
@@ -19,6 +20,17 @@ db::DataLink fresh(const QString &sqliteFile);
 
 // Writes the data-link file `udl` naming a fresh data base (see fresh()).
 db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile);
+
+// Ends every session of the server data base `link` names but the one
+// asking, as an administrator or a restart of the server does, and waits
+// until they are gone; how many it ended (0 on SQLite).
+int endSessions(const db::DataLink &link);
+
+// Runs `action` while another session keeps `table` from being written,
+// and ends the first session that comes to wait to write it as soon as it
+// waits: the server drops a connection in the middle of the action's
+// statement. False when no session came to wait (then none was ended).
+bool endSessionWhileItWaits(const db::DataLink &link, const QString &table, const std::function<void()> &action);
 
 // What an SQLite file of the current folder holds, as text: every table's
 // definition and rows, in name order. Copies made through the engine are not

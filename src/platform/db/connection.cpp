@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,7 @@ namespace {
 
 QAtomicInt connectionCounter;
 std::atomic<quint64> openedCounter{0};
+std::atomic<quint64> sessionCounter{0};
 
 QString errorText(const QSqlError &error)
 {
@@ -49,6 +51,43 @@ PGconn *postgresHandle(const QSqlDatabase &database)
     if (v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0))
         return *static_cast<PGconn *const *>(v.constData());
     return nullptr;
+}
+
+// Whether the server connection `pg` is gone: the server ended its session
+// (a restart, an administrator) or the link broke. What the server sent
+// while the connection waited is read first, without waiting for more: a
+// session the server ended has its last message and its end waiting there.
+bool serverGone(PGconn *pg)
+{
+    if (!pg || PQstatus(pg) != CONNECTION_OK)
+        return true;
+    // A few reads at most: a result still arriving keeps the socket readable.
+    for (int read = 0; read < 4; ++read) {
+        pollfd waiting{PQsocket(pg), POLLIN, 0};
+        if (waiting.fd < 0)
+            return true;
+        if (::poll(&waiting, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(pg))
+            return true;
+        if (PQstatus(pg) != CONNECTION_OK)
+            return true;
+    }
+    return false;
+}
+
+// Whether a statement's failure on a server says the connection is gone.
+bool lostWith(const QSqlDatabase &database, const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    // Connection exceptions, and a session ended by an administrator or a
+    // server shutting down.
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") ||
+        code == QLatin1String("57P03"))
+        return true;
+    // The driver closes itself on a lost connection, and then refuses every
+    // statement without a word.
+    return !database.isOpen() || serverGone(postgresHandle(database));
 }
 
 bool bindAll(QSqlQuery &query, const QVariantList &params)
@@ -149,6 +188,12 @@ struct Connection::Impl {
     QString lastError;
     bool open = false;
     bool citextReady = false;
+    // A server connection: the server dropped it and it is not open afresh
+    // yet; the transactions open on it (none may go on in a new session);
+    // the session it is in.
+    bool lost = false;
+    int transactions = 0;
+    quint64 session = 0;
     os::UseMark mark;  // an SQLite file is marked in use while the connection is open
     // SQLite: the statements run through exec, execCount and scalar, kept
     // prepared (and reset) from one run to the next, the latest used last.
@@ -224,6 +269,7 @@ void Connection::openSqlite(const DataLink &link, Mode mode)
         return;
     }
     ++openedCounter;
+    d->session = ++sessionCounter;
     d->path = path;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
@@ -264,6 +310,7 @@ void Connection::openPostgres(const DataLink &link)
         return;
     }
     ++openedCounter;
+    d->session = ++sessionCounter;
     // A data base the program cannot prepare still opens: the statements
     // that round to cents then report the missing function.
     ensureCents(database);
@@ -356,8 +403,8 @@ Connection Connection::kept(const DataLink &link)
             }
         } else {
             // One the server dropped while it waited goes; the next one serves.
-            PGconn *pg = postgresHandle(c.handle());
-            if (pg && PQstatus(pg) == CONNECTION_OK)
+            const QSqlDatabase database = c.handle();
+            if (database.isOpen() && !serverGone(postgresHandle(database)))
                 return c;
         }
         c.d->keptKey.clear();
@@ -414,7 +461,7 @@ bool Connection::resetServer(Impl &d)
 {
     const QSqlDatabase database = QSqlDatabase::database(d.name, false);
     PGconn *pg = database.isOpen() ? postgresHandle(database) : nullptr;
-    bool reusable = pg && PQstatus(pg) == CONNECTION_OK;
+    bool reusable = !d.lost && !serverGone(pg);
     // What the holder left open is undone, as closing would have done.
     if (reusable && PQtransactionStatus(pg) != PQTRANS_IDLE)
         reusable = PQtransactionStatus(pg) != PQTRANS_ACTIVE && QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
@@ -508,8 +555,19 @@ Connection::~Connection() { retire(std::move(d)); }
 bool Connection::isOpen() const { return d->open; }
 Engine Connection::engine() const { return d->engine; }
 QString Connection::lastError() const { return d->lastError; }
+bool Connection::lost() const { return d->lost; }
+quint64 Connection::session() const { return d->session; }
+
+QString Connection::lostMessage()
+{
+    return QStringLiteral("Se ha perdido la conexion con el servidor de la base de datos.");
+}
+
 QSqlDatabase Connection::database() const
 {
+    // What the holder runs on it runs on a live session.
+    if (d->open)
+        serverReady(*d);
     d->mayHoldTemporary = true;
     return QSqlDatabase::database(d->name, false);
 }
@@ -520,7 +578,52 @@ bool Connection::usable()
 {
     if (!d->open && d->lastError.isEmpty())
         d->lastError = QStringLiteral("No hay conexion con la base de datos");
-    return d->open;
+    if (!d->open)
+        return false;
+    if (!serverReady(*d)) {
+        d->lastError = lostMessage();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::serverReady(Impl &d)
+{
+    if (d.engine != Engine::PostgreSQL)
+        return true;
+    if (!d.lost) {
+        const QSqlDatabase database = QSqlDatabase::database(d.name, false);
+        d.lost = !database.isOpen() || serverGone(postgresHandle(database));
+    }
+    // A transaction open when the connection went is gone with it: what its
+    // holder runs next must not run outside it.
+    return !d.lost || (d.transactions == 0 && reopen(d));
+}
+
+bool Connection::reopen(Impl &d)
+{
+    QSqlDatabase database = QSqlDatabase::database(d.name, false);
+    database.close();
+    // What the server kept for the old session is not in the new one.
+    d.serverPrepared.clear();
+    d.citextReady = false;
+    d.mayHoldTemporary = false;
+    if (!database.open())
+        return false;  // still lost: the next statement tries again
+    ++openedCounter;
+    ensureCents(database);
+    d.lost = false;
+    d.session = ++sessionCounter;
+    return true;
+}
+
+void Connection::failed(Impl &d, const QSqlError &error)
+{
+    d.lastError = errorText(error);
+    if (d.engine == Engine::PostgreSQL && (d.lost || lostWith(QSqlDatabase::database(d.name, false), error))) {
+        d.lost = true;
+        d.lastError = lostMessage();
+    }
 }
 
 std::optional<QSqlQuery> Connection::select(const QString &sql, const QVariantList &params)
@@ -549,7 +652,7 @@ std::optional<QSqlQuery> Connection::selectWith(const QString &sql, const QVaria
     // prepare some (CREATE DATABASE, CREATE EXTENSION).
     const bool ok = params.isEmpty() ? query.exec(sql) : query.prepare(sql) && bindAll(query, params) && query.exec();
     if (!ok) {
-        d->lastError = errorText(query.lastError());
+        failed(*d, query.lastError());
         return std::nullopt;
     }
     return query;
@@ -564,10 +667,10 @@ std::optional<Statement> Connection::prepare(const QString &sql)
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        d->lastError = errorText(query.lastError());
+        failed(*d, query.lastError());
         return std::nullopt;
     }
-    return Statement(std::move(query));
+    return Statement(std::move(query), d.get());
 }
 
 std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVariantList &params, bool forwardOnly)
@@ -583,7 +686,7 @@ std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVari
             const QString name = QStringLiteral("mostrador_%1").arg(++d->serverStatements);
             QSqlQuery preparing(database);
             if (!preparing.exec(QStringLiteral("PREPARE %1 AS %2").arg(name, numberedPlaceholders(sql)))) {
-                d->lastError = errorText(preparing.lastError());
+                failed(*d, preparing.lastError());
                 return std::nullopt;
             }
             if (cache.size() >= Impl::MaxServerPrepared) {
@@ -605,7 +708,9 @@ std::optional<QSqlQuery> Connection::executeKept(const QString &sql, const QVari
                 return query;
             refused = query.lastError();
         }
-        d->lastError = errorText(refused);
+        failed(*d, refused);
+        if (d->lost)
+            return std::nullopt;
         // The statement is prepared again next time: a table it reads may
         // have changed shape. Outside a transaction, a statement refused for
         // that alone (it did not run) runs again at once.
@@ -623,7 +728,8 @@ bool Statement::exec(const QVariantList &params)
 {
     bindAll(query_, params);
     if (!query_.exec()) {
-        lastError_ = errorText(query_.lastError());
+        Connection::failed(*owner_, query_.lastError());
+        lastError_ = owner_->lastError;
         return false;
     }
     return true;
@@ -816,6 +922,8 @@ Transaction::Transaction(Connection &connection) : connection_(connection)
     // and then have one of them fail half-way.
     active_ = connection_.exec(connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                                       : QStringLiteral("BEGIN"));
+    if (active_)
+        ++connection_.d->transactions;
 }
 
 Transaction::~Transaction()
@@ -830,6 +938,7 @@ bool Transaction::commit()
         return false;
     if (connection_.exec(QStringLiteral("COMMIT"))) {
         active_ = false;
+        --connection_.d->transactions;
         return true;
     }
     rollback();
@@ -842,6 +951,7 @@ void Transaction::rollback()
         return;
     connection_.exec(QStringLiteral("ROLLBACK"));
     active_ = false;
+    --connection_.d->transactions;
 }
 
 }  // namespace db

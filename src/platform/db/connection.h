@@ -15,10 +15,21 @@
 // A firm session keeps its connections (see kept()): a window or an
 // action takes one that waits idle instead of logging in again, and it is
 // the holder's alone until the object goes.
+//
+// A server connection the server dropped (a restart, a session ended by an
+// administrator, a broken link) is found out before a statement is sent, or
+// by the statement that failed with it. A statement that failed with it says
+// so (lostMessage()); outside a transaction the next statement logs in
+// afresh on the same object, so a window holding its connection goes on
+// working. Inside a transaction every statement fails until the transaction
+// ends: nothing of it runs on a new session. What lived on the dropped
+// session (temporary tables, prepared statements) is gone; session() tells
+// a holder of such a thing.
 
 #include "platform/db/datalink.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -28,21 +39,7 @@
 
 namespace db {
 
-// A statement prepared once and run many times, each time with other values
-// bound to its '?' placeholders: many rows written with one statement.
-class Statement {
-public:
-    // Runs the statement with `params` bound in order. False (with
-    // lastError()) when it fails.
-    bool exec(const QVariantList &params);
-    QString lastError() const { return lastError_; }
-
-private:
-    friend class Connection;
-    explicit Statement(QSqlQuery query) : query_(std::move(query)) {}
-    QSqlQuery query_;
-    QString lastError_;
-};
+class Statement;
 
 class Connection {
 public:
@@ -89,6 +86,15 @@ public:
     Engine engine() const;
     // The text of the last failure (opening or a statement).
     QString lastError() const;
+    // What a statement that failed because the server dropped the
+    // connection gives as its failure.
+    static QString lostMessage();
+    // Whether the server dropped the connection and it is not yet open
+    // afresh (known once a statement found it out).
+    bool lost() const;
+    // The session with the data base the connection is in; another one once
+    // a dropped connection is opened afresh (unique within the process).
+    quint64 session() const;
 
     // Runs one statement with `params` bound in order to its '?' placeholders.
     // False (with lastError()) when it fails.
@@ -136,6 +142,8 @@ public:
     QSqlDatabase database() const;
 
 private:
+    friend class Statement;
+    friend class Transaction;
     Connection();
     struct Impl;
     struct Pool;
@@ -143,8 +151,14 @@ private:
     QSqlDatabase handle() const;
     void openSqlite(const DataLink &link, Mode mode);
     void openPostgres(const DataLink &link);
-    // Whether statements can run; when not, lastError() says why.
+    // Whether statements can run; when not, lastError() says why. A server
+    // connection found dropped is opened afresh here, outside a transaction.
     bool usable();
+    static bool serverReady(Impl &d);
+    static bool reopen(Impl &d);
+    // A statement failed: its text becomes lastError(), or lostMessage()
+    // when the server connection is gone with it.
+    static void failed(Impl &d, const QSqlError &error);
     // On a server: runs `sql` through the statement kept prepared for it.
     std::optional<QSqlQuery> executeKept(const QString &sql, const QVariantList &params, bool forwardOnly);
     std::optional<QSqlQuery> selectWith(const QString &sql, const QVariantList &params, bool forwardOnly);
@@ -159,6 +173,23 @@ private:
     template <class F>
     auto runPrepared(const QString &sql, const QVariantList &params, F use) -> decltype(use(std::declval<QSqlQuery &>()));
     std::unique_ptr<Impl> d;
+};
+
+// A statement prepared once and run many times, each time with other values
+// bound to its '?' placeholders: many rows written with one statement.
+class Statement {
+public:
+    // Runs the statement with `params` bound in order. False (with
+    // lastError()) when it fails.
+    bool exec(const QVariantList &params);
+    QString lastError() const { return lastError_; }
+
+private:
+    friend class Connection;
+    Statement(QSqlQuery query, Connection::Impl *owner) : query_(std::move(query)), owner_(owner) {}
+    QSqlQuery query_;
+    Connection::Impl *owner_;  // the connection's, which outlives the statement
+    QString lastError_;
 };
 
 // A transaction on a connection that rolls back unless commit() is called.

@@ -57,18 +57,28 @@ StoredResult::~StoredResult()
 {
     letGo();  // the table cannot go while its query is open
     // Run unprepared-and-kept: a statement of one table made for the moment
-    // is not to take the place of the connection's repeated ones.
-    if (connection_.isOpen())
+    // is not to take the place of the connection's repeated ones. A table
+    // lost with its session is gone already.
+    if (connection_.isOpen() && !lost())
         connection_.select(QStringLiteral("DROP TABLE IF EXISTS ") + table_);
 }
+
+bool StoredResult::lost() const { return connection_.lost() || connection_.session() != session_; }
 
 std::unique_ptr<StoredResult> StoredResult::compute(Connection &connection, const QString &sql,
                                                     const QVariantList &params, QString *error)
 {
     std::unique_ptr<StoredResult> r(
         new StoredResult(connection, QStringLiteral("TMP_RESULTADO_%1").arg(tableCounter.fetchAndAddRelaxed(1) + 1)));
-    if (connection.engine() == Engine::PostgreSQL)
-        return r->fromServer(sql, params, error) ? std::move(r) : nullptr;
+    r->session_ = connection.session();
+    if (connection.engine() == Engine::PostgreSQL) {
+        if (!r->fromServer(sql, params, error))
+            return nullptr;
+        // Made in the session the statement ran in (a dropped connection
+        // is opened afresh before it).
+        r->session_ = connection.session();
+        return r;
+    }
     // A query that fails at once fails here, as on a server.
     if (!r->fromSqlite(sql, params, error) || !r->computeTo(1, error))
         return nullptr;
@@ -117,8 +127,9 @@ bool StoredResult::fromServer(const QString &sql, const QVariantList &params, QS
     }
     if (!last || !q || q->lastError().isValid()) {
         setError(error, q && q->lastError().isValid() ? q->lastError().databaseText().trimmed() : connection_.lastError());
-        // A prepared statement outlives the failed transaction that made it.
-        if (!params.isEmpty())
+        // A prepared statement outlives the failed transaction that made it
+        // (not the session the server dropped).
+        if (!params.isEmpty() && !connection_.lost())
             connection_.select(QStringLiteral("DEALLOCATE ") + prepared);
         return false;
     }
@@ -232,6 +243,10 @@ bool StoredResult::computeTo(qint64 rows, QString *error) const
 bool StoredResult::read(qint64 first, qint64 count, std::vector<QVariantList> *rows, QString *error) const
 {
     rows->clear();
+    if (lost()) {
+        setError(error, Connection::lostMessage());
+        return false;
+    }
     if (count <= 0 || !computeTo(first + count, error) || first >= rows_)
         return failed_.isEmpty();
     const bool server = connection_.engine() == Engine::PostgreSQL;
@@ -242,8 +257,10 @@ bool StoredResult::read(qint64 first, qint64 count, std::vector<QVariantList> *r
     auto q = server ? connection_.selectScrollable(page.arg(table_, Position).arg(first).arg(first + count))
                     : connection_.select(page.arg(table_, QStringLiteral("rowid"), QStringLiteral("?"), QStringLiteral("?")),
                                          {first, first + count});
+    // The statement finding the connection dropped may have opened it
+    // afresh, without the table.
     if (!q) {
-        setError(error, connection_.lastError());
+        setError(error, lost() ? Connection::lostMessage() : connection_.lastError());
         return false;
     }
     const int skip = server ? 1 : 0;
@@ -256,7 +273,8 @@ bool StoredResult::read(qint64 first, qint64 count, std::vector<QVariantList> *r
         rows->push_back(std::move(row));
     }
     if (q->lastError().isValid()) {
-        setError(error, q->lastError().text());
+        setError(error, lost() ? Connection::lostMessage() : q->lastError().text());
+        rows->clear();
         return false;
     }
     return true;

@@ -13,7 +13,8 @@
 // object goes; a reader that lets the user look at the rows computes the rest
 // soon, and another connection of the windows' thread that finds the data
 // base locked computes it to its end before it waits. A server computes the
-// whole result at once.
+// whole result at once; when the server drops the connection the table goes
+// with it, and the result says so (lost()) instead of giving rows.
 
 #include "platform/db/connection.h"
 
@@ -47,6 +48,9 @@ public:
     // Its field names, as the engine gives them.
     const QStringList &fields() const { return fields_; }
     Connection &connection() const { return connection_; }
+    // Whether its rows went with a connection the server dropped: none can
+    // be read any more (read() fails with Connection::lostMessage()).
+    bool lost() const;
 
     // Rows `first` (from 0) to `first + count` (not included), in order, each
     // its fields' values, computed on as far as they go. False (with `error`)
@@ -64,6 +68,7 @@ private:
 
     Connection &connection_;
     QString table_;
+    quint64 session_ = 0;  // of the connection, when the table was made
     mutable qint64 rows_ = 0;
     QStringList fields_;
     // The query still being read (SQLite); null once it has ended.

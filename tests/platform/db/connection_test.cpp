@@ -456,6 +456,69 @@ TEST_F(ConnectionDb, KeptSqliteConnectionsFollowTheirFile)
     EXPECT_FALSE(Connection::kept(link).isOpen());
 }
 
+// A server connection the server dropped (a restart, a session ended by an
+// administrator): a window holding it went on failing with an empty text
+// until it was closed. Found out before a statement, the statement runs on a
+// new session; a statement that fails with it says the connection was lost,
+// and the next one runs; inside a transaction nothing runs on a new session
+// until the transaction is over.
+TEST_F(ConnectionDb, ADroppedServerConnectionIsToldAndTheNextStatementRunsOnANewSession)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "connections of a server";
+    const QString insertar = QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (?, ?)");
+    const auto codigos = [&] {
+        QList<int> c;
+        Connection otra = open();
+        auto q = otra.select(QStringLiteral("SELECT COD_CLI FROM T_CLIENTES ORDER BY COD_CLI"));
+        while (q && q->next())
+            c << q->value(0).toInt();
+        return c;
+    };
+    Connection c = Connection::kept(link);
+    ASSERT_TRUE(c.exec(insertar, {1, QStringLiteral("A")})) << c.lastError().toStdString();
+    const quint64 primera = c.session();
+
+    // Ended while it waited: the next statement (kept prepared before) runs.
+    EXPECT_EQ(testdb::endSessions(link), 1);
+    EXPECT_TRUE(c.exec(insertar, {2, QStringLiteral("B")})) << c.lastError().toStdString();
+    EXPECT_FALSE(c.lost());
+    EXPECT_NE(c.session(), primera);
+
+    // Ended in the middle of a statement: that one says so, plainly, and
+    // so does nothing else; the next one runs.
+    bool ok = true;
+    ASSERT_TRUE(testdb::endSessionWhileItWaits(link, QStringLiteral("T_CLIENTES"),
+                                               [&] { ok = c.exec(insertar, {3, QStringLiteral("C")}); }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(c.lastError(), Connection::lostMessage());
+    EXPECT_TRUE(c.lost());
+    EXPECT_TRUE(c.exec(insertar, {3, QStringLiteral("C")})) << c.lastError().toStdString();
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3}));
+
+    // Ended inside a transaction: what its holder runs next fails, a
+    // statement prepared for many runs too, and the commit; nothing of it
+    // is stored, nor runs outside it. Then the connection serves again.
+    {
+        db::Transaction t(c);
+        ASSERT_TRUE(t.isActive());
+        auto muchas = c.prepare(insertar);
+        ASSERT_TRUE(muchas);
+        ASSERT_TRUE(c.exec(insertar, {4, QStringLiteral("D")}));
+        EXPECT_EQ(testdb::endSessions(link), 1);
+        EXPECT_FALSE(c.exec(insertar, {5, QStringLiteral("E")}));
+        EXPECT_EQ(c.lastError(), Connection::lostMessage());
+        EXPECT_FALSE(muchas->exec({6, QStringLiteral("F")}));
+        EXPECT_EQ(muchas->lastError(), Connection::lostMessage());
+        EXPECT_FALSE(c.exec(insertar, {7, QStringLiteral("G")}));
+        EXPECT_FALSE(t.commit());
+        EXPECT_EQ(c.lastError(), Connection::lostMessage());
+    }
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3}));
+    EXPECT_TRUE(c.exec(insertar, {8, QStringLiteral("H")})) << c.lastError().toStdString();
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3, 8}));
+}
+
 TEST(Identifiers, OnlyTheProgramsOwnTableNamesPass)
 {
     for (const char *good : {"T_2017", "T_1999", "T_CLIENTES", "t_factventas"})
@@ -467,3 +530,4 @@ TEST(Identifiers, OnlyTheProgramsOwnTableNamesPass)
 }
 
 }  // namespace
+

@@ -252,6 +252,41 @@ TEST_F(StoredResultDb, AServersResultLeavesNothingPreparedBehind)
     EXPECT_EQ(r->rows(), 10);
 }
 
+// A server result lives on its connection: once the server dropped it,
+// rows read past the first page came back empty and were shown as blank
+// rows. Now every read says the rows are lost, and the connection serves
+// the next result.
+TEST_F(StoredResultDb, AServersResultLostWithItsConnectionGivesNoRows)
+{
+    if (!testdb::postgres())
+        GTEST_SKIP() << "connections of a server";
+    QString error;
+    auto r = db::StoredResult::compute(*conexion, Ordenada, {10}, &error);
+    ASSERT_TRUE(r) << error.toStdString();
+    std::vector<QVariantList> filas;
+    ASSERT_TRUE(r->read(0, 200, &filas, &error)) << error.toStdString();
+    EXPECT_FALSE(r->lost());
+
+    EXPECT_EQ(testdb::endSessions(link), 1);
+    for (qint64 primera : {400, 0, 900}) {
+        error.clear();
+        EXPECT_FALSE(r->read(primera, 200, &filas, &error)) << primera;
+        EXPECT_TRUE(filas.empty()) << primera;
+        EXPECT_EQ(error, db::Connection::lostMessage()) << primera;
+    }
+    EXPECT_TRUE(r->lost());
+    db::StoredRows todas(*r, 64);
+    EXPECT_FALSE(todas.next());
+    EXPECT_EQ(todas.error(), db::Connection::lostMessage());
+
+    auto otra = db::StoredResult::compute(*conexion, Ordenada, {990}, &error);
+    ASSERT_TRUE(otra) << error.toStdString();
+    ASSERT_TRUE(otra->read(0, 200, &filas, &error)) << error.toStdString();
+    EXPECT_EQ(filas.size(), 10u);
+    EXPECT_FALSE(otra->lost());
+    EXPECT_TRUE(r->lost());
+}
+
 // A reader that counts what it is asked for.
 struct Lector {
     int lecturas = 0;
