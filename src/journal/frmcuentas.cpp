@@ -5,8 +5,8 @@
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
-#include "platform/ui/widgets.h"
 #include "platform/ui/taborder.h"
+#include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 

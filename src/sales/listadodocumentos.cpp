@@ -2,8 +2,8 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
-#include "platform/ui/widgets.h"
 #include "platform/ui/taborder.h"
+#include "platform/ui/widgets.h"
 #include "sales/busquedas.h"
 #include "sales/documentos.h"
 #include "shell/configuracion.h"

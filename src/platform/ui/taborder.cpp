@@ -76,9 +76,11 @@ QList<Pieza> piezas(QWidget *padre, QWidget *ventana, const QWidget *ademas)
 
 // Splits `grupo` where a line across it (horizontal with `vertical`, else
 // vertical) crosses no piece: the parts in order, top to bottom or left to
-// right. One part when no such line exists.
-QList<QList<Pieza>> cortes(QList<Pieza> grupo, bool vertical)
+// right. One part when no such line exists. `hueco` gets the widest space
+// between two parts.
+QList<QList<Pieza>> cortes(QList<Pieza> grupo, bool vertical, int *hueco)
 {
+    *hueco = 0;
     const auto inicio = [vertical](const Pieza &p) { return vertical ? p.sitio.top() : p.sitio.left(); };
     const auto fin = [vertical](const Pieza &p) {
         return vertical ? p.sitio.top() + p.sitio.height() : p.sitio.left() + p.sitio.width();
@@ -88,6 +90,8 @@ QList<QList<Pieza>> cortes(QList<Pieza> grupo, bool vertical)
     int hasta = 0;
     for (const Pieza &p : std::as_const(grupo)) {
         if (partes.isEmpty() || inicio(p) > hasta - Holgura) {
+            if (!partes.isEmpty())
+                *hueco = std::max(*hueco, inicio(p) - hasta);
             partes.append(QList<Pieza>());
             hasta = fin(p);
         }
@@ -111,9 +115,13 @@ QList<Pieza> ordenarSinSolapes(const QList<Pieza> &grupo)
 {
     if (grupo.size() <= 1)
         return grupo;
-    QList<QList<Pieza>> partes = cortes(grupo, true);
-    if (partes.size() == 1)
-        partes = cortes(grupo, false);
+    // Rows, or columns where a wider space parts them (a column of
+    // buttons beside the boxes, a button at the right of several rows).
+    int entreFilas = 0, entreColumnas = 0;
+    const QList<QList<Pieza>> filas = cortes(grupo, true, &entreFilas);
+    const QList<QList<Pieza>> columnas = cortes(grupo, false, &entreColumnas);
+    const bool porColumnas = columnas.size() > 1 && (filas.size() == 1 || entreColumnas > entreFilas);
+    const QList<QList<Pieza>> &partes = porColumnas ? columnas : filas;
     QList<Pieza> resultado;
     if (partes.size() == 1) {
         // No line parts them: top to bottom, then left to right.
@@ -230,7 +238,9 @@ protected:
 
         const QList<QWidget *> controles = orden(ventana, actual);
         const qsizetype aqui = controles.indexOf(actual);
-        if (aqui < 0 || controles.size() < 2)
+        if (aqui < 0)
+            return false;  // the focus is out of sight: Qt's own order
+        if (controles.size() < 2)
             return true;
         const qsizetype n = controles.size();
         for (qsizetype paso = 1; paso < n; ++paso) {
