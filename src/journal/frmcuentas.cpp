@@ -5,6 +5,7 @@
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -171,6 +172,7 @@ FrmCuentas::FrmCuentas(FrmPadre &padre)
     DTA_Clientes->horizontalHeader()->setStretchLastSection(false);
     anchosColumnas();
     DTA_Clientes->viewport()->installEventFilter(this);
+    ui::onRowChosen(DTA_Clientes, [this] { DTA_Clientes_DblClick(); });
     auto *tituloLista = new QLabel(QStringLiteral("Listado de Cuentas"), this);
     tituloLista->setObjectName(QStringLiteral("DTA_Clientes_Caption"));
     QFont negrita = tituloLista->font();

@@ -9,6 +9,7 @@
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/taborder.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
 
@@ -121,7 +122,7 @@ FrmBuscarArticulo::FrmBuscarArticulo(FrmPadre &padre) : ui::ListWindow(nullptr),
     connect(TxtBuscarNom, &QLineEdit::textChanged, this, [this] { TxtBuscarNom_Change(); });
     connect(TxtBuscarRef, &QLineEdit::returnPressed, this, [this] { DTA_Articulos_DblClick(); });
     connect(TxtBuscarNom, &QLineEdit::returnPressed, this, [this] { DTA_Articulos_DblClick(); });
-    connect(DTA_Articulos, &QTableView::doubleClicked, this, [this] { DTA_Articulos_DblClick(); });
+    ui::onRowChosen(DTA_Articulos, [this] { DTA_Articulos_DblClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(CmdCerrar, &QPushButton::clicked, this, [this] { CmdCerrar_Click(); });
 

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/widgets.h"
 #include "shell/configuracion.h"
 #include "shell/frmpadre.h"
@@ -220,7 +221,7 @@ FrmBuscarCliente::FrmBuscarCliente(FrmPadre &padre)
     }
     enlazarGrid(DTA_Cliente, titulos, columnas_);
     fijarAnchos(anchos);
-    connect(DTA_Cliente, &QTableView::doubleClicked, this, [this] { DTA_Cliente_DblClick(); });
+    ui::onRowChosen(DTA_Cliente, [this] { DTA_Cliente_DblClick(); });
 
     // The navigation bar under the list.
     ADO_Clientes = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "platform/text/dates.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/widgets.h"
 #include "printing/impresiones.h"
 #include "printing/ticketsimplificado.h"
@@ -106,7 +107,7 @@ FrmPrincipalRecibos::FrmPrincipalRecibos(FrmPadre &padre) : Ultima_Seleccion(ult
                  QStringLiteral("Cantidad Texto"), QStringLiteral("Concepto"), QStringLiteral("Cantidad")},
                 new Formato(this));
     DTA_1->setAccessibleName(QStringLiteral("Recibos"));
-    connect(DTA_1, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(BModificar); });
+    ui::onRowChosen(DTA_1, [this] { CmdPrincipal_Click(BModificar); });
 
     TxtCodigo = VentanaLista::Caja_Codigo(this);
     TimerRefresh = VentanaLista::Temporizador(this, 100);

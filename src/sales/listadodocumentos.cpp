@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/widgets.h"
 #include "sales/busquedas.h"
 #include "sales/documentos.h"
@@ -87,7 +88,7 @@ ListadoDocumentos::ListadoDocumentos(FrmPadre &padre, const QString &nombre, con
         }
     });
     ui::setCaption(Label2, DTA_Listado);
-    connect(DTA_Listado, &QTableView::doubleClicked, this, [this] { CmdPrincipal_Click(1); });
+    ui::onRowChosen(DTA_Listado, [this] { CmdPrincipal_Click(1); });
 
     TxtCodigo = new QLineEdit(this);
     TxtCodigo->setObjectName(QStringLiteral("TxtCodigo"));

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editpattern.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/widgets.h"
 #include "shell/empresas.h"
 #include "shell/frmpadre.h"
@@ -67,6 +68,7 @@ FrmEmpresas::FrmEmpresas(FrmPadre &padre)
     setObjectName(QStringLiteral("FrmEmpresas"));
     setWindowTitle(QStringLiteral("Area de Empresas"));
     resize(900, 600);
+    ui::tabInReadingOrder(this);
 
     auto *titulo = ui::heading(QStringLiteral("EMPRESAS"), this);
 

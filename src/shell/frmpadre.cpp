@@ -4,6 +4,7 @@
 #include "platform/os/programfolder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/taborder.h"
 #include "shell/actualizacion.h"
 #include "shell/ajustes.h"
 #include "shell/bloqueos.h"
@@ -350,6 +351,7 @@ QMdiSubWindow *FrmPadre::mostrarHija(QWidget *ventana, bool enfocar, bool maximi
         connect(ventana, &QObject::destroyed, this, [this, ventana] { abridores_.remove(ventana); });
         connect(ventana, &QObject::destroyed, this, [this, ventana] { volver(ventana, true); }, Qt::QueuedConnection);
         ventana->installEventFilter(this);
+        ui::tabInReadingOrder(ventana);
         if (maximizada) {
             sub->showMaximized();
         } else {

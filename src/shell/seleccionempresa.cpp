@@ -6,6 +6,7 @@
 #include "platform/os/uselock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/widgets.h"
 #include "platform/net/transfer.h"
 #include "shell/ajustes.h"
@@ -38,6 +39,7 @@ SeleccionEmpresa::SeleccionEmpresa(FrmPadre &padre)
 {
     setWindowTitle(QStringLiteral("Seleccion de Empresa"));
     resize(860, 520);
+    ui::tabInReadingOrder(this);
 
     auto *titulo = ui::heading(QStringLiteral("SELECCION DE EMPRESA"), this);
 
@@ -81,7 +83,7 @@ SeleccionEmpresa::SeleccionEmpresa(FrmPadre &padre)
     connect(Command5, &QToolButton::clicked, this, &SeleccionEmpresa::Command5_Click);
     connect(Command6, &QToolButton::clicked, this, &SeleccionEmpresa::Command6_Click);
     connect(Command7, &QToolButton::clicked, this, &SeleccionEmpresa::Command7_Click);
-    connect(DTA_Empresas, &QTableView::doubleClicked, this, &SeleccionEmpresa::Command1_Click);
+    ui::onRowChosen(DTA_Empresas, [this] { Command1_Click(); });
 }
 
 SeleccionEmpresa::~SeleccionEmpresa()

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A purchase invoice: the supplier's invoice number typed, the supplier picked
-in its search dialog with the mouse, one amount line, the invoice closed; the
-stored rows read back."""
+in its search dialog with the mouse, one amount line typed with Tab from box
+to box, the invoice closed; the stored rows read back."""
 
 import escritorio
 from escritorio import Fallo
@@ -26,9 +26,11 @@ def prueba(e):
     base = e.control(editor, "Base Imp.", "TEXT")
     e.esperar_foco(base, "the base box of the new line")
     e.escribir("100")
+    # Fault guarded: Tab from the base went to the withholding, past the VAT
+    # box beside it, and 21 was booked as a withholding.
     iva = e.control(editor, "% I.V.A.", "TEXT")
-    e.clic(iva, editor)
-    e.esperar_foco(iva, "the VAT box")
+    e.teclas("Tab")
+    e.esperar_foco(iva, "the VAT box, reached by Tab")
     e.escribir("21")
     e.esperar_texto(e.control(editor, "Cant. IVA", "TEXT"), "21,00 €")
     e.clic(e.control(editor, "Aceptar", "PUSH_BUTTON"), editor)

@@ -44,15 +44,7 @@
 
 namespace {
 
-// Lets the events the showing queued run, as the event loop does between a
-// click and the next thing a user sees.
-void asentar()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using pantalla::asentar;
 
 QMdiSubWindow *marco(QWidget *w)
 {
@@ -63,41 +55,8 @@ QMdiSubWindow *marco(QWidget *w)
     return nullptr;
 }
 
-class BuscadoresDb : public ::testing::Test {
+class BuscadoresDb : public pantalla::Empresa {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1024, 768)) << "run with MOSTRADOR_TEST_SCREEN=1024x768";
-        ASSERT_NO_FATAL_FAILURE(testdb::openFirm(padre.sesion));
-        padre.sesion.AnoActual = QStringLiteral("T_%1").arg(QDate::currentDate().year());
-        padre.sesion.CONTROL_STOCK = QStringLiteral("0");
-        padre.sesion.AUTOMATIZARTICKETS = QStringLiteral("0");
-        MasterFiles::Registrar_Ventanas(padre);
-        Sales::Registrar_Ventanas(padre);
-        Purchases::Registrar_Ventanas(padre);
-        Printing::Registrar_Ventanas(padre);
-        Listings::Registrar_Ventanas(padre);
-        ShopTill::Registrar_Ventanas(padre);
-        BarTill::Registrar_Ventanas(padre);
-        testdb::ejecutar(padre.sesion, QStringLiteral("INSERT INTO T_CLIENTES (COD_CLI, NOMBRE) VALUES (7, 'Ana')"));
-        testdb::ejecutar(padre.sesion,
-                         QStringLiteral("INSERT INTO T_ALMACEN (COD_ART, DES_ART, PVP1_ART, STK_ART, STKM_ART, IVA_ART) "
-                                        "VALUES ('AB12', 'Tornillo', 3.63, 100, 0, 21)"));
-        ASSERT_NO_FATAL_FAILURE(pantalla::abrirComoLaEmpresa(padre));
-    }
-    void TearDown() override { pantalla::cerrarLasDemas(padre); }
-
-    template <class W>
-    W *delMenu(const char *control)
-    {
-        QAction *a = padre.accion(QString::fromLatin1(control));
-        EXPECT_NE(a, nullptr) << control;
-        if (a)
-            a->trigger();
-        asentar();
-        return padre.hija<W>();
-    }
-
     // A search dialog opened from `abridor`: in front of it at a usable
     // size, active, the focus in `caja`; the opener keeps its state. Closing
     // the dialog gives the opener back, in the state it had.
@@ -162,11 +121,6 @@ protected:
     {
         buscarDesde(abridor, [boton] { QTest::mouseClick(boton, Qt::LeftButton); }, articulo);
     }
-
-    TempProgramFolder folder;
-    ui::ScriptedDialogs dialogs;
-    ui::ScopedProvider scope{dialogs};
-    FrmPadre padre;
 };
 
 // Fault guarded: from a maximised editor the customer search opened as a
@@ -213,15 +167,9 @@ TEST_F(BuscadoresDb, FromEachSalesDocumentKindBothSearchesStandInFrontOfTheEdito
 // Every key goes where the focus is, as the keyboard sends it.
 TEST_F(BuscadoresDb, ASalesLineByEnterAloneAfterTheArticleSearch)
 {
-    FrmPrincipal *lista = delMenu<FrmPrincipal>("FacturasVentas");
-    ASSERT_NE(lista, nullptr);
-    QTest::mouseClick(lista->CmdPrincipal[0], Qt::LeftButton);
-    asentar();
-    FrmAgregar *e = padre.hija<FrmAgregar>();
+    FrmPrincipal *lista = nullptr;
+    FrmAgregar *e = ventaBuscandoCliente(lista);
     ASSERT_NE(e, nullptr);
-    QTest::mouseClick(e->CmdBuscarCliente, Qt::LeftButton);
-    asentar();
-    ASSERT_NE(padre.hija<FrmBuscarCliente>(), nullptr);
     testui::elegirFila(padre.hija<FrmBuscarCliente>()->DTA_Cliente, 0);
     QTest::mouseClick(e->Command4, Qt::LeftButton);
     asentar();
@@ -296,6 +244,56 @@ TEST_F(BuscadoresDb, FromBothTills)
     bar->CmdMenu_Click(9);
     asentar();
     articuloEnFrente(bar);
+}
+
+// Fault guarded: Return on a row of a search dialog's grid did nothing. It
+// hands the row back as the double-click does; on a document list it opens
+// the document.
+TEST_F(BuscadoresDb, ReturnOnARowDoesWhatTheDoubleClickDoes)
+{
+    const auto enRejilla = [](QTableView *grid, Qt::Key tecla) {
+        ASSERT_NE(grid, nullptr);
+        // A list reads its rows again a moment after its editor goes.
+        for (int i = 0; i < 60 && grid->model()->rowCount() == 0; ++i)
+            QTest::qWait(50);
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, tecla);
+        asentar();
+    };
+    // The article search from the till: the article goes to the line.
+    FrmTickets *tienda = delMenu<FrmTickets>("Mnu_TPV");
+    ASSERT_NE(tienda, nullptr);
+    tienda->CmdPrincipal_Click(0);
+    QTest::keyClick(tienda->TxtArticulo[1], Qt::Key_F2);
+    asentar();
+    ASSERT_NE(padre.hija<FrmBuscarArticulo>(), nullptr);
+    enRejilla(padre.hija<FrmBuscarArticulo>()->DTA_Articulos, Qt::Key_Return);
+    EXPECT_EQ(padre.hija<FrmBuscarArticulo>(), nullptr);
+    EXPECT_EQ(tienda->TxtArticulo[2]->text(), QStringLiteral("Tornillo"));
+    EXPECT_EQ(QApplication::focusWidget(), tienda->TxtArticulo[3]);
+    tienda->CancelarArticuloManual_Click();
+    tienda->close();
+    asentar();
+
+    // The customer search from a sales document, by the keypad's Enter: the
+    // customer goes to the document, whose lines open.
+    FrmPrincipal *lista = nullptr;
+    FrmAgregar *e = ventaBuscandoCliente(lista);
+    ASSERT_NE(e, nullptr);
+    ASSERT_FALSE(e->Command4->isEnabled());
+    enRejilla(padre.hija<FrmBuscarCliente>()->DTA_Cliente, Qt::Key_Enter);
+    EXPECT_EQ(padre.hija<FrmBuscarCliente>(), nullptr);
+    EXPECT_TRUE(e->Command4->isEnabled());
+    QTest::mouseClick(e->CmdCerrar, Qt::LeftButton);
+    asentar();
+    ASSERT_EQ(padre.hija<FrmAgregar>(), nullptr);
+
+    // The document list: Return opens the document.
+    padre.mdiArea()->setActiveSubWindow(marco(lista));
+    enRejilla(lista->DTA_Listado, Qt::Key_Return);
+    EXPECT_NE(padre.hija<FrmAgregar>(), nullptr);
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.texts().join(u'|').toStdString();
 }
 
 // Fault guarded: with "Articulos" maximised, the toolbar's "F.Ventas" opened

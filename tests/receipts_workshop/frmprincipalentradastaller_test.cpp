@@ -248,12 +248,13 @@ TEST_F(FrmEntradasTallerDb, NewCardSavedUnderAFilter)
     f = w->ficha();
     ASSERT_TRUE(f);
     EXPECT_EQ(caja(f, C_COD_ENT), QStringLiteral("20260006"));
-    // The keyboard alone: Tab goes through the card as it reads, and Enter
-    // on the save button saves.
+    // The keyboard alone: Tab goes through the card as it reads (the save
+    // button stands on the heading's row, after the date), and Enter on the
+    // save button saves.
     QTest::keyClick(f->TxtCampo[C_NOMBRE_ENT], Qt::Key_Tab);
     EXPECT_EQ(f->focusWidget(), f->TxtCampo[C_TEL_ENT]);
-    f->TxtCampo[C_TOTAL_ENT]->setFocus();
-    QTest::keyClick(f->TxtCampo[C_TOTAL_ENT], Qt::Key_Tab);
+    f->TxtCampo[C_FECHA_ENT]->setFocus();
+    QTest::keyClick(f->TxtCampo[C_FECHA_ENT], Qt::Key_Tab);
     ASSERT_EQ(f->focusWidget(), f->CmdAceptar);
     QTest::keyClick(f->CmdAceptar, Qt::Key_Return);
     refresco(w);

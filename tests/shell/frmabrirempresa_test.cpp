@@ -119,6 +119,20 @@ TEST_F(Seleccion, OpeningAFirmFillsTheSessionAndShowsTheMainWindow)
               Instalacion::NumAccesos);
 }
 
+// Fault guarded: Return on a firm of the grid did nothing; it opens the firm
+// as the double-click does.
+TEST_F(Seleccion, ReturnOnAFirmOpensItAsTheDoubleClickDoes)
+{
+    QTableView *grid = ventana->DTA_Empresas;
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(padre.sesion.Empresa, QStringLiteral("EMPRESA DE EJEMPLO"));
+    EXPECT_TRUE(padre.isVisible());
+    EXPECT_EQ(estado(), QStringLiteral("EN USO"));
+}
+
 TEST_F(Seleccion, CaptionAndDecimalsFollowTheCatalogueRow)
 {
     ejecutar(QStringLiteral("UPDATE T_EMPRESAS SET NOMBRE_EMP = '', DECIMALES = 3"));
