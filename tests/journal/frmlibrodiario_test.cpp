@@ -335,12 +335,14 @@ TEST_F(FrmLibroDiarioDb, TwoLinesByTheKeyboardAloneTheSecondBalancedByTheProposa
                                         QStringLiteral("1|%1|430000001|Cliente|0,00|1000,00").arg(hoy)}));
 
     QTest::mouseClick(w->CmdCliente[6], Qt::LeftButton);  // the listing, with the two entry boxes
-    // The first reached by the program's move, the second by Tab from it (a
-    // click keeps its caret where it lands).
+    // The first reached by the program's move, the second by Tab from the
+    // calendar button before it (a click keeps its caret where it lands).
     w->TxtCCuenta->setFocus();
     for (QLineEdit *caja : {w->TxtCCuenta, w->TxtCCuentaFin}) {
-        if (caja == w->TxtCCuentaFin)
-            QTest::keyClick(w->TxtCCuenta, Qt::Key_Tab);
+        if (caja == w->TxtCCuentaFin) {
+            w->Command2->setFocus();
+            QTest::keyClick(w->Command2, Qt::Key_Tab);
+        }
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), caja);
         teclear(QStringLiteral("7"));
