@@ -6,6 +6,8 @@ cash payment by keys and the amount tendered typed (the screenshot shows the
 change). The
 line and its ticket read back from the data base."""
 
+import time
+
 import escritorio
 from escritorio import Fallo
 
@@ -48,13 +50,18 @@ def prueba(e):
     e.esperar_foco(e.control(tpv, "Nuevo articulo"), "the new-line button once the line is accepted")
     e.captura("ticket")
 
-    # The ticket paid in cash by keys: Shift+Tab back to the cash button,
-    # Enter, the amount tendered and its change.
+    # The ticket paid in cash by keys: Shift+Tab back to the cash button, the
+    # last of the ticket buttons standing before the article buttons, Enter,
+    # the amount tendered and its change. Fault guarded: Tab and Shift+Tab
+    # stayed inside the lines grid once it held a line.
     contado = e.control(tpv, "Cobrar en efectivo e imprimir", "PUSH_BUTTON")
-    for _ in range(80):
-        if contado.getState().contains(escritorio.pyatspi.STATE_FOCUSED):
-            break
+    pulsaciones = 0
+    while not contado.getState().contains(escritorio.pyatspi.STATE_FOCUSED):
+        if pulsaciones == 3:
+            raise Fallo("3 presses of Shift+Tab from the new-line button did not reach the cash button")
         e.teclas("shift+Tab")
+        pulsaciones += 1
+        time.sleep(0.2)
     e.esperar_foco(contado, "Shift+Tab reaches the cash payment button")
     e.teclas("Return")
     entregado = e.control(tpv, "Entregado", "TEXT")
