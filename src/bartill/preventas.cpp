@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace Preventas {
 
@@ -103,19 +105,30 @@ Totales Totales_Lineas(const QList<Linea> &lineas)
     Totales t;
     if (lineas.isEmpty())
         return t;
-    std::optional<db::Money> total = db::Money(), base = db::Money(), iva = db::Money();
+    // The lines' amounts are exact; each rate's base is its amount over
+    // 1 + the rate, and the sums of base and VAT are worked out exactly and
+    // rounded once, to the cents they are shown and printed with.
+    std::optional<db::Money> total = db::Money();
+    std::map<double, std::optional<db::Money>> porTipo;
     for (const Linea &l : lineas) {
         const auto importe = Importe(l);
         total = total && importe ? *total + *importe : std::nullopt;
         if (l.IVA_PREV == -100)
             continue;
-        // The divisor is taken in its decimal form (1,21), so the base is
-        // the exact quotient rounded once.
-        const auto b = importe ? importe->dividedBy(1 + l.IVA_PREV / 100) : std::nullopt;
-        const auto c = b ? b->times(l.IVA_PREV / 100) : std::nullopt;
-        base = base && b ? *base + *b : std::nullopt;
-        iva = iva && c ? *iva + *c : std::nullopt;
+        auto &suma = porTipo.try_emplace(l.IVA_PREV, db::Money()).first->second;
+        suma = suma && importe ? *suma + *importe : std::nullopt;
     }
+    std::vector<db::Money::Quotient> bases, cuotas;
+    for (const auto &[iva, suma] : porTipo) {
+        if (!suma) {
+            t.Fuera_De_Rango = true;
+            return t;
+        }
+        bases.push_back({*suma, 100, 100 + iva});
+        cuotas.push_back({*suma, iva, 100 + iva});
+    }
+    const auto base = db::Money::sumOfQuotients(bases, 2);
+    const auto iva = db::Money::sumOfQuotients(cuotas, 2);
     if (!total || !base || !iva) {
         t.Fuera_De_Rango = true;
         return t;

@@ -26,9 +26,18 @@ TEST(Preventas, TotalesSumanImporteBaseEIva)
     EXPECT_EQ(dos(t.TOTAL), QStringLiteral("8,00"));
     EXPECT_EQ(dos(t.BASE), QStringLiteral("6,86"));
     EXPECT_EQ(dos(t.CANT_IVA), QStringLiteral("1,14"));
-    // Exact to the fourth decimal, not only on display.
+    // The total exact; base and VAT the exact sums rounded once to cents.
     EXPECT_EQ(t.TOTAL->units(), 80000);
-    EXPECT_EQ(t.BASE->units(), 27273 + 24793 + 16529);
+    EXPECT_EQ(t.BASE->units(), 68600);
+    EXPECT_EQ(t.CANT_IVA->units(), 11400);
+    // Each line's base at four decimals first (0,7025 twice) showed 1,41 for
+    // the exact 1,404958...; one line of 2 units the same.
+    for (const auto &lineas : {QList<Linea>{linea(1, "0,85", 21), linea(1, "0,85", 21)},
+                               QList<Linea>{linea(2, "0,85", 21)}}) {
+        const auto dos85 = Preventas::Totales_Lineas(lineas);
+        EXPECT_EQ(dos(dos85.BASE), QStringLiteral("1,40"));
+        EXPECT_EQ(dos(dos85.CANT_IVA), QStringLiteral("0,30"));
+    }
 
     // Many small amounts add up without drift; thousands are grouped.
     QList<Linea> muchas(1000, linea(1, "1,10", 0));

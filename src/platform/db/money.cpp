@@ -290,6 +290,35 @@ public:
             limb_[i] = (limb_[i] << 1) | (limb_[i - 1] >> 63);
         limb_[0] = (limb_[0] << 1) | std::uint64_t(b);
     }
+    // False when the product leaves the 511 bits a divisor may take.
+    bool multiply(const Natural &o)
+    {
+        if (bits() + o.bits() > 64 * Limbs - 1)
+            return false;
+        std::array<std::uint64_t, Limbs> product{};
+        for (int i = 0; i < Limbs; ++i) {
+            unsigned __int128 carry = 0;
+            for (int j = 0; i + j < Limbs; ++j) {
+                carry += static_cast<unsigned __int128>(limb_[i]) * o.limb_[j] + product[i + j];
+                product[i + j] = static_cast<std::uint64_t>(carry);
+                carry >>= 64;
+            }
+        }
+        limb_ = product;
+        return true;
+    }
+    // False when the sum leaves the 511 bits.
+    bool add(const Natural &o)
+    {
+        unsigned __int128 carry = 0;
+        for (int i = 0; i < Limbs; ++i) {
+            carry += static_cast<unsigned __int128>(limb_[i]) + o.limb_[i];
+            limb_[i] = static_cast<std::uint64_t>(carry);
+            carry >>= 64;
+        }
+        return carry == 0 && bits() <= 64 * Limbs - 1;
+    }
+    bool isZero() const { return bits() == 0; }
     bool operator>=(const Natural &o) const
     {
         for (int i = Limbs - 1; i >= 0; --i)
@@ -402,6 +431,64 @@ std::optional<Money> Money::scaled(std::initializer_list<double> factors, std::i
         return std::nullopt;
     const auto units = static_cast<std::int64_t>(*rounded * step);
     return Money(negative ? -units : units);
+}
+
+std::optional<Money> Money::sumOfQuotients(const std::vector<Quotient> &terms, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    // Each term in units of 10^-decimals is numerator / denominator; the sum
+    // is taken over their common denominator, the positive and the negative
+    // terms apart.
+    struct Fraction {
+        Natural numerator;
+        Natural denominator;
+        bool negative = false;
+    };
+    std::vector<Fraction> fractions;
+    for (const Quotient &t : terms) {
+        const auto f = decimalOf(t.factor);
+        const auto d = decimalOf(t.divisor);
+        if (!f || !d || d->digits == 0)
+            return std::nullopt;
+        if (t.amount.units_ == 0 || f->digits == 0)
+            continue;
+        Fraction q;
+        q.negative = ((t.amount.units_ < 0) != f->negative) != d->negative;
+        q.numerator = Natural(static_cast<std::uint64_t>(t.amount.units_ < 0 ? -t.amount.units_ : t.amount.units_));
+        q.denominator = Natural(d->digits);
+        const int powerOfTen = decimals - 4 - f->scale + d->scale;
+        if (std::abs(powerOfTen) > 60 || !q.numerator.multiply(f->digits))
+            return std::nullopt;
+        if (!(powerOfTen >= 0 ? q.numerator.multiplyByPowerOfTen(powerOfTen)
+                              : q.denominator.multiplyByPowerOfTen(-powerOfTen)))
+            return std::nullopt;
+        fractions.push_back(q);
+    }
+    Natural denominator(1), positive, negative;
+    for (const Fraction &q : fractions)
+        if (!denominator.multiply(q.denominator))
+            return std::nullopt;
+    for (std::size_t i = 0; i < fractions.size(); ++i) {
+        Natural term = fractions[i].numerator;
+        for (std::size_t j = 0; j < fractions.size(); ++j)
+            if (j != i && !term.multiply(fractions[j].denominator))
+                return std::nullopt;
+        if (!(fractions[i].negative ? negative : positive).add(term))
+            return std::nullopt;
+    }
+    const bool belowZero = !(positive >= negative);
+    Natural difference = belowZero ? negative : positive;
+    difference.subtract(belowZero ? positive : negative);
+    if (difference.isZero())
+        return Money();
+    std::uint64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const auto rounded = divideRounded(difference, denominator, std::uint64_t(Max) / step);
+    if (!rounded)
+        return std::nullopt;
+    const auto units = static_cast<std::int64_t>(*rounded * step);
+    return Money(belowZero ? -units : units);
 }
 
 Money &Money::operator+=(Money o)

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -77,12 +78,28 @@ public:
     // Divides by a quantity or a rate, rounding once at `decimals`.
     std::optional<Money> dividedBy(double divisor, int decimals = 4) const { return scaled({}, {divisor}, decimals); }
 
+    // One term of a sum: an amount times a factor over a divisor.
+    struct Quotient;
+    // The sum of the terms' amount x factor / divisor, worked out exactly and
+    // rounded once at `decimals` places (0..4), half away from zero: the
+    // bases of amounts at several VAT rates, each over 1 + its rate, are
+    // added before any rounding. Factors and divisors are read as in scaled.
+    // nullopt for a divisor 0, a factor or divisor that is no number, or a
+    // result outside the range.
+    static std::optional<Money> sumOfQuotients(const std::vector<Quotient> &terms, int decimals);
+
     bool isZero() const { return units_ == 0; }
     auto operator<=>(const Money &) const = default;
 
 private:
     constexpr explicit Money(std::int64_t units) : units_(units) {}
     std::int64_t units_ = 0;
+};
+
+struct Money::Quotient {
+    Money amount;
+    double factor = 1;
+    double divisor = 1;
 };
 
 }  // namespace db

@@ -161,6 +161,52 @@ TEST(Money, ProductsRoundOnceFromTheExactValue)
     EXPECT_FALSE(m("1").scaled({1, 1, 1}, {1, 1}, 2));  // five numbers
 }
 
+// The bases of amounts at several VAT rates: 0,85 twice at 21 % was 2 x
+// 0,7025 (each quotient at four decimals) = 1,41, where the exact 1,404958...
+// is 1,40.
+TEST(Money, ASumOfQuotientsRoundsOnceFromTheExactSum)
+{
+    using Q = Money::Quotient;
+    struct Caso {
+        std::vector<Q> terminos;
+        int decimales;
+        const char *esperado;  // nullptr: no figure
+    };
+    const Caso casos[] = {
+        {{{m("1.70"), 100, 121}}, 2, "1.40"},
+        {{{m("0.85"), 100, 121}, {m("0.85"), 100, 121}}, 2, "1.40"},
+        {{{m("1.70"), 21, 121}}, 2, "0.30"},
+        {{{m("1.70"), 100, 121}}, 4, "1.405"},
+        // 2 x 1,50 at 10 % and 5,00 at 21 %: 2,7272... + 4,1322... = 6,8595...
+        {{{m("3"), 100, 110}, {m("5"), 100, 121}}, 2, "6.86"},
+        {{{m("3"), 10, 110}, {m("5"), 21, 121}}, 2, "1.14"},
+        // Halves away from zero, a refund against a sale, a rate of 10,5 %.
+        {{{m("0.01"), 1, 2}}, 2, "0.01"},
+        {{{m("-0.01"), 1, 2}}, 2, "-0.01"},
+        {{{m("12.10"), 100, 121}, {m("-12.10"), 100, 121}}, 2, "0"},
+        {{{m("-2.42"), 100, 121}, {m("1.105"), 100, 110.5}}, 2, "-1"},
+        {{}, 2, "0"},
+        // The largest amount still fits; a divisor 0 gives nothing.
+        {{{m("922337203685477.5807"), 1, 1}}, 4, "922337203685477.5807"},
+        {{{m("922337203685477.5807"), 1, 1}, {m("1"), 1, 1}}, 4, nullptr},
+        {{{m("1"), 1, 0}}, 2, nullptr},
+    };
+    for (const Caso &c : casos) {
+        const auto r = Money::sumOfQuotients(c.terminos, c.decimales);
+        if (!c.esperado) {
+            EXPECT_FALSE(r) << c.terminos.size();
+            continue;
+        }
+        ASSERT_TRUE(r) << c.esperado;
+        EXPECT_EQ(r->toDecimalText(), m(c.esperado).toDecimalText()) << c.esperado;
+    }
+    // Twenty rates of two decimals each still have room.
+    std::vector<Q> muchos;
+    for (int i = 0; i < 20; ++i)
+        muchos.push_back({m("1000"), 100, 100 + i + 0.25});
+    EXPECT_TRUE(Money::sumOfQuotients(muchos, 2));
+}
+
 // 15 whole digits passed the text check and the scaling by 10.000 wrapped
 // round: 999999999999999 became -844674407370956. Products wrapped alike.
 TEST(Money, NothingOutsideTheRangeIsEverMadeAndNothingWrapsRound)
