@@ -23,7 +23,8 @@ db::DataLink freshLinkFile(const QString &udl, const QString &sqliteFile);
 
 // Ends every session of the server data base `link` names but the one
 // asking, as an administrator or a restart of the server does, and waits
-// until they are gone; how many it ended (0 on SQLite).
+// until they are gone; how many it ended (0 on SQLite). A connection the
+// test closed just before may still be ending on the server and be counted.
 int endSessions(const db::DataLink &link);
 
 // Runs `action` while another session keeps `table` from being written,

@@ -480,7 +480,7 @@ TEST_F(ConnectionDb, ADroppedServerConnectionIsToldAndTheNextStatementRunsOnANew
     const quint64 primera = c.session();
 
     // Ended while it waited: the next statement (kept prepared before) runs.
-    EXPECT_EQ(testdb::endSessions(link), 1);
+    EXPECT_GE(testdb::endSessions(link), 1);
     EXPECT_TRUE(c.exec(insertar, {2, QStringLiteral("B")})) << c.lastError().toStdString();
     EXPECT_FALSE(c.lost());
     EXPECT_NE(c.session(), primera);
@@ -505,7 +505,7 @@ TEST_F(ConnectionDb, ADroppedServerConnectionIsToldAndTheNextStatementRunsOnANew
         auto muchas = c.prepare(insertar);
         ASSERT_TRUE(muchas);
         ASSERT_TRUE(c.exec(insertar, {4, QStringLiteral("D")}));
-        EXPECT_EQ(testdb::endSessions(link), 1);
+        EXPECT_GE(testdb::endSessions(link), 1);
         EXPECT_FALSE(c.exec(insertar, {5, QStringLiteral("E")}));
         EXPECT_EQ(c.lastError(), Connection::lostMessage());
         EXPECT_FALSE(muchas->exec({6, QStringLiteral("F")}));

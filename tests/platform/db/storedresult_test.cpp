@@ -267,7 +267,7 @@ TEST_F(StoredResultDb, AServersResultLostWithItsConnectionGivesNoRows)
     ASSERT_TRUE(r->read(0, 200, &filas, &error)) << error.toStdString();
     EXPECT_FALSE(r->lost());
 
-    EXPECT_EQ(testdb::endSessions(link), 1);
+    EXPECT_GE(testdb::endSessions(link), 1);
     for (qint64 primera : {400, 0, 900}) {
         error.clear();
         EXPECT_FALSE(r->read(primera, 200, &filas, &error)) << primera;
