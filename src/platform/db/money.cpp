@@ -375,6 +375,20 @@ std::optional<std::uint64_t> divideRounded(const Natural &n, const Natural &d, s
     return static_cast<std::uint64_t>(quotient);
 }
 
+// n / d in units of 10^-decimals, rounded half away from zero, as an
+// amount; nullopt outside the range.
+std::optional<Money> roundedQuotient(const Natural &n, const Natural &d, bool negative, int decimals)
+{
+    std::uint64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const auto rounded = divideRounded(n, d, std::uint64_t(Money::Max) / step);
+    if (!rounded)
+        return std::nullopt;
+    const auto units = static_cast<std::int64_t>(*rounded * step);
+    return Money::fromUnits(negative ? -units : units);
+}
+
 }  // namespace
 
 std::optional<Money> Money::scaled(std::initializer_list<double> factors, std::initializer_list<double> divisors,
@@ -423,14 +437,7 @@ std::optional<Money> Money::scaled(std::initializer_list<double> factors, std::i
         return Money();
     if (!fits)
         return std::nullopt;
-    std::uint64_t step = 1;
-    for (int i = decimals; i < 4; ++i)
-        step *= 10;
-    const auto rounded = divideRounded(numerator, denominator, std::uint64_t(Max) / step);
-    if (!rounded)
-        return std::nullopt;
-    const auto units = static_cast<std::int64_t>(*rounded * step);
-    return Money(negative ? -units : units);
+    return roundedQuotient(numerator, denominator, negative, decimals);
 }
 
 std::optional<Money> Money::sumOfQuotients(const std::vector<Quotient> &terms, int decimals)
@@ -481,14 +488,7 @@ std::optional<Money> Money::sumOfQuotients(const std::vector<Quotient> &terms, i
     difference.subtract(belowZero ? positive : negative);
     if (difference.isZero())
         return Money();
-    std::uint64_t step = 1;
-    for (int i = decimals; i < 4; ++i)
-        step *= 10;
-    const auto rounded = divideRounded(difference, denominator, std::uint64_t(Max) / step);
-    if (!rounded)
-        return std::nullopt;
-    const auto units = static_cast<std::int64_t>(*rounded * step);
-    return Money(belowZero ? -units : units);
+    return roundedQuotient(difference, denominator, belowZero, decimals);
 }
 
 Money &Money::operator+=(Money o)
